@@ -1,0 +1,16 @@
+// Tag texts as the window and the command-line cutter hand them over: bytes in
+// the GBK code page (936), trimmed for display and cut to their slot for a tag.
+#pragma once
+
+#include <string>
+
+#include "tags/tag_record.h"
+
+// The text with leading and trailing blanks (space, \t, \n, \v, \f, \r) removed.
+// Bytes 0x80 and above are never blanks, so GBK characters stay whole.
+std::string TrimTagText(const std::string& text);
+
+// The record for a new cut: every byte zero, each text cut to its first 30
+// bytes (a count of bytes, even mid-character), year empty, genre 0.
+TagRecord MakeCutTag(const std::string& title, const std::string& artist,
+                     const std::string& album, const std::string& comment);
