@@ -1,0 +1,45 @@
+// Test fixtures shared by every test program: scratch folders, file bytes, and
+// real MP3 files made by the lame encoder at test time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // Full path of `name` inside the folder.
+    std::string file(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Encodes `seconds` of a tone (mono 16-bit PCM at `sampleRate` Hz, made here)
+// with lame and the extra `lameArgs` ("-b", "128", "--resample", "22.05",
+// "-p", "--freeformat", "--add-id3v2", ...) into `dir`/`name`. Returns the MP3's
+// path, or "" after reporting a test failure when lame is missing or fails.
+std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
+                    const std::vector<std::string>& lameArgs, int sampleRate = 44100);
+
+// Runs a command line through the shell; returns its exit status (0-255), or
+// -1 when it could not be run. Output goes where `redirect` sends it.
+int RunCommand(const std::string& commandLine);
+
+// Quotes `text` for a POSIX shell.
+std::string ShellQuote(const std::string& text);
+
+}  // namespace fixtures
