@@ -1,0 +1,3 @@
+#include "core/block_buffer.h"
+
+uint8_t BlockBuffer[BLOCK_SIZE];

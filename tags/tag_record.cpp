@@ -1,0 +1,78 @@
+#include "tags/tag_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/block_buffer.h"
+#include "core/file_seek.h"
+
+namespace {
+
+// The 128-byte block: field offsets and widths.
+constexpr int32_t BLOCK_BYTES = 128;
+constexpr int32_t TITLE_AT = 3;
+constexpr int32_t ARTIST_AT = 33;
+constexpr int32_t ALBUM_AT = 63;
+constexpr int32_t YEAR_AT = 93;
+constexpr int32_t COMMENT_AT = 97;
+constexpr int32_t GENRE_AT = 127;
+constexpr int32_t TEXT_WIDTH = 30;
+constexpr int32_t YEAR_WIDTH = 4;
+constexpr char IDENTIFIER[3] = {'T', 'A', 'G'};
+
+// Copies at most `count` bytes, stopping at the first zero byte; the slot is
+// zero already, so what is left over stays zero.
+void CopyField(char* slot, const uint8_t* field, int32_t count)
+{
+    for (int32_t i = 0; i < count && field[i] != 0; ++i)
+        slot[i] = static_cast<char>(field[i]);
+}
+
+}  // namespace
+
+TagRecord::TagRecord(const uint8_t* block)
+{
+    // Every byte zero, whatever the block: an empty record renders a zero tag.
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    if (!block || std::memcmp(block, IDENTIFIER, sizeof IDENTIFIER) != 0)
+        return;
+    present = 1;
+    CopyField(title, block + TITLE_AT, TEXT_WIDTH);
+    CopyField(artist, block + ARTIST_AT, TEXT_WIDTH);
+    CopyField(album, block + ALBUM_AT, TEXT_WIDTH);
+    CopyField(year, block + YEAR_AT, YEAR_WIDTH);
+    CopyField(comment, block + COMMENT_AT, TEXT_WIDTH);
+    genre = block[GENRE_AT];
+}
+
+bool TagRecord::Render(uint8_t* out, int32_t size) const
+{
+    if (size < BLOCK_BYTES)
+        return false;
+    // Whole slots go out as they stand, terminators and what follows them.
+    std::memcpy(out, IDENTIFIER, sizeof IDENTIFIER);
+    std::memcpy(out + TITLE_AT, title, TEXT_WIDTH);
+    std::memcpy(out + ARTIST_AT, artist, TEXT_WIDTH);
+    std::memcpy(out + ALBUM_AT, album, TEXT_WIDTH);
+    std::memcpy(out + YEAR_AT, year, YEAR_WIDTH);
+    std::memcpy(out + COMMENT_AT, comment, TEXT_WIDTH);
+    out[GENRE_AT] = genre;
+    return true;
+}
+
+std::unique_ptr<TagRecord> ReadFileTag(std::string path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    std::unique_ptr<TagRecord> record;
+    // Positioning fails for a file shorter than the tag.
+    if (SeekFile(file, -BLOCK_BYTES, SEEK_END) == 0 &&
+        std::fread(BlockBuffer, 1, BLOCK_BYTES, file) == static_cast<size_t>(BLOCK_BYTES)) {
+        record = std::make_unique<TagRecord>(BlockBuffer);
+        if (!record->present)
+            record.reset();
+    }
+    std::fclose(file);
+    return record;
+}
