@@ -1,0 +1,82 @@
+// corvane-cut: the cutter for scripts, batch work and headless machines.
+#include "cli/cli_options.h"
+#include "cli/info_report.h"
+#include "core/segment_cutter.h"
+#include "tags/gbk_codec.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+int Fail(int status, const std::string& message)
+{
+    std::cerr << "corvane-cut: " << message << '\n';
+    return status;
+}
+
+// The file a failed cut is about: the source when reading it went wrong,
+// the target otherwise.
+const std::string& OffendingPath(CutResult result, const CliOptions& options)
+{
+    switch (result) {
+    case CutResult::TargetIsSource:
+    case CutResult::TargetUnwritable:
+    case CutResult::WriteFailed:
+        return options.target;
+    default:
+        return options.source;
+    }
+}
+
+int RunCut(const CliOptions& options)
+{
+    const TagRecord tag = MakeCutTag(Utf8ToGbk(options.title), Utf8ToGbk(options.artist),
+                                     Utf8ToGbk(options.album), Utf8ToGbk(options.comment));
+    const CutResult result = CutSegmentWithReason(options.source, options.target, options.startSeconds,
+                                                  options.endSeconds, options.noTag ? nullptr : &tag);
+    if (result != CutResult::Ok) {
+        return Fail(EXIT_FAILED, std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options));
+    }
+    return EXIT_OK;
+}
+
+int RunInfo(const CliOptions& options)
+{
+    std::string error;
+    const bool ok = WriteInfoReport(options.source, std::cout, error);
+    std::cout.flush();
+    return ok ? EXIT_OK : Fail(EXIT_FAILED, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CliOptions options;
+    std::string error;
+    if (!ParseCliOptions(args, options, error)) {
+        return Fail(EXIT_USAGE, error);
+    }
+    switch (options.mode) {
+    case CliMode::Help:
+        std::cout << CliUsageText();
+        return EXIT_OK;
+    case CliMode::Version:
+        std::cout << "corvane-cut " CORVANE_VERSION "\n";
+        return EXIT_OK;
+    case CliMode::Info:
+        return RunInfo(options);
+    case CliMode::Cut:
+        break;
+    }
+    return RunCut(options);
+}

@@ -1,0 +1,79 @@
+#include "cli/time_text.h"
+
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int64_t MAX_SECONDS = std::numeric_limits<int32_t>::max();
+constexpr int MAX_PARTS = 3;
+// Seconds per unit of a part, by the part's place counted from the right.
+constexpr int64_t PART_SCALE[MAX_PARTS] = {1, 60, 3600};
+
+// One run of digits; false when empty, not all digits, or above MAX_SECONDS.
+bool ParsePart(const std::string& text, size_t begin, size_t end, int64_t& value)
+{
+    if (begin == end) {
+        return false;
+    }
+    value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+        // Stopping early keeps a long run of digits from overflowing 64 bits.
+        if (value > MAX_SECONDS) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseTimeText(const std::string& text, int32_t& seconds)
+{
+    std::vector<int64_t> parts;
+    size_t begin = 0;
+    for (;;) {
+        const size_t colon = text.find(':', begin);
+        const size_t end = colon == std::string::npos ? text.size() : colon;
+        int64_t value = 0;
+        if (!ParsePart(text, begin, end, value) || parts.size() == MAX_PARTS) {
+            return false;
+        }
+        parts.push_back(value);
+        if (colon == std::string::npos) {
+            break;
+        }
+        begin = colon + 1;
+    }
+
+    int64_t total = 0;
+    const size_t count = parts.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t place = count - 1 - i;
+        // The leading part may be any size ("90:00" is ninety minutes); the
+        // ones after it are clock digits.
+        if (i > 0 && parts[i] >= 60) {
+            return false;
+        }
+        total += parts[i] * PART_SCALE[place];
+        if (total > MAX_SECONDS) {
+            return false;
+        }
+    }
+    seconds = static_cast<int32_t>(total);
+    return true;
+}
+
+std::string FormatTimeText(int64_t seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}

@@ -1,0 +1,14 @@
+// Times on the command line: whole seconds, M:S or H:M:S.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Parses "75", "1:15" or "0:01:15" into whole seconds. Every part is one or
+// more ASCII digits; minutes and seconds after the first part stay below 60;
+// the total fits a signed 32-bit count. No signs, blanks, fractions or empty
+// parts. Returns false and leaves `seconds` alone on anything else.
+bool ParseTimeText(const std::string& text, int32_t& seconds);
+
+// H:MM:SS for messages and reports.
+std::string FormatTimeText(int64_t seconds);

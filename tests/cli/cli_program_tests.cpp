@@ -1,0 +1,469 @@
+// corvane-cut as a user runs it: exit codes, messages, the bytes it writes
+// and its --info report, on files that lame makes at test time.
+#include "core/frame_header.h"
+#include "core/segment_cutter.h"
+#include "tags/gbk_codec.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
+using Bytes = std::vector<uint8_t>;
+
+// 铃声 and 张三 in GBK.
+const std::string RING_UTF8 = "铃声";
+const std::string RING_GBK = "\xC1\xE5\xC9\xF9";
+const std::string ZHANG_UTF8 = "张三";
+const std::string ZHANG_GBK = "\xD5\xC5\xC8\xFD";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path)
+{
+    const Bytes bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs the program inside `dir`, so operands may be plain names there.
+Outcome RunCut(const TempDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = "cd " + fixtures::ShellQuote(dir.path()) + " && " +
+                          fixtures::ShellQuote(CORVANE_CUT_PATH);
+    for (const std::string& arg : args) {
+        command += " " + fixtures::ShellQuote(arg);
+    }
+    const std::string outPath = dir.file("stdout.txt");
+    const std::string errPath = dir.file("stderr.txt");
+    command += " >" + fixtures::ShellQuote(outPath) + " 2>" + fixtures::ShellQuote(errPath);
+    Outcome outcome;
+    outcome.status = fixtures::RunCommand(command);
+    outcome.out = ReadText(outPath);
+    outcome.err = ReadText(errPath);
+    return outcome;
+}
+
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const std::string& arg : args) {
+        text += " [" + arg + "]";
+    }
+    return text;
+}
+
+// The 128-byte tag block a cut should end with, built by hand.
+Bytes TagBlock(const std::string& title, const std::string& artist, const std::string& album,
+               const std::string& comment)
+{
+    Bytes block(TAG_SIZE, 0);
+    block[0] = 'T';
+    block[1] = 'A';
+    block[2] = 'G';
+    const struct {
+        const std::string& text;
+        size_t offset;
+    } fields[] = {{title, 3}, {artist, 33}, {album, 63}, {comment, 97}};
+    for (const auto& field : fields) {
+        for (size_t i = 0; i < field.text.size() && i < 30; ++i) {
+            block[field.offset + i] = static_cast<uint8_t>(field.text[i]);
+        }
+    }
+    return block;
+}
+
+// The lame-made sources the tests share; made once, as encoding takes time.
+class CliProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_mp3Dir = std::make_unique<TempDir>();
+        s_mp3 = fixtures::MakeMp3(*s_mp3Dir, "song.mp3", 10.0, {"-b", "128"});
+    }
+
+    static void TearDownTestSuite() { s_mp3Dir.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_mp3.empty());
+        m_source = ReadBytes(s_mp3);
+        // lame writes its first frame at byte 0: FF FB, 128 kbit/s, 44.1 kHz.
+        ASSERT_GT(m_source.size(), 100000u);
+        ASSERT_EQ(m_source[0], 0xFF);
+        ASSERT_EQ(m_source[1], 0xFB);
+        fs::copy_file(s_mp3, m_dir.file("in.mp3"));
+    }
+
+    // The source bytes [start + block sync, end + block sync) that a cut of
+    // a 417-byte-frame source copies, found independently of the cutter.
+    Bytes SourceSlice(int32_t startSeconds, int32_t endSeconds) const
+    {
+        const auto start = static_cast<size_t>(417 * startSeconds * FRAMES_PER_SECOND);
+        const auto end = static_cast<size_t>(417 * endSeconds * FRAMES_PER_SECOND);
+        size_t sync = start;
+        while (!(m_source[sync] == 0xFF && (m_source[sync + 1] & 1) != 0)) {
+            ++sync;
+        }
+        return Bytes(m_source.begin() + static_cast<std::ptrdiff_t>(sync),
+                     m_source.begin() + static_cast<std::ptrdiff_t>(end + sync - start));
+    }
+
+    static std::unique_ptr<TempDir> s_mp3Dir;
+    static std::string s_mp3;
+    TempDir m_dir;
+    Bytes m_source;
+};
+
+std::unique_ptr<TempDir> CliProgram::s_mp3Dir;
+std::string CliProgram::s_mp3;
+
+// ---------------------------------------------------------------------------
+// Exit codes and messages.
+
+struct ExitCase {
+    std::vector<std::string> args;
+    int status;
+    // The whole stderr line after "corvane-cut: ", or a part of it when
+    // `wholeLine` is false; empty: stderr stays empty.
+    std::string message;
+    bool wholeLine;
+    // A part of stdout; empty: stdout stays empty.
+    std::string out;
+};
+
+std::string Reason(CutResult result, const std::string& path)
+{
+    return std::string(DescribeCutResult(result)) + ": " + path;
+}
+
+std::vector<ExitCase> ExitCases()
+{
+    const std::string version = "corvane-cut " CORVANE_VERSION "\n";
+    return {
+        // Usage errors: exit 2.
+        {{}, 2, "expected SOURCE TARGET START END, got 0 arguments", false, ""},
+        {{"in.mp3", "out.mp3", "10"}, 2, "expected SOURCE TARGET START END, got 3 arguments", false, ""},
+        {{"in.mp3", "out.mp3", "1", "2", "3"}, 2, "got 5 arguments", false, ""},
+        {{"--bogus", "in.mp3", "out.mp3", "1", "2"}, 2, "unknown option '--bogus'", false, ""},
+        {{"-t", "x", "in.mp3", "out.mp3", "1", "2"}, 2, "unknown option '-t'", false, ""},
+        {{"in.mp3", "out.mp3", "1", "2", "--title"}, 2, "option --title needs a value", true, ""},
+        {{"--no-tag=yes", "in.mp3", "out.mp3", "1", "2"}, 2, "option --no-tag takes no value", true, ""},
+        {{"--no-tag", "--album", "A", "in.mp3", "out.mp3", "1", "2"}, 2,
+         "--no-tag cannot be combined with --album", true, ""},
+        {{"in.mp3", "out.mp3", "1:-5", "2"}, 2, "invalid start time '1:-5'", false, ""},
+        {{"in.mp3", "out.mp3", "-5", "2"}, 2, "invalid start time '-5'", false, ""},
+        {{"in.mp3", "out.mp3", "", "2"}, 2, "invalid start time ''", false, ""},
+        {{"in.mp3", "out.mp3", "0", "1:"}, 2, "invalid end time '1:'", false, ""},
+        {{"in.mp3", "out.mp3", "0", "ten"}, 2, "invalid end time 'ten'", false, ""},
+        {{"in.mp3", "out.mp3", "0", "1:75"}, 2, "invalid end time '1:75'", false, ""},
+        {{"in.mp3", "out.mp3", "0", "2147483648"}, 2, "invalid end time '2147483648'", false, ""},
+        {{"in.mp3", "out.mp3", "0:20", "0:10"}, 2,
+         "end time 0:10 (0:00:10) is not after start time 0:20 (0:00:20)", true, ""},
+        {{"in.mp3", "out.mp3", "75", "1:15"}, 2, "is not after start time", false, ""},
+        {{"--info"}, 2, "--info expects exactly one SOURCE, got 0 arguments", false, ""},
+        {{"--info", "in.mp3", "out.mp3"}, 2, "--info expects exactly one SOURCE, got 2 arguments", false, ""},
+        {{"--info", "--title", "T", "in.mp3"}, 2, "--info takes no tag options", true, ""},
+        // The cut or the report fails: exit 1, naming the offending file.
+        {{"missing.mp3", "out.mp3", "0", "2"}, 1, Reason(CutResult::SourceUnreadable, "missing.mp3"), true, ""},
+        {{"notes.txt", "out.mp3", "0", "2"}, 1, Reason(CutResult::NoFrame, "notes.txt"), true, ""},
+        {{"in.mp3", "in.mp3", "0", "2"}, 1, Reason(CutResult::TargetIsSource, "in.mp3"), true, ""},
+        {{"in.mp3", "./sub/../in.mp3", "0", "2"}, 1, Reason(CutResult::TargetIsSource, "./sub/../in.mp3"), true, ""},
+        {{"in.mp3", "no-such-folder/out.mp3", "0", "2"}, 1,
+         Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3"), true, ""},
+        {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"}, 1, Reason(CutResult::NothingToCopy, "in.mp3"), true, ""},
+        {{"--info", "missing.mp3"}, 1, "cannot open the source: missing.mp3: No such file or directory", true, ""},
+        {{"--info", "notes.txt"}, 1, "no usable MPEG frame at the start", false, "frame length:"},
+        // Success: exit 0, silent on stderr.
+        {{"--help"}, 0, "", false, "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END"},
+        {{"-h"}, 0, "", false, "--info SOURCE"},
+        {{"in.mp3", "--help", "--bogus"}, 0, "", false, "Usage: corvane-cut"},
+        {{"--version"}, 0, "", false, version},
+        {{"in.mp3", "out.mp3", "0", "2"}, 0, "", false, ""},
+        {{"--", "-in.mp3", "out.mp3", "0", "2"}, 0, "", false, ""},
+    };
+}
+
+TEST_F(CliProgram, ExitCodesAndMessages)
+{
+    fixtures::WriteBytes(m_dir.file("notes.txt"), Bytes(3000, 'x'));
+    fs::create_directory(m_dir.file("sub"));
+    fs::copy_file(s_mp3, m_dir.file("-in.mp3"));
+    const std::string version = "corvane-cut " CORVANE_VERSION "\n";
+    ASSERT_EQ(version, "corvane-cut 1.0.0\n");
+
+    for (const ExitCase& c : ExitCases()) {
+        SCOPED_TRACE(Joined(c.args));
+        fs::remove(m_dir.file("out.mp3"));
+        const Outcome outcome = RunCut(m_dir, c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.message.empty()) {
+            EXPECT_EQ(outcome.err, "");
+        } else if (c.wholeLine) {
+            EXPECT_EQ(outcome.err, "corvane-cut: " + c.message + "\n");
+        } else {
+            // One line, saying who speaks and why.
+            EXPECT_EQ(outcome.err.rfind("corvane-cut: ", 0), 0u) << outcome.err;
+            EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+            EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        }
+        if (c.out.empty()) {
+            EXPECT_EQ(outcome.out, "");
+        } else if (c.out == version) {
+            EXPECT_EQ(outcome.out, version);
+        } else {
+            EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
+        }
+        // Only a successful cut writes a target, and nothing touches the source.
+        EXPECT_EQ(fs::exists(m_dir.file("out.mp3")), c.status == 0 && c.args.size() >= 4);
+        EXPECT_EQ(ReadBytes(m_dir.file("in.mp3")), m_source);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What a cut writes.
+
+TEST_F(CliProgram, CutEqualsTheLibrarysCutAndTheSourceSlice)
+{
+    const std::vector<std::string> args = {"--title",   RING_UTF8, "--artist", ZHANG_UTF8,
+                                           "--album",   "Album",   "--comment", "made by a test",
+                                           "in.mp3",    "out.mp3", "2",         "0:06"};
+    const Outcome outcome = RunCut(m_dir, args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const Bytes written = ReadBytes(m_dir.file("out.mp3"));
+
+    const TagRecord tag = MakeCutTag(Utf8ToGbk(RING_UTF8), Utf8ToGbk(ZHANG_UTF8), "Album", "made by a test");
+    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 2, 6, &tag), CutResult::Ok);
+    EXPECT_EQ(written, ReadBytes(m_dir.file("library.mp3")));
+
+    Bytes expected = SourceSlice(2, 6);
+    const Bytes block = TagBlock(RING_GBK, ZHANG_GBK, "Album", "made by a test");
+    expected.insert(expected.end(), block.begin(), block.end());
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(CliProgram, NoTagWritesTheSliceAlone)
+{
+    const Outcome outcome = RunCut(m_dir, {"--no-tag", "in.mp3", "out.mp3", "1", "0:00:05"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const Bytes written = ReadBytes(m_dir.file("out.mp3"));
+    EXPECT_EQ(written, SourceSlice(1, 5));
+    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 1, 5, nullptr), CutResult::Ok);
+    EXPECT_EQ(written, ReadBytes(m_dir.file("library.mp3")));
+}
+
+struct TagCase {
+    std::vector<std::string> options;
+    // Expected bytes of the four fields, in GBK.
+    std::string title, artist, album, comment;
+};
+
+std::vector<TagCase> TagCases()
+{
+    const std::string a29(29, 'A');
+    const std::string b30(30, 'B');
+    return {
+        // No option: a tag all the same, with empty fields.
+        {{}, "", "", "", ""},
+        // Each option lands in its own field, Chinese as GBK.
+        {{"--title", RING_UTF8, "--artist", ZHANG_UTF8, "--album", "Alb", "--comment", "Com"},
+         RING_GBK, ZHANG_GBK, "Alb", "Com"},
+        {{"--comment=" + RING_UTF8}, "", "", "", RING_GBK},
+        // 30 bytes fit whole; 29 + one double-byte character make 31 GBK
+        // bytes (32 in UTF-8), cut after the lead byte.
+        {{"--album", b30}, "", "", b30, ""},
+        {{"--title", a29 + RING_UTF8.substr(0, 3)}, a29 + "\xC1", "", "", ""},
+        // Blanks are the user's and are kept.
+        {{"--artist", " x "}, "", " x ", "", ""},
+    };
+}
+
+TEST_F(CliProgram, TagTextsLandAsGbkCutTo30Bytes)
+{
+    for (const TagCase& c : TagCases()) {
+        SCOPED_TRACE(Joined(c.options));
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"in.mp3", "out.mp3", "0", "3"});
+        const Outcome outcome = RunCut(m_dir, args);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const Bytes written = ReadBytes(m_dir.file("out.mp3"));
+        const Bytes slice = SourceSlice(0, 3);
+        ASSERT_EQ(written.size(), slice.size() + TAG_SIZE);
+        EXPECT_TRUE(std::equal(slice.begin(), slice.end(), written.begin()));
+        EXPECT_EQ(Bytes(written.end() - TAG_SIZE, written.end()),
+                  TagBlock(c.title, c.artist, c.album, c.comment));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The --info report.
+
+// "key: value" lines; nested keys lose their indent, values only the spaces
+// that align them, so a blank the report should have trimmed still shows.
+std::map<std::string, std::string> ParseReport(const std::string& text)
+{
+    std::map<std::string, std::string> fields;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(begin, end - begin);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            const size_t value = line.find_first_not_of(' ', colon + 1);
+            fields[TrimTagText(line.substr(0, colon))] = value == std::string::npos ? "" : line.substr(value);
+        }
+        begin = end + 1;
+    }
+    return fields;
+}
+
+struct InfoCase {
+    const char* name;
+    std::vector<std::string> lameArgs;
+    int sampleRate;
+    const char* version;
+    const char* bitrate;
+    const char* rate;
+    int32_t frameLength;
+};
+
+const InfoCase INFO_CASES[] = {
+    {"44k.mp3", {"-b", "128"}, 44100, "1", "128 kbit/s", "44100 Hz", 417},
+    {"48k.mp3", {"-b", "192"}, 48000, "1", "192 kbit/s", "48000 Hz", 576},
+    {"22k.mp3", {"-b", "64", "--resample", "22.05"}, 44100, "2", "64 kbit/s", "22050 Hz", 208},
+    {"8k.mp3", {"-b", "32", "--resample", "8"}, 44100, "2.5", "32 kbit/s", "8000 Hz", 288},
+    // 100 kbit/s at 44.1 kHz: 100 x 2880 / 882 = 326.
+    {"free.mp3", {"--freeformat", "-b", "100"}, 44100, "1", "free format", "44100 Hz", 326},
+};
+
+TEST_F(CliProgram, InfoDescribesWhatTheCutterSees)
+{
+    for (const InfoCase& c : INFO_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fixtures::MakeMp3(m_dir, c.name, 3.0, c.lameArgs, c.sampleRate);
+        ASSERT_FALSE(path.empty());
+        const Bytes bytes = ReadBytes(path);
+        const Outcome outcome = RunCut(m_dir, {"--info", c.name});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        auto report = ParseReport(outcome.out);
+        EXPECT_EQ(report["source"], c.name);
+        EXPECT_EQ(report["size"], std::to_string(bytes.size()) + " bytes");
+        EXPECT_EQ(report["first sync"], "offset 0");
+        EXPECT_EQ(report["MPEG version"], c.version);
+        EXPECT_EQ(report["layer"], "III");
+        EXPECT_EQ(report["bitrate"], c.bitrate);
+        EXPECT_EQ(report["sample rate"], c.rate);
+        EXPECT_EQ(report["CRC"], "no");
+        EXPECT_EQ(report["padding"], (bytes[2] & 0x02) != 0 ? "yes" : "no");
+        EXPECT_EQ(report["frame length"].rfind(std::to_string(c.frameLength) + " bytes", 0), 0u)
+            << report["frame length"];
+        EXPECT_EQ(report["ID3v1 tag"], "none");
+    }
+}
+
+TEST_F(CliProgram, InfoShowsTheSyncAfterAnId3v2TagAndLamesId3v1Tag)
+{
+    const std::string path = fixtures::MakeMp3(
+        m_dir, "v2.mp3", 3.0, {"-b", "128", "--add-id3v2", "--tt", "Lame Title", "--ta", "Lame Artist", "--ty", "2024"});
+    ASSERT_FALSE(path.empty());
+    const Bytes bytes = ReadBytes(path);
+    ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "ID3");
+    // The ID3v2 size is four 7-bit bytes after a 10-byte header.
+    const int32_t tagEnd = 10 + (bytes[6] << 21 | bytes[7] << 14 | bytes[8] << 7 | bytes[9]);
+    ASSERT_LT(tagEnd, 990);
+    ASSERT_EQ(bytes[static_cast<size_t>(tagEnd)], 0xFF);
+
+    const Outcome outcome = RunCut(m_dir, {"--info", "v2.mp3"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto report = ParseReport(outcome.out);
+    EXPECT_EQ(report["first sync"], "offset " + std::to_string(tagEnd));
+    EXPECT_EQ(report["bitrate"], "128 kbit/s");
+    EXPECT_EQ(report["frame length"].rfind("417 bytes", 0), 0u);
+    EXPECT_EQ(report["ID3v1 tag"], "yes");
+    EXPECT_EQ(report["title"], "Lame Title");
+    EXPECT_EQ(report["artist"], "Lame Artist");
+    EXPECT_EQ(report["year"], "2024");
+}
+
+TEST_F(CliProgram, InfoShowsAGbkTagTrimmedAsUtf8)
+{
+    Bytes tagged = m_source;
+    Bytes block = TagBlock("\t " + RING_GBK + "  ", ZHANG_GBK, std::string(30, 'C'), "\tnote\r\n");
+    const char year[] = "1999";
+    std::copy(year, year + 4, block.begin() + 93);
+    block[127] = 12;
+    tagged.insert(tagged.end(), block.begin(), block.end());
+    fixtures::WriteBytes(m_dir.file("tagged.mp3"), tagged);
+
+    const Outcome outcome = RunCut(m_dir, {"--info", "tagged.mp3"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto report = ParseReport(outcome.out);
+    EXPECT_EQ(report["size"], std::to_string(tagged.size()) + " bytes");
+    EXPECT_EQ(report["ID3v1 tag"], "yes");
+    EXPECT_EQ(report["title"], RING_UTF8);
+    EXPECT_EQ(report["artist"], ZHANG_UTF8);
+    EXPECT_EQ(report["album"], std::string(30, 'C'));
+    EXPECT_EQ(report["year"], "1999");
+    EXPECT_EQ(report["comment"], "note");
+    EXPECT_EQ(report["genre"], "12");
+}
+
+// Headers the cutter cannot take a length from: the report says why, and
+// both --info and a cut fail.
+TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
+{
+    const struct {
+        Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        {{0xFF, 0xFB, 0x9C, 0x00}, "reserved sample rate"},
+        {{0xFF, 0xFB, 0xF0, 0x00}, "forbidden bitrate index"},
+        {{0xFF, 0xF9, 0x90, 0x00}, "reserved layer"},
+        {{0xFF, 0xFB, 0x00, 0x00}, "free format, and no frame length confirmed within the first 1000 bytes"},
+        {{0x00, 0xFF, 0xFB, 0x90}, "fewer than 4 bytes at offset 1"},
+        {{}, "fewer than 4 bytes at offset 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Bytes bytes = c.bytes;
+        // Whole headers get zero audio data behind them.
+        if (bytes.size() == 4 && bytes[0] == 0xFF) {
+            bytes.resize(600, 0);
+        }
+        fixtures::WriteBytes(m_dir.file("bad.mp3"), bytes);
+        const Outcome outcome = RunCut(m_dir, {"--info", "bad.mp3"});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+                  "corvane-cut: no usable MPEG frame at the start (" + std::string(c.reason) + "): bad.mp3\n");
+        auto report = ParseReport(outcome.out);
+        EXPECT_EQ(report["frame length"], "none: " + std::string(c.reason) + "; a cut would fail");
+        EXPECT_EQ(report["size"], std::to_string(bytes.size()) + " bytes");
+        // A cut of the same file fails the same way.
+        const Outcome cut = RunCut(m_dir, {"bad.mp3", "out.mp3", "0", "1"});
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_EQ(cut.err, "corvane-cut: " + Reason(CutResult::NoFrame, "bad.mp3") + "\n");
+    }
+}
+
+}  // namespace
