@@ -1,0 +1,101 @@
+// The two dialog templates, as data: for each control its number, name, kind,
+// text and rectangle in dialog units, in template order. Template order is
+// also creation order and Tab order. Texts are UTF-8.
+#pragma once
+
+#include <cstddef>
+
+#include "res/resource.h"
+
+enum class ControlKind {
+    PushButton,     // flat push button with a tab stop
+    DefPushButton,  // the dialog's default button
+    PathField,      // read-only single-line edit with a thin sunken edge
+    TimeField,      // right-aligned edit that takes typed digits only
+    UpDown,         // arrows that step the time field before it
+    TagField,       // single-line edit, any text
+    LabelLeft,      // static text, left-aligned
+    LabelRight,     // static text, right-aligned
+    GroupBox,       // frame with a caption, no tab stop
+    Player,         // the preview player
+    Icon,           // the application icon
+};
+
+struct ControlTemplate {
+    int id;
+    const char* name;  // symbolic name, "" for labels and group boxes
+    ControlKind kind;
+    const char* text;
+    int x, y, w, h;    // dialog units
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int w, h;          // dialog units
+    const ControlTemplate* controls;
+    std::size_t count;
+
+    const ControlTemplate* begin() const { return controls; }
+    const ControlTemplate* end() const { return controls + count; }
+};
+
+inline constexpr ControlTemplate kCutterControls[] = {
+    {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 258, 124, 35},
+    {IDC_BROWSE_SOURCE, "IDC_BROWSE_SOURCE", ControlKind::DefPushButton, "浏览...", 17, 20, 56, 22},
+    {IDC_SOURCE_PATH, "IDC_SOURCE_PATH", ControlKind::PathField, "", 84, 24, 250, 15},
+    {IDC_STATIC, "", ControlKind::GroupBox, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
+    {IDC_STATIC, "", ControlKind::GroupBox, "第二步:选择要分割的时间段", 7, 53, 342, 86},
+    {IDC_STATIC, "", ControlKind::GroupBox, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342, 44},
+    {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 258, 188, 35},
+    {IDC_BROWSE_TARGET, "IDC_BROWSE_TARGET", ControlKind::PushButton, "浏览...", 17, 160, 56, 22},
+    {IDC_TARGET_PATH, "IDC_TARGET_PATH", ControlKind::PathField, "", 84, 164, 250, 15},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "小时", 53, 122, 16, 8},
+    {IDC_START_MIN, "IDC_START_MIN", ControlKind::TimeField, "", 69, 119, 20, 14},
+    {IDC_START_MIN_SPIN, "IDC_START_MIN_SPIN", ControlKind::UpDown, "", 91, 119, 11, 14},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "分钟", 105, 122, 16, 8},
+    {IDC_START_SEC, "IDC_START_SEC", ControlKind::TimeField, "", 121, 119, 20, 14},
+    {IDC_START_SEC_SPIN, "IDC_START_SEC_SPIN", ControlKind::UpDown, "", 143, 119, 11, 14},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "秒", 157, 122, 8, 8},
+    {IDC_END_HOUR, "IDC_END_HOUR", ControlKind::TimeField, "", 189, 119, 20, 14},
+    {IDC_END_HOUR_SPIN, "IDC_END_HOUR_SPIN", ControlKind::UpDown, "", 210, 119, 11, 14},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "小时", 224, 122, 16, 8},
+    {IDC_END_MIN, "IDC_END_MIN", ControlKind::TimeField, "", 240, 119, 20, 14},
+    {IDC_END_MIN_SPIN, "IDC_END_MIN_SPIN", ControlKind::UpDown, "", 262, 119, 11, 14},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "分钟", 276, 122, 16, 8},
+    {IDC_END_SEC, "IDC_END_SEC", ControlKind::TimeField, "", 292, 119, 20, 14},
+    {IDC_END_SEC_SPIN, "IDC_END_SEC_SPIN", ControlKind::UpDown, "", 314, 119, 11, 14},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "秒", 328, 122, 8, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "--", 173, 124, 8, 8},
+    {IDC_START_HOUR, "IDC_START_HOUR", ControlKind::TimeField, "", 18, 119, 20, 14},
+    {IDC_START_HOUR_SPIN, "IDC_START_HOUR_SPIN", ControlKind::UpDown, "", 40, 119, 11, 14},
+    {IDC_PLAYER, "IDC_PLAYER", ControlKind::Player, "", 18, 65, 316, 48},
+    {IDC_SET_START, "IDC_SET_START", ControlKind::PushButton, "设置为起始点", 114, 79, 56, 14},
+    {IDC_SET_END, "IDC_SET_END", ControlKind::PushButton, "设置为终止点", 194, 79, 56, 14},
+    {IDC_STATIC, "", ControlKind::GroupBox, "第四步:设置歌曲信息（可选项）", 7, 195, 342, 53},
+    {IDC_STATIC, "", ControlKind::LabelRight, "标题：", 14, 213, 32, 8},
+    {IDC_STATIC, "", ControlKind::LabelRight, "艺术家：", 176, 213, 33, 8},
+    {IDC_STATIC, "", ControlKind::LabelRight, "备注：", 176, 231, 33, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "唱片集：", 14, 231, 32, 8},
+    {IDC_TAG_TITLE, "IDC_TAG_TITLE", ControlKind::TagField, "", 49, 209, 121, 14},
+    {IDC_TAG_ALBUM, "IDC_TAG_ALBUM", ControlKind::TagField, "", 49, 227, 121, 14},
+    {IDC_TAG_ARTIST, "IDC_TAG_ARTIST", ControlKind::TagField, "", 212, 209, 121, 14},
+    {IDC_TAG_COMMENT, "IDC_TAG_COMMENT", ControlKind::TagField, "", 212, 227, 121, 14},
+};
+
+inline constexpr DialogTemplate kCutterDialog = {
+    IDD_CUTTER_DIALOG, "CorvaneV1.0  Halvern(" CORVANE_WEB_ADDRESS ")", 356, 300,
+    kCutterControls, sizeof kCutterControls / sizeof kCutterControls[0],
+};
+
+inline constexpr ControlTemplate kAboutControls[] = {
+    {IDC_STATIC, "", ControlKind::Icon, "", 11, 17, 20, 20},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "快速分割MP3,制作个性铃音!", 40, 7, 107, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "Halvern(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21, 101, 26},
+    {IDOK, "IDOK", ControlKind::DefPushButton, "确定", 178, 7, 50, 16},
+};
+
+inline constexpr DialogTemplate kAboutDialog = {
+    IDD_ABOUTBOX, "关于Corvane", 235, 55,
+    kAboutControls, sizeof kAboutControls / sizeof kAboutControls[0],
+};

@@ -1,0 +1,17 @@
+# Writes a C++ source holding the icon PNGs as byte arrays (see res/icons.h).
+# Called as: cmake -DDIR=<folder with corvane-N.png> -DSIZES=16,32 -DOUTPUT=<file> -P embed_icons.cmake
+string(REPLACE "," ";" sizes "${SIZES}")
+set(body "// Generated from res/icons/corvane-*.png by res/embed_icons.cmake.\n#include \"res/icons.h\"\n\nnamespace {\n")
+set(table "")
+foreach(size IN LISTS sizes)
+  file(READ "${DIR}/corvane-${size}.png" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const unsigned char png${size}[] = {\n${bytes}\n};\n")
+  string(APPEND table "    {${size}, png${size}, sizeof png${size}},\n")
+endforeach()
+list(LENGTH sizes count)
+string(APPEND body "}  // namespace\n\nconst IconImage kMainIconImages[] = {\n${table}};\nconst std::size_t kMainIconImageCount = ${count};\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

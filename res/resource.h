@@ -1,0 +1,51 @@
+// Resource identifiers of Corvane: dialog templates, controls, strings, the
+// icon and the About command. Plain macros, because the Windows resource
+// compiler reads this header too (res/corvane.rc).
+#pragma once
+
+// The publisher's web address: window caption, About box, version block.
+#define CORVANE_WEB_ADDRESS "corvane.example.org"
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_CUTTER_DIALOG 102
+#define IDR_MAINFRAME 128
+
+// Command of the About item in the window's menu; the low four bits are free.
+#define IDM_ABOUTBOX 0x0010
+
+// The standard help command (F1).
+#define ID_HELP 0xE146
+
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+// Controls of the main dialog.
+#define IDC_BROWSE_SOURCE 1000
+#define IDC_SOURCE_PATH 1001
+#define IDC_BROWSE_TARGET 1002
+#define IDC_SPLIT 1003
+#define IDC_TARGET_PATH 1004
+#define IDC_SET_START 1005
+#define IDC_SET_END 1006
+#define IDC_START_MIN 1007
+#define IDC_START_MIN_SPIN 1008
+#define IDC_START_SEC 1009
+#define IDC_START_SEC_SPIN 1010
+#define IDC_END_HOUR 1011
+#define IDC_END_HOUR_SPIN 1012
+#define IDC_END_MIN 1013
+#define IDC_END_MIN_SPIN 1014
+#define IDC_END_SEC 1015
+#define IDC_END_SEC_SPIN 1016
+#define IDC_START_HOUR 1017
+#define IDC_START_HOUR_SPIN 1018
+#define IDC_PLAYER 1019
+#define IDC_TAG_TITLE 1020
+#define IDC_TAG_ALBUM 1021
+#define IDC_TAG_ARTIST 1022
+#define IDC_TAG_COMMENT 1023

@@ -1,0 +1,3 @@
+#include "ui/about_dlg.h"
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : CTemplateDialog(kAboutDialog, parent) {}

@@ -1,0 +1,20 @@
+// The application: shows the main dialog once, modally, and ends.
+#pragma once
+
+#include <wx/app.h>
+
+class CCutterApp : public wxApp {
+public:
+    // wxWidgets' start-up hook; runs InitInstance.
+    bool OnInit() override;
+
+    // Builds the main dialog, runs it and destroys it. Returns false: the
+    // program has no loop of its own and ends when the dialog closes.
+    virtual bool InitInstance();
+
+protected:
+    // Help (F1): no help content exists, so the About box answers it.
+    void OnHelp(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

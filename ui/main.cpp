@@ -1,0 +1,21 @@
+// Entry point of the window program. The application's start-up returns false
+// once its dialog has closed, which wxWidgets' own entry would report as a
+// failure; a normal close ends the process with status 0 here.
+#include <cstdio>
+
+#include <wx/init.h>
+
+#include "ui/cutter_app.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CCutterApp);
+
+int main(int argc, char** argv) {
+    if (!wxEntryStart(argc, argv)) {
+        std::fputs("corvane: cannot open a window (is there a display?); "
+                   "corvane-cut cuts from the command line.\n", stderr);
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxEntryCleanup();
+    return 0;
+}
