@@ -44,9 +44,15 @@ bool ReadSourceStart(const std::string& path, SourceStart& start, std::string& e
     return ok;
 }
 
+// "key:" aligned to one column; an empty value leaves no trailing blanks.
 void Line(std::ostream& out, const char* key, const std::string& value)
 {
-    out << std::left << std::setw(18) << (std::string(key) + ":") << value << '\n';
+    const std::string label = std::string(key) + ":";
+    if (value.empty()) {
+        out << label << '\n';
+        return;
+    }
+    out << std::left << std::setw(18) << label << value << '\n';
 }
 
 std::string HexBytes(const uint8_t* bytes, int32_t count)
