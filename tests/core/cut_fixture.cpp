@@ -1,0 +1,44 @@
+#include "tests/core/cut_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tags/tag_text.h"
+#include "tests/core/synthetic_stream.h"
+
+namespace cutfixture {
+
+std::vector<uint8_t> Source417(int32_t size, int32_t firstSync)
+{
+    std::vector<uint8_t> source = synthetic::Filler(size);
+    synthetic::PutHeader(source, firstSync, 0xFB, 0x90, 0x64);
+    return source;
+}
+
+TagRecord SampleTag()
+{
+    return MakeCutTag("Title", "Artist", "Album", "Comment");
+}
+
+std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, int64_t length,
+                              const TagRecord* tag)
+{
+    std::vector<uint8_t> expected(source.begin() + from, source.begin() + from + length);
+    if (tag) {
+        uint8_t block[128];
+        tag->Render(block, 128);
+        expected.insert(expected.end(), block, block + 128);
+    }
+    return expected;
+}
+
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace cutfixture

@@ -1,0 +1,26 @@
+// Shared pieces of the cutter tests: hand-made sources and the expected target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tags/tag_record.h"
+
+namespace cutfixture {
+
+// A source of `size` filler bytes with the header FF FB 90 64 (MPEG-1 Layer III,
+// 128 kbit/s, 44.1 kHz: frames of 417 bytes) at `firstSync`.
+std::vector<uint8_t> Source417(int32_t size, int32_t firstSync = 0);
+
+// The tag every cut of these tests appends.
+TagRecord SampleTag();
+
+// source[from, from + length) followed by the rendered `tag` (when given).
+std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, int64_t length,
+                              const TagRecord* tag);
+
+// Names in `folder`, sorted; shows stray temporary files.
+std::vector<std::string> Listing(const std::string& folder);
+
+}  // namespace cutfixture

@@ -1,0 +1,17 @@
+// Hand-made 128-byte ID3v1 blocks for the tag tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tagblock {
+
+// "TAG" (or `identifier`) and the fields, each cut or zero-filled to its width;
+// texts may hold zero bytes of their own.
+std::vector<uint8_t> Make(const std::string& title, const std::string& artist,
+                          const std::string& album, const std::string& year,
+                          const std::string& comment, uint8_t genre,
+                          const std::string& identifier = "TAG");
+
+}  // namespace tagblock

@@ -1,0 +1,105 @@
+// Tag texts: trimming for display and the record a cut gets from four texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tags/tag_text.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TrimCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+
+class Trim : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(Trim, RemovesTheSixBlanksAtBothEnds)
+{
+    EXPECT_EQ(TrimTagText(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Trim,
+    testing::Values(TrimCase{"Nothing", "Song", "Song"},
+                    TrimCase{"PaddingSpaces", "Song                          ", "Song"},
+                    TrimCase{"EveryBlank", " \t\n\v\f\rSong \t\n\v\f\r", "Song"},
+                    TrimCase{"InnerBlanksStay", "  My  Song\t", "My  Song"},
+                    TrimCase{"OnlyBlanks", " \t \r\n", ""},
+                    TrimCase{"Empty", "", ""},
+                    TrimCase{"ZeroIsNoBlank", "\0Song\0"s, "\0Song\0"s},
+                    // 0xA1A1 is the GBK ideographic space; 0xA0 closes no character here.
+                    TrimCase{"GbkBytesStay", " \xA1\xA1\xD6\xD0\xA0 ", "\xA1\xA1\xD6\xD0\xA0"}),
+    [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+std::string Slot(const char* slot, size_t width)
+{
+    return std::string(slot, width);
+}
+
+TEST(CutTag, EveryByteZeroBesidesTheTexts)
+{
+    const TagRecord record = MakeCutTag("T", "Ar", "Alb", "Comm");
+    EXPECT_EQ(record.present, 0);
+    EXPECT_EQ(Slot(record.title, 31), "T" + std::string(30, '\0'));
+    EXPECT_EQ(Slot(record.artist, 31), "Ar" + std::string(29, '\0'));
+    EXPECT_EQ(Slot(record.album, 31), "Alb" + std::string(28, '\0'));
+    EXPECT_EQ(Slot(record.year, 5), std::string(5, '\0'));
+    EXPECT_EQ(Slot(record.comment, 31), "Comm" + std::string(27, '\0'));
+    EXPECT_EQ(record.genre, 0);
+
+    uint8_t block[128];
+    ASSERT_TRUE(record.Render(block, 128));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 93), 4), std::string(4, '\0'));
+    EXPECT_EQ(block[127], 0);
+}
+
+struct CopyCase {
+    const char* name;
+    std::string text;
+    std::string stored;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class CutTagText : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(CutTagText, KeepsAtMostThirtyBytesInEverySlot)
+{
+    const std::string& text = GetParam().text;
+    const std::string expected = GetParam().stored + std::string(31 - GetParam().stored.size(), '\0');
+    const TagRecord record = MakeCutTag(text, text, text, text);
+    EXPECT_EQ(Slot(record.title, 31), expected);
+    EXPECT_EQ(Slot(record.artist, 31), expected);
+    EXPECT_EQ(Slot(record.album, 31), expected);
+    EXPECT_EQ(Slot(record.comment, 31), expected);
+}
+
+// "中" in GBK is D6 D0: 'a' and 15 of them are 31 bytes, cut after the lead
+// byte of the last one.
+const std::string A_AND_FIFTEEN_ZHONG = "a" + [] {
+    std::string s;
+    for (int i = 0; i < 15; ++i)
+        s += "\xD6\xD0";
+    return s;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutTagText,
+    testing::Values(
+        CopyCase{"Short", "Song", "Song"},
+        CopyCase{"Exactly30", std::string(30, 'x'), std::string(30, 'x')},
+        CopyCase{"LongerIsCut", std::string(45, 'y'), std::string(30, 'y')},
+        CopyCase{"CutMidCharacter", A_AND_FIFTEEN_ZHONG, A_AND_FIFTEEN_ZHONG.substr(0, 30)},
+        CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"},
+        CopyCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
