@@ -1,0 +1,284 @@
+// The preview player in a real window: opening files (good, replaced, with a
+// Chinese path, unplayable), reading the position, its transport controls,
+// the dialog's buttons inside it, and its destruction with the window.
+#include "tests/ui/ui_test_support.h"
+
+#include <wx/mediactrl.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "tests/support/fixtures.h"
+#include "tests/ui/player_host.h"
+
+using playertest::PlayerHost;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 20000;
+
+wxString Path(const std::string& utf8) { return wxString::FromUTF8(utf8); }
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+bool HasText(const CMediaplayer& player, const wxString& fragment) {
+    return playertest::PlayerTexts(player).Contains(fragment);
+}
+
+class PlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<fixtures::TempDir>();
+        s_long = fixtures::MakeMp3(*s_dir, "long.mp3", 90, {"-b", "128"});
+        s_short = fixtures::MakeMp3(*s_dir, "short.mp3", 30, {"-b", "128"});
+        s_brief = fixtures::MakeMp3(*s_dir, "brief.mp3", 3, {"-b", "128"});
+        std::filesystem::create_directory(s_dir->file("歌曲"));
+        s_chinese = fixtures::MakeMp3(*s_dir, "歌曲/铃声 一.mp3", 5, {"-b", "128"});
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_FALSE(s_long.empty() || s_short.empty() || s_brief.empty() || s_chinese.empty());
+        m_host = new PlayerHost();
+        m_host->Show();
+        uitest::Pump(100);
+    }
+    void TearDown() override {
+        if (m_host) m_host->Destroy();
+        uitest::Pump(50);
+    }
+
+    CMediaplayer& player() { return *m_host->player; }
+    wxButton* playPause() { return playertest::OwnButtons(player()).at(0); }
+    wxButton* stop() { return playertest::OwnButtons(player()).at(1); }
+
+    static void Click(wxButton* button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+
+    // Seeks the media control itself, as a player's own display would.
+    void SeekMedia(long ms) { playertest::MediaControl(player())->Seek(ms); }
+
+    bool WaitPosition(double seconds, double tolerance, int timeoutMs = 5000) {
+        return uitest::WaitFor(
+            [&] {
+                const auto pos = player().GetCurrentPosition();
+                return pos && std::fabs(*pos - seconds) <= tolerance;
+            },
+            timeoutMs);
+    }
+
+    static std::unique_ptr<fixtures::TempDir> s_dir;
+    static std::string s_long, s_short, s_brief, s_chinese;
+    PlayerHost* m_host = nullptr;
+};
+
+std::unique_ptr<fixtures::TempDir> PlayerTest::s_dir;
+std::string PlayerTest::s_long, PlayerTest::s_short, PlayerTest::s_brief, PlayerTest::s_chinese;
+
+TEST(PlayerWithoutWindow, HasNoPositionAndOpensNothing) {
+    CMediaplayer unbound;
+    EXPECT_FALSE(unbound.GetCurrentPosition().has_value());
+    unbound.Open("/nonexistent.mp3");  // no window, no message, no crash
+    EXPECT_FALSE(unbound.GetCurrentPosition().has_value());
+}
+
+TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen) {
+    EXPECT_FALSE(player().GetCurrentPosition().has_value());
+    EXPECT_FALSE(playPause()->IsEnabled());
+    EXPECT_FALSE(playertest::SeekSlider(player())->IsEnabled());
+}
+
+TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond) {
+    player().Open(Path(s_long));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:01:30"); }, 2000))
+        << playertest::PlayerTexts(player());
+
+    SeekMedia(83900);
+    // One MPEG frame (26 ms) is the finest a seek can land on.
+    ASSERT_TRUE(WaitPosition(83.9, 0.026)) << player().GetCurrentPosition().value_or(-1);
+    // The display truncates to whole seconds, as the set-point buttons do.
+    EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:01:23 / 0:01:30"); }, 2000))
+        << playertest::PlayerTexts(player());
+    EXPECT_TRUE(uitest::WaitFor([&] { return playertest::SeekSlider(player())->GetValue() == 83; }, 2000));
+}
+
+TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
+    player().Open(Path(s_long));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playPause()->IsEnabled());
+    EXPECT_EQ(playPause()->GetLabel(), U("播放"));
+    EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001) << "a new file waits at its start";
+
+    Click(playPause());
+    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U("暂停"); }, 3000));
+    EXPECT_TRUE(uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 0.6; }, 5000))
+        << "position " << player().GetCurrentPosition().value_or(-1);
+
+    Click(playPause());
+    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U("播放"); }, 3000));
+    uitest::Pump(100);
+    const double paused = player().GetCurrentPosition().value_or(-1);
+    uitest::Pump(600);
+    EXPECT_NEAR(player().GetCurrentPosition().value_or(-1), paused, 0.05) << "paused playback moved";
+
+    Click(stop());
+    EXPECT_TRUE(WaitPosition(0.0, 0.03));
+    EXPECT_TRUE(playPause()->IsEnabled()) << "stop keeps the file ready";
+}
+
+TEST_F(PlayerTest, SliderSeeksToTheChosenSecond) {
+    player().Open(Path(s_long));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    wxSlider* slider = playertest::SeekSlider(player());
+    ASSERT_TRUE(uitest::WaitFor([&] { return slider->GetMax() == 90; }, 2000)) << slider->GetMax();
+
+    // Dragging shows the target without moving playback; letting go seeks.
+    slider->SetValue(61);
+    wxScrollEvent track(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), 61);
+    track.SetEventObject(slider);
+    slider->ProcessWindowEvent(track);
+    EXPECT_TRUE(HasText(player(), "0:01:01 / 0:01:30"));
+    uitest::Pump(300);
+    EXPECT_NEAR(player().GetCurrentPosition().value_or(-1), 0.0, 0.001);
+
+    wxScrollEvent changed(wxEVT_SCROLL_CHANGED, slider->GetId(), 61);
+    changed.SetEventObject(slider);
+    slider->ProcessWindowEvent(changed);
+    EXPECT_TRUE(WaitPosition(61.0, 0.03));
+}
+
+TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart) {
+    player().Open(Path(s_brief));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    Click(playPause());
+    ASSERT_TRUE(uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 1.0; }, 5000));
+    EXPECT_TRUE(uitest::WaitFor(
+        [&] { return playPause()->GetLabel() == U("播放") && player().GetCurrentPosition().value_or(9) < 0.1; },
+        8000))
+        << "position " << player().GetCurrentPosition().value_or(-1);
+    EXPECT_TRUE(playPause()->IsEnabled()) << "the file stays ready to play again";
+}
+
+TEST_F(PlayerTest, SecondOpenReplacesTheFirst) {
+    player().Open(Path(s_long));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    SeekMedia(50000);
+    ASSERT_TRUE(WaitPosition(50.0, 0.03));
+
+    player().Open(Path(s_short));
+    EXPECT_FALSE(player().GetCurrentPosition().has_value()) << "the earlier file's position is gone";
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001);
+    EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:00:30"); }, 2000))
+        << playertest::PlayerTexts(player());
+}
+
+TEST_F(PlayerTest, OpensAPathWithChineseCharacters) {
+    player().Open(Path(s_chinese));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs)) << playertest::PlayerTexts(player());
+    EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "/ 0:00:05"); }, 2000))
+        << playertest::PlayerTexts(player());
+}
+
+// Files the player cannot play: each leaves the reason in the player's text,
+// no position, no message box, and the earlier file gone.
+struct Unplayable {
+    const char* name;
+    const char* contents;  // nullptr: the file does not exist
+    const char* reason;    // part of the text the player shows
+};
+constexpr Unplayable kUnplayable[] = {
+    {"notes.mp3", "These are notes, not music.\n", "无法识别或解码"},
+    {"random.mp3", "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法识别或解码"},
+    {"empty.mp3", "", "文件是空的"},
+    {"missing.mp3", nullptr, "文件不存在"},
+};
+
+TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile) {
+    for (const Unplayable& c : kUnplayable) {
+        SCOPED_TRACE(c.name);
+        player().Open(Path(s_short));
+        ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+
+        const std::string path = s_dir->file(c.name);
+        if (c.contents) {
+            const std::string text(c.contents);
+            fixtures::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        player().Open(Path(path));
+        EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), U("无法播放")); }, kLoadTimeoutMs))
+            << playertest::PlayerTexts(player());
+        EXPECT_TRUE(HasText(player(), U(c.reason))) << playertest::PlayerTexts(player());
+        EXPECT_TRUE(uitest::WaitFor([&] { return !player().GetCurrentPosition().has_value(); }, 2000));
+        EXPECT_TRUE(uitest::WaitFor([&] { return !playPause()->IsEnabled(); }, 2000));
+    }
+}
+
+TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree) {
+    const wxRect inside(player().GetClientSize());
+    for (wxButton* foreign : {m_host->setStart, m_host->setEnd}) {
+        SCOPED_TRACE(foreign->GetLabel().utf8_string());
+        EXPECT_TRUE(foreign->IsShownOnScreen());
+        EXPECT_TRUE(inside.Contains(foreign->GetRect()));
+        for (wxWindow* part : playertest::OwnParts(player())) {
+            EXPECT_FALSE(part->GetRect().Intersects(foreign->GetRect()))
+                << part->GetClassInfo()->GetClassName() << " at " << part->GetRect().x << ","
+                << part->GetRect().y << " " << part->GetRect().width << "x" << part->GetRect().height;
+        }
+    }
+    for (wxWindow* part : playertest::OwnParts(player())) {
+        EXPECT_TRUE(part->IsShownOnScreen()) << part->GetClassInfo()->GetClassName();
+        EXPECT_TRUE(inside.Contains(part->GetRect())) << part->GetClassInfo()->GetClassName() << " is clipped";
+    }
+}
+
+TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
+    player().Open(Path(s_long));
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    m_host->Raise();
+    uitest::Pump(200);
+
+    wxUIActionSimulator mouse;
+    for (wxButton* foreign : {m_host->setStart, m_host->setEnd}) {
+        const wxRect screen = foreign->GetScreenRect();
+        mouse.MouseMove(screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2));
+        uitest::Pump(50);
+        mouse.MouseClick();
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(m_host->setStartClicks, 1);
+    EXPECT_EQ(m_host->setEndClicks, 1);
+    EXPECT_EQ(playPause()->GetLabel(), U("播放")) << "a dialog button started playback";
+}
+
+// Destroying the dialog destroys the player with it, whatever the media
+// control is doing; nothing of the player runs afterwards.
+TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
+    enum class Moment { WhileLoading, WhilePlaying };
+    for (Moment moment : {Moment::WhileLoading, Moment::WhilePlaying}) {
+        SCOPED_TRACE(moment == Moment::WhileLoading ? "while loading" : "while playing");
+        auto* host = new PlayerHost();
+        host->Show();
+        bool playerGone = false;
+        host->player->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == host->player) playerGone = true;
+            e.Skip();
+        });
+        host->player->Open(Path(s_long));
+        if (moment == Moment::WhilePlaying) {
+            ASSERT_TRUE(playertest::WaitReady(*host->player, kLoadTimeoutMs));
+            Click(playertest::OwnButtons(*host->player).at(0));
+            ASSERT_TRUE(uitest::WaitFor([&] { return host->player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
+        }
+        host->Destroy();
+        EXPECT_TRUE(uitest::WaitFor([&] { return playerGone; }, 2000));
+        uitest::Pump(800);  // timers and media events would land here
+    }
+}
+
+}  // namespace
