@@ -99,6 +99,9 @@ public:
 
     bool Open()
     {
+        // "" or "folder/" names no file to write.
+        if (m_final.filename().empty())
+            return false;
         std::error_code error;
         const fs::file_status status = fs::status(m_final, error);
         if (fs::exists(status) && !fs::is_regular_file(status)) {

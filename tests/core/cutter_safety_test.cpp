@@ -150,6 +150,20 @@ TEST(TargetPlace, MissingFolderIsUnwritable)
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"in.mp3"});
 }
 
+TEST(TargetPlace, NamesWithoutAFileAreUnwritable)
+{
+    fixtures::TempDir dir;
+    fixtures::WriteBytes(dir.file("in.mp3"), Source417(100000));
+    const std::vector<std::string> here = Listing(".");
+    for (const std::string& target : {std::string(), dir.path() + "/"}) {
+        EXPECT_EQ(CutSegmentWithReason(dir.file("in.mp3"), target, 0, 1, nullptr),
+                  CutResult::TargetUnwritable)
+            << "'" << target << "'";
+    }
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"in.mp3"});
+    EXPECT_EQ(Listing("."), here);
+}
+
 TEST(TargetPlace, FolderAsTargetStaysAFolder)
 {
     fixtures::TempDir dir;
