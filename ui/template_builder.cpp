@@ -25,6 +25,31 @@ struct Placed {
     wxSize size;
 };
 
+// Whether a line may end after `c`: after blanks and punctuation, and after
+// any Chinese character, as Chinese text has no blanks between words.
+bool MayBreakAfter(wxUniChar c) {
+    return c == ' ' || c == ',' || c == '.' || c == '(' || c == ')' || c == '/' || c.GetValue() >= 0x2E80;
+}
+
+// Breaks `text` into lines that fit `width` pixels in `window`'s font: each
+// line ends at the last place it may end and still fits, else where the
+// width runs out. A static text on this toolkit does not wrap by itself.
+wxString WrapToWidth(const wxWindow& window, const wxString& text, int width) {
+    wxString wrapped, line;
+    std::size_t lastBreak = wxString::npos;  // in `line`: length up to a break
+    for (wxUniChar c : text) {
+        line += c;
+        if (window.GetTextExtent(line).x > width && line.length() > 1) {
+            const std::size_t cut = lastBreak != wxString::npos ? lastBreak : line.length() - 1;
+            wrapped += line.Left(cut) + '\n';
+            line = line.Mid(cut);
+            lastBreak = wxString::npos;
+        }
+        if (MayBreakAfter(c)) lastBreak = line.length();
+    }
+    return wrapped + line;
+}
+
 wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* previous) {
     const wxString text = wxString::FromUTF8(c.text);
     switch (c.kind) {
@@ -47,8 +72,10 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
         case ControlKind::LabelLeft:
         case ControlKind::LabelRight: {
             const long align = c.kind == ControlKind::LabelLeft ? wxALIGN_LEFT : wxALIGN_RIGHT;
-            return new wxStaticText(at.parent, c.id, text, at.pos, at.size,
-                                    align | wxST_NO_AUTORESIZE);
+            auto* label = new wxStaticText(at.parent, c.id, text, at.pos, at.size, align | wxST_NO_AUTORESIZE);
+            // Labels of more than one line's height wrap, as their template means.
+            if (at.size.y >= 2 * label->GetCharHeight()) label->SetLabel(WrapToWidth(*label, text, at.size.x));
+            return label;
         }
         case ControlKind::GroupBox:
             // A sibling of the controls it frames, not their parent, so that

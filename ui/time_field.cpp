@@ -13,7 +13,7 @@ constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 80;
 
 void RefuseNonDigits(wxKeyEvent& event) {
-    if (TimeFieldAccepts(event.GetKeyCode()))
+    if (TimeFieldAccepts(event.GetUnicodeKey()))
         event.Skip();
     else
         wxBell();
@@ -37,11 +37,11 @@ wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     return field;
 }
 
-bool TimeFieldAccepts(int keyCode) {
-    if (keyCode >= '0' && keyCode <= '9') return true;
-    // Control characters (Backspace, Tab, Ctrl+V, ...) and the special keys
-    // (arrows, Delete, Home, ...) edit or move, they type nothing.
-    return keyCode < WXK_SPACE || keyCode == WXK_DELETE || keyCode >= WXK_START;
+bool TimeFieldAccepts(int typed) {
+    if (typed >= '0' && typed <= '9') return true;
+    // Keys that type no character (arrows, Home, ...) and the control
+    // characters (Backspace, Tab, Ctrl+V, ...) edit or move.
+    return typed == WXK_NONE || typed < WXK_SPACE || typed == WXK_DELETE;
 }
 
 int NextUpDownPosition(const wxString& fieldText, int current, int delta) {

@@ -10,9 +10,10 @@
 wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                             const wxSize& size);
 
-// Whether a typed character may enter a time field: digits, and the control
-// keys that edit, move or paste.
-bool TimeFieldAccepts(int keyCode);
+// Whether a key typed into a time field may act: digits, control characters
+// (Backspace, Ctrl+V, ...) and keys that type nothing (`typed` is then
+// WXK_NONE). `typed` is the character of the key event.
+bool TimeFieldAccepts(int typed);
 
 // The position after one step of `delta` (+1 up, -1 down). The field's text
 // counts as the position when it is a whole number within 0..100; otherwise

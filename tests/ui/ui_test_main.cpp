@@ -3,7 +3,35 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <wx/evtloop.h>
+#include <wx/modalhook.h>
 #include <wx/stopwatch.h>
+
+#include "ui/cutter_app.h"
+
+namespace {
+
+bool g_realModal = false;
+
+// Last in line behind any wxTEST_DIALOG hook: a modal dialog that no test
+// expected fails the running test and is answered with cancel.
+class UnexpectedModalHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dlg) override {
+        if (g_realModal) return wxID_NONE;
+        ADD_FAILURE() << "unexpected modal dialog: " << dlg->GetTitle().utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The program's own application class, so that its command handling (help)
+// is there, but without its start-up, which would run the main dialog.
+class TestApp : public CCutterApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
 
 namespace uitest {
 
@@ -25,16 +53,26 @@ void Pump(int ms) {
     }
 }
 
+int RunModal(wxDialog& dlg, const std::function<void()>& act, int timeoutMs) {
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&dlg](wxTimerEvent&) {
+        ADD_FAILURE() << "modal dialog still open: " << dlg.GetTitle().utf8_string();
+        if (dlg.IsModal()) dlg.EndModal(wxID_ABORT);
+    });
+    watchdog.StartOnce(timeoutMs);
+    dlg.CallAfter([&dlg, act] {
+        WaitFor([&dlg] { return dlg.IsShownOnScreen(); }, 2000);
+        Pump(100);
+        act();
+    });
+    g_realModal = true;
+    const int result = dlg.ShowModal();
+    g_realModal = false;
+    watchdog.Stop();
+    return result;
+}
+
 }  // namespace uitest
-
-namespace {
-
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -46,10 +84,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxTheApp->CallOnInit();
+    UnexpectedModalHook unexpected;
+    unexpected.Register();
     // Loops nested inside tests (wxYield, modal runs) need an active loop.
     wxEventLoop loop;
     wxEventLoopActivator activate(&loop);
     const int result = RUN_ALL_TESTS();
+    unexpected.Unregister();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

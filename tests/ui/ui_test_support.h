@@ -20,6 +20,12 @@ public:
         : wxTestingModalHook(file, line, func) {}
 
 protected:
+    // A dialog nobody expected has been reported; answering it with cancel
+    // instead of showing it keeps the test from waiting on it forever.
+    int Enter(wxDialog* dlg) override {
+        const int answer = wxTestingModalHook::Enter(dlg);
+        return answer == wxID_NONE ? wxID_CANCEL : answer;
+    }
     void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
 };
 
@@ -30,5 +36,11 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
 // Lets pending events (layout, paint, focus) run for about `ms` milliseconds.
 void Pump(int ms = 50);
+
+// Outside wxTEST_DIALOG every modal dialog is a test failure and is answered
+// with cancel at once. RunModal really shows `dlg` modally instead: `act`
+// runs once the dialog is up, and a dialog still open after `timeoutMs` is
+// ended with wxID_ABORT (a failure of the test). Returns the modal result.
+int RunModal(wxDialog& dlg, const std::function<void()>& act, int timeoutMs = 5000);
 
 }  // namespace uitest

@@ -1,0 +1,40 @@
+// A main dialog built from its template and shown (not modally) on the test
+// display, and the ways the window tests drive it: real keys and clicks
+// through the X test extension.
+#pragma once
+
+#include <memory>
+
+#include <wx/uiaction.h>
+
+#include "tests/ui/ui_test_support.h"
+#include "ui/cutter_dlg.h"
+
+namespace uitest {
+
+// Makes `window`'s top-level window the one that takes the keys.
+void FocusOn(wxWindow* window);
+
+// Clicks the left (or other) button at `point` in `window`'s client area.
+void ClickAt(wxWindow* window, const wxPoint& point, int button = wxMOUSE_BTN_LEFT);
+
+// Presses and releases one key in the focused window, then lets it arrive.
+void PressKey(int keyCode, int modifiers = wxMOD_NONE);
+
+// Types `text` (ASCII) into the focused window.
+void TypeText(const char* text);
+
+}  // namespace uitest
+
+class CutterDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class T = wxWindow>
+    T* Control(int id) const {
+        return wxDynamicCast(dlg->FindWindow(id), T);
+    }
+
+    std::unique_ptr<CCutterDlg> dlg;
+};

@@ -1,0 +1,146 @@
+// The main dialog as its template describes it, and how it starts and ends.
+#include <wx/fontenum.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/ui/dialog_fixture.h"
+#include "tests/ui/template_check.h"
+
+namespace {
+
+constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
+                               IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
+constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
+
+// The number of the control that holds the focus, counting every part of the
+// player as the player itself.
+int FocusedControl(const wxWindow& dlg) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return 0;
+    if (focus->GetId() == IDC_SET_START || focus->GetId() == IDC_SET_END) return focus->GetId();
+    for (wxWindow* w = focus; w && w != &dlg; w = w->GetParent())
+        if (w->GetId() == IDC_PLAYER) return IDC_PLAYER;
+    return focus->GetId();
+}
+
+}  // namespace
+
+TEST_F(CutterDlgTest, ControlsMatchTheTemplate) {
+    ExpectMatchesTemplate(*dlg, kCutterDialog);
+}
+
+TEST_F(CutterDlgTest, CaptionFontAndIcon) {
+    EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8("CorvaneV1.0  Halvern(" CORVANE_WEB_ADDRESS ")"));
+    if (wxFontEnumerator::IsValidFacename("AR PL UMing CN")) {
+        EXPECT_EQ(dlg->GetFont().GetFaceName(), "AR PL UMing CN");
+        EXPECT_EQ(dlg->GetFont().GetPointSize(), 9);
+    }
+    // Controls take the dialog's font, so dialog units fit their text.
+    EXPECT_EQ(Control(IDC_SPLIT)->GetFont(), dlg->GetFont());
+    EXPECT_FALSE(dlg->HasFlag(wxRESIZE_BORDER));
+    EXPECT_FALSE(dlg->HasFlag(wxMINIMIZE_BOX));
+    EXPECT_FALSE(dlg->HasFlag(wxMAXIMIZE_BOX));
+    // Every size of the application icon is on the window.
+    EXPECT_EQ(dlg->GetIcons().GetIconCount(), 4u);
+}
+
+TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit) {
+    EXPECT_EQ(FocusedControl(*dlg), IDOK);
+    for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH}) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : kTimeFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : kTagFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    EXPECT_EQ(dlg->GetDefaultItem(), Control(IDC_BROWSE_SOURCE));
+}
+
+TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder) {
+    // The Tab stops are the template's buttons, fields and player, in
+    // template order. The player counts only while one of its own parts
+    // can take the focus (its transport may be disabled with no file).
+    bool playerFocusable = false;
+    for (wxWindow* part : Control(IDC_PLAYER)->GetChildren())
+        if (part->GetId() != IDC_SET_START && part->GetId() != IDC_SET_END)
+            playerFocusable |= part->IsEnabled() && part->AcceptsFocusFromKeyboard();
+    std::vector<int> expected;
+    for (const ControlTemplate& c : kCutterDialog) {
+        switch (c.kind) {
+            case ControlKind::LabelLeft:
+            case ControlKind::LabelRight:
+            case ControlKind::GroupBox:
+            case ControlKind::UpDown:
+            case ControlKind::Icon:
+                break;
+            case ControlKind::Player:
+                if (playerFocusable) expected.push_back(c.id);
+                break;
+            default:
+                expected.push_back(c.id);
+        }
+    }
+    ASSERT_EQ(expected.size(), playerFocusable ? 19u : 18u);
+
+    uitest::FocusOn(Control(IDOK));
+    std::vector<int> visited{FocusedControl(*dlg)};
+    for (int i = 0; i < 40; ++i) {
+        uitest::PressKey(WXK_TAB);
+        const int id = FocusedControl(*dlg);
+        if (id == IDOK) break;
+        if (id != visited.back()) visited.push_back(id);
+    }
+    EXPECT_EQ(visited, expected);
+    // The order the user reads: start hours come last of the times.
+    const auto at = [&](int id) { return std::find(visited.begin(), visited.end(), id) - visited.begin(); };
+    EXPECT_EQ(at(IDC_START_HOUR), at(IDC_END_SEC) + 1);
+}
+
+TEST_F(CutterDlgTest, ResetFieldsClearsAllButTheSource) {
+    dlg->SetDlgItemText(IDC_SOURCE_PATH, "/music/a.mp3");
+    dlg->SetDlgItemText(IDC_TARGET_PATH, "/music/b.mp3");
+    for (int id : kTimeFields) dlg->SetDlgItemText(id, "42");
+    for (int id : kTagFields) dlg->SetDlgItemText(id, "x");
+
+    dlg->ResetFields();
+
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_SOURCE_PATH), "/music/a.mp3");
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_TARGET_PATH), "");
+    for (int id : kTimeFields) EXPECT_EQ(dlg->GetDlgItemText(id), "0") << id;
+    for (int id : kTagFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+}
+
+// How a modal run of the main dialog ends.
+class CutterDlgRunTest : public ::testing::Test {};
+
+TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel) {
+    struct Case {
+        const char* what;
+        std::function<void(CCutterDlg&)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"exit button clicked",
+         [](CCutterDlg& d) {
+             wxWindow* exit = d.FindWindow(IDOK);
+             uitest::ClickAt(exit, wxPoint(exit->GetSize().x / 2, exit->GetSize().y / 2));
+         },
+         wxID_OK},
+        {"Enter on the exit button, which has the focus",
+         [](CCutterDlg& d) {
+             uitest::FocusOn(d.FindWindow(IDOK));
+             uitest::PressKey(WXK_RETURN);
+         },
+         wxID_OK},
+        {"Esc",
+         [](CCutterDlg& d) {
+             uitest::FocusOn(d.FindWindow(IDC_TAG_TITLE));
+             uitest::PressKey(WXK_ESCAPE);
+         },
+         wxID_CANCEL},
+        {"close box", [](CCutterDlg& d) { d.Close(); }, wxID_CANCEL},
+        {"close from the window menu", [](CCutterDlg& d) { d.OnSysCommand(0xF060, 0); }, wxID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCutterDlg dlg;
+        EXPECT_EQ(uitest::RunModal(dlg, [&] { c.act(dlg); }), c.result);
+    }
+}
