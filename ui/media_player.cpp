@@ -24,8 +24,7 @@ constexpr const char* kIsFolder = "这是一个文件夹，不是文件。";
 constexpr const char* kMissing = "文件不存在。";
 constexpr const char* kUnreadable = "没有读取这个文件的权限。";
 constexpr const char* kEmpty = "文件是空的。";
-constexpr const char* kUndecodable =
-    "GStreamer 无法识别或解码这个文件：它不是音频文件、已经损坏，或者缺少相应的解码插件。";
+constexpr const char* kUndecodable = "GStreamer 无法解码：不是音频、文件损坏或缺少解码插件。";
 constexpr const char* kTimedOut = "媒体层在 %d 秒内没有载入这个文件。";
 constexpr const char* kLoadRefused = "媒体层拒绝载入这个文件。";
 constexpr const char* kNoBackend = "这个 wxWidgets 没有 GStreamer 媒体后端。";

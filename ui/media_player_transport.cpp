@@ -26,13 +26,16 @@ struct DuRect {
     Anchor anchor;
 };
 constexpr int kRightMarginDu = 2;
-constexpr DuRect kSliderDu{0, 0, 316, 13, Anchor::Stretch};
+// Three rows: the status line; the buttons with the position and length at the
+// right; the seek slider, in the tallest row because a GTK scale needs about
+// 24 pixels, more than the top row has at a 9-point font.
+constexpr DuRect kStatusDu{2, 2, 312, 10, Anchor::Stretch};
 constexpr DuRect kPlayDu{2, 14, 44, 14, Anchor::Left};
 constexpr DuRect kStopDu{48, 14, 44, 14, Anchor::Left};
 // x 96..152 and 176..232 of the middle row belong to the dialog's set-point
 // buttons, which the dialog places inside the player.
 constexpr DuRect kTimeDu{236, 17, 78, 9, Anchor::Right};
-constexpr DuRect kStatusDu{2, 33, 312, 10, Anchor::Stretch};
+constexpr DuRect kSliderDu{0, 29, 316, 19, Anchor::Stretch};
 
 constexpr int kPageSeconds = 10;
 
@@ -65,13 +68,14 @@ void SetLabelIfChanged(wxWindow* window, const wxString& label) {
 }  // namespace
 
 void CMediaplayer::CreateTransport() {
+    // Created in the order Tab visits them.
+    m_playPause = new wxButton(this, wxID_ANY, Text(kPlay));
+    m_stop = new wxButton(this, wxID_ANY, Text(kStop));
+    m_stop->SetToolTip(Text(kStopTip));
     m_slider = new wxSlider(this, wxID_ANY, 0, 0, 1);
     m_slider->SetLineSize(1);
     m_slider->SetPageSize(kPageSeconds);
     m_slider->SetToolTip(Text(kSliderTip));
-    m_playPause = new wxButton(this, wxID_ANY, Text(kPlay));
-    m_stop = new wxButton(this, wxID_ANY, Text(kStop));
-    m_stop->SetToolTip(Text(kStopTip));
     m_time = new wxStaticText(this, wxID_ANY, ClockPair(0, 0), wxDefaultPosition, wxDefaultSize,
                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -89,8 +93,12 @@ void CMediaplayer::LayOutParts() {
     if (!m_slider) return;
     const wxWindow* ruler = GetParent() ? GetParent() : this;
     const int right = GetClientSize().x - ruler->ConvertDialogToPixels(wxSize(kRightMarginDu, 0)).x;
+    // Converted as the dialog converts the buttons it puts inside the player:
+    // from the parent's origin, so that the middle row lines up to the pixel.
+    const wxPoint origin = GetParent() ? GetPosition() : wxPoint();
+    const wxPoint originDu = ruler->ConvertPixelsToDialog(origin);
     auto place = [&](wxWindow* window, const DuRect& du) {
-        wxRect rect(ruler->ConvertDialogToPixels(wxPoint(du.x, du.y)),
+        wxRect rect(ruler->ConvertDialogToPixels(originDu + wxPoint(du.x, du.y)) - origin,
                     ruler->ConvertDialogToPixels(wxSize(du.w, du.h)));
         if (du.anchor == Anchor::Stretch) rect.width = std::max(1, right - rect.x);
         if (du.anchor == Anchor::Right) rect.x = right - rect.width;

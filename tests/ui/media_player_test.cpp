@@ -12,6 +12,12 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/ui/player_host.h"
+#include "ui/cutter_dlg.h"
+
+// Lets GoogleTest show rectangles in its messages.
+static void PrintTo(const wxRect& r, std::ostream* os) {
+    *os << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
 
 using playertest::PlayerHost;
 
@@ -193,8 +199,8 @@ struct Unplayable {
     const char* reason;    // part of the text the player shows
 };
 constexpr Unplayable kUnplayable[] = {
-    {"notes.mp3", "These are notes, not music.\n", "无法识别或解码"},
-    {"random.mp3", "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法识别或解码"},
+    {"notes.mp3", "These are notes, not music.\n", "无法解码"},
+    {"random.mp3", "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法解码"},
     {"empty.mp3", "", "文件是空的"},
     {"missing.mp3", nullptr, "文件不存在"},
 };
@@ -227,13 +233,13 @@ TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree) {
         EXPECT_TRUE(inside.Contains(foreign->GetRect()));
         for (wxWindow* part : playertest::OwnParts(player())) {
             EXPECT_FALSE(part->GetRect().Intersects(foreign->GetRect()))
-                << part->GetClassInfo()->GetClassName() << " at " << part->GetRect().x << ","
+                << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " at " << part->GetRect().x << ","
                 << part->GetRect().y << " " << part->GetRect().width << "x" << part->GetRect().height;
         }
     }
     for (wxWindow* part : playertest::OwnParts(player())) {
-        EXPECT_TRUE(part->IsShownOnScreen()) << part->GetClassInfo()->GetClassName();
-        EXPECT_TRUE(inside.Contains(part->GetRect())) << part->GetClassInfo()->GetClassName() << " is clipped";
+        EXPECT_TRUE(part->IsShownOnScreen()) << wxString(part->GetClassInfo()->GetClassName()).utf8_string();
+        EXPECT_TRUE(inside.Contains(part->GetRect())) << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " is clipped";
     }
 }
 
@@ -256,28 +262,102 @@ TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
     EXPECT_EQ(playPause()->GetLabel(), U("播放")) << "a dialog button started playback";
 }
 
+// The main dialog holds its player as a member, destroyed before the dialog's
+// own window; the stand-in host holds it as a child window on the heap.
+class MemberHost : public wxDialog {
+public:
+    MemberHost() : wxDialog(nullptr, wxID_ANY, "member host") {
+        new wxButton(this, wxID_OK, "OK");  // more than one child: no stretching
+        player.Create(this, playertest::kPlayerId, wxRect(ConvertDialogToPixels(wxPoint(18, 65)),
+                                                          ConvertDialogToPixels(wxSize(316, 48))));
+    }
+    CMediaplayer player;
+};
+
 // Destroying the dialog destroys the player with it, whatever the media
 // control is doing; nothing of the player runs afterwards.
 TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
-    enum class Moment { WhileLoading, WhilePlaying };
-    for (Moment moment : {Moment::WhileLoading, Moment::WhilePlaying}) {
-        SCOPED_TRACE(moment == Moment::WhileLoading ? "while loading" : "while playing");
-        auto* host = new PlayerHost();
+    struct Case {
+        const char* name;
+        bool member;
+        bool play;
+    };
+    constexpr Case kCases[] = {
+        {"child, while loading", false, false},
+        {"child, while playing", false, true},
+        {"member, while playing", true, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        wxDialog* host = nullptr;
+        CMediaplayer* player = nullptr;
+        if (c.member) {
+            auto* memberHost = new MemberHost();
+            host = memberHost;
+            player = &memberHost->player;
+        } else {
+            auto* childHost = new PlayerHost();
+            host = childHost;
+            player = childHost->player;
+        }
         host->Show();
         bool playerGone = false;
-        host->player->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
-            if (e.GetEventObject() == host->player) playerGone = true;
+        player->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == player) playerGone = true;
             e.Skip();
         });
-        host->player->Open(Path(s_long));
-        if (moment == Moment::WhilePlaying) {
-            ASSERT_TRUE(playertest::WaitReady(*host->player, kLoadTimeoutMs));
-            Click(playertest::OwnButtons(*host->player).at(0));
-            ASSERT_TRUE(uitest::WaitFor([&] { return host->player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
+        player->Open(Path(s_long));
+        if (c.play) {
+            ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs));
+            Click(playertest::OwnButtons(*player).at(0));
+            ASSERT_TRUE(uitest::WaitFor([&] { return player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
         }
         host->Destroy();
         EXPECT_TRUE(uitest::WaitFor([&] { return playerGone; }, 2000));
         uitest::Pump(800);  // timers and media events would land here
+    }
+}
+
+// The real main dialog: its player sits at control 1019's rectangle and holds
+// the set-point buttons, which stay visible and take real clicks.
+TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons) {
+    fixtures::TempDir dir;
+    const std::string mp3 = fixtures::MakeMp3(dir, "song.mp3", 10, {"-b", "128"});
+    ASSERT_FALSE(mp3.empty());
+
+    auto dlg = std::make_unique<CCutterDlg>();
+    ASSERT_TRUE(dlg->CreateFromTemplate());
+    dlg->Show();
+    uitest::Pump(200);
+
+    auto* player = dynamic_cast<CMediaplayer*>(dlg->FindWindow(playertest::kPlayerId));
+    ASSERT_NE(player, nullptr);
+    const wxRect expected(dlg->ConvertDialogToPixels(wxPoint(18, 65)), dlg->ConvertDialogToPixels(wxSize(316, 48)));
+    EXPECT_EQ(player->GetRect(), expected);
+
+    player->Open(Path(mp3));
+    ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs)) << playertest::PlayerTexts(*player);
+
+    int clicks[2] = {0, 0};
+    const int ids[2] = {playertest::kSetStartId, playertest::kSetEndId};
+    wxUIActionSimulator mouse;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i]);
+        wxWindow* button = dlg->FindWindow(ids[i]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetParent(), player);
+        EXPECT_TRUE(button->IsShownOnScreen());
+        EXPECT_TRUE(wxRect(player->GetClientSize()).Contains(button->GetRect()));
+        for (wxWindow* part : playertest::OwnParts(*player))
+            EXPECT_FALSE(part->GetRect().Intersects(button->GetRect()))
+                << wxString(part->GetClassInfo()->GetClassName()).utf8_string();
+
+        dlg->Bind(wxEVT_BUTTON, [&clicks, i](wxCommandEvent&) { ++clicks[i]; }, ids[i]);
+        const wxRect screen = button->GetScreenRect();
+        mouse.MouseMove(screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2));
+        uitest::Pump(50);
+        mouse.MouseClick();
+        EXPECT_TRUE(uitest::WaitFor([&] { return clicks[i] == 1; }, 2000));
     }
 }
 

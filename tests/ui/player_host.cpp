@@ -2,6 +2,7 @@
 
 #include <wx/fontenum.h>
 #include <wx/mediactrl.h>
+#include <wx/statbox.h>
 
 #include "tests/ui/ui_test_support.h"
 
@@ -23,7 +24,7 @@ wxRect DuToPixels(const wxWindow& dlg, int x, int y, int w, int h) {
 }
 
 bool IsForeign(const wxWindow* child) {
-    return child->GetId() == kSetStartId || child->GetId() == kSetEndId || wxDynamicCast(child, wxMediaCtrl);
+    return child->GetId() == kSetStartId || child->GetId() == kSetEndId || dynamic_cast<const wxMediaCtrl*>(child) != nullptr;
 }
 
 }  // namespace
@@ -31,6 +32,11 @@ bool IsForeign(const wxWindow* child) {
 PlayerHost::PlayerHost() : wxDialog(nullptr, wxID_ANY, "player host") {
     SetFont(DialogLikeFont());
     SetClientSize(ConvertDialogToPixels(wxSize(356, 130)));
+    // The step-2 frame around the player, as in the main dialog; a dialog
+    // with a single child would stretch it over the whole client area.
+    const wxRect frame = DuToPixels(*this, 7, 53, 342, 86);
+    new wxStaticBox(this, wxID_ANY, wxString::FromUTF8("第二步:选择要分割的时间段"), frame.GetPosition(),
+                    frame.GetSize());
 
     const wxRect playerRect = DuToPixels(*this, 18, 65, 316, 48);
     player = new CMediaplayer();
@@ -59,26 +65,26 @@ std::vector<wxWindow*> OwnParts(const CMediaplayer& player) {
 std::vector<wxButton*> OwnButtons(const CMediaplayer& player) {
     std::vector<wxButton*> buttons;
     for (wxWindow* part : OwnParts(player))
-        if (auto* button = wxDynamicCast(part, wxButton)) buttons.push_back(button);
+        if (auto* button = dynamic_cast<wxButton*>(part)) buttons.push_back(button);
     return buttons;
 }
 
 wxSlider* SeekSlider(const CMediaplayer& player) {
     for (wxWindow* part : OwnParts(player))
-        if (auto* slider = wxDynamicCast(part, wxSlider)) return slider;
+        if (auto* slider = dynamic_cast<wxSlider*>(part)) return slider;
     return nullptr;
 }
 
 wxMediaCtrl* MediaControl(const CMediaplayer& player) {
     for (wxWindow* child : player.GetChildren())
-        if (auto* media = wxDynamicCast(child, wxMediaCtrl)) return media;
+        if (auto* media = dynamic_cast<wxMediaCtrl*>(child)) return media;
     return nullptr;
 }
 
 wxString PlayerTexts(const CMediaplayer& player) {
     wxString texts;
     for (wxWindow* part : OwnParts(player))
-        if (auto* text = wxDynamicCast(part, wxStaticText)) texts += text->GetLabel() + "\n";
+        if (auto* text = dynamic_cast<wxStaticText*>(part)) texts += text->GetLabel() + "\n";
     return texts;
 }
 
