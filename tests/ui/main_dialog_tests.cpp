@@ -144,3 +144,17 @@ TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel) {
         EXPECT_EQ(uitest::RunModal(dlg, [&] { c.act(dlg); }), c.result);
     }
 }
+
+TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton) {
+    int pressed = 0;
+    // Bound handlers run before the dialog's own; this one takes the click.
+    dlg->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { pressed = event.GetId(); });
+    for (int id : {IDC_TAG_TITLE, IDC_TAG_COMMENT, IDC_START_SEC}) {
+        pressed = 0;
+        uitest::FocusOn(Control(id));
+        uitest::PressKey(WXK_RETURN);
+        uitest::WaitFor([&] { return pressed != 0; }, 1000);
+        EXPECT_EQ(pressed, IDC_BROWSE_SOURCE) << "Enter in " << id;
+    }
+    EXPECT_TRUE(dlg->IsShown());
+}
