@@ -91,6 +91,22 @@ int32_t DecodeFrameHeader(const uint8_t* data, uint32_t available, FrameHeader& 
     return b * 2880 / r;
 }
 
+int32_t HeaderBitrateKbps(const FrameHeader& header)
+{
+    if (header.layer < LAYER_III || header.layer > LAYER_I)
+        return 0;
+    return BITRATES[LAYER_I - header.layer][header.id & 1][header.bitrateIndex & 0xF];
+}
+
+int32_t HeaderSampleRateHz(const FrameHeader& header)
+{
+    const int32_t units = SAMPLE_RATES[header.id & 1][header.sampleRateIndex & 0x3];
+    if (units < 0)
+        return 0;
+    const bool mpeg25 = header.versionKind == VERSION_MPEG25 && header.id == 0;
+    return mpeg25 ? units * 50 / 2 : units * 50;
+}
+
 int32_t FindFreeFormatLength(const uint8_t* data, int32_t span)
 {
     const int32_t slot = PaddingSlot(data);

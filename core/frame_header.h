@@ -33,6 +33,14 @@ constexpr int32_t FREE_FORMAT_MAX_SPAN = 10000;
 // reserved sample-rate index. Reads no byte at or beyond `available`.
 int32_t DecodeFrameHeader(const uint8_t* data, uint32_t available, FrameHeader& header);
 
+// The bitrate a decoded header states, in kbit/s; 0 for free format, the
+// forbidden index and the reserved layer.
+int32_t HeaderBitrateKbps(const FrameHeader& header);
+
+// The stream's sample rate in Hz (MPEG 2.5 at its true, halved rate); 0 for
+// the reserved index.
+int32_t HeaderSampleRateHz(const FrameHeader& header);
+
 // Measures a free-format frame length from the distance to the next header
 // with the same first two bytes, confirmed by every further predicted frame
 // start within `span` bytes. Returns 0 when no length is confirmed.

@@ -138,3 +138,34 @@ TEST(DecodeFreeFormat, SearchSeesOnlyTheAvailableBytes)
 }
 
 }  // namespace
+
+struct RateCase {
+    const char* name;
+    uint8_t bytes[4];
+    int32_t kbps;
+    int32_t hz;
+};
+
+class HeaderRates : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(HeaderRates, TellTheStatedBitrateAndTheTrueSampleRate)
+{
+    const RateCase& c = GetParam();
+    FrameHeader header{};
+    DecodeFrameHeader(c.bytes, 4, header);
+    EXPECT_EQ(HeaderBitrateKbps(header), c.kbps);
+    EXPECT_EQ(HeaderSampleRateHz(header), c.hz);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderRates,
+    ::testing::Values(RateCase{"Mpeg1Layer3", {0xFF, 0xFB, 0x90, 0x64}, 128, 44100},
+                      RateCase{"Mpeg1Layer2At48k", {0xFF, 0xFD, 0xA4, 0x00}, 192, 48000},
+                      RateCase{"Mpeg1Layer1At32k", {0xFF, 0xFF, 0x18, 0x00}, 32, 32000},
+                      RateCase{"Mpeg2Layer3", {0xFF, 0xF3, 0x80, 0x00}, 64, 22050},
+                      RateCase{"Mpeg25HalvesTheRate", {0xFF, 0xE3, 0x48, 0x00}, 32, 8000},
+                      RateCase{"FreeFormat", {0xFF, 0xFB, 0x00, 0x00}, 0, 44100},
+                      RateCase{"ForbiddenIndex", {0xFF, 0xFB, 0xF0, 0x00}, 0, 44100},
+                      RateCase{"ReservedLayer", {0xFF, 0xF9, 0x90, 0x00}, 0, 44100},
+                      RateCase{"ReservedSampleRate", {0xFF, 0xFB, 0x9C, 0x00}, 128, 0}),
+    [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
