@@ -10,8 +10,9 @@
 
 namespace {
 
-// A load normally answers within a fraction of a second; a cold start that
-// reads the GStreamer plugins from disk for the first time can take seconds.
+// A load normally answers within a fraction of a second; a slow disk or the
+// first load of a run, which pulls the decoder libraries in, can take longer.
+// (A first GStreamer run scans its plugins earlier, when the control is made.)
 constexpr int kOpenTimeoutMs = 10000;
 // How long after Load() the control may still answer for the earlier file:
 // its worker thread stops that file and takes the new one within milliseconds.
@@ -22,6 +23,7 @@ constexpr const char* kCaption = "CorvaneV1.0";
 constexpr const char* kNoFile = "没有指定文件。";
 constexpr const char* kIsFolder = "这是一个文件夹，不是文件。";
 constexpr const char* kMissing = "文件不存在。";
+constexpr const char* kNotAFile = "这不是普通文件。";
 constexpr const char* kUnreadable = "没有读取这个文件的权限。";
 constexpr const char* kEmpty = "文件是空的。";
 constexpr const char* kUndecodable = "GStreamer 无法解码：不是音频、文件损坏或缺少解码插件。";
@@ -59,13 +61,16 @@ private:
 wxString UnreadableReason(const wxString& path) {
     if (path.empty()) return Text(kNoFile);
     if (wxDirExists(path)) return Text(kIsFolder);
-    if (!wxFileExists(path)) return Text(kMissing);
+    if (!wxFileName::Exists(path)) return Text(kMissing);
+    // A pipe or a device could keep GStreamer waiting for data for ever.
+    if (!wxFileExists(path)) return Text(kNotAFile);
     if (!wxFileName::IsFileReadable(path)) return Text(kUnreadable);
     if (wxFileName::GetSize(path) == 0) return Text(kEmpty);
     return {};
 }
 
 }  // namespace
+
 CMediaplayer::CMediaplayer() {
     m_tick.Bind(wxEVT_TIMER, &CMediaplayer::OnTick, this);
     m_settle.Bind(wxEVT_TIMER, &CMediaplayer::OnSettled, this);

@@ -6,6 +6,8 @@
 #include <wx/mediactrl.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -34,18 +36,25 @@ bool HasText(const CMediaplayer& player, const wxString& fragment) {
 
 class PlayerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<fixtures::TempDir>();
-        s_long = fixtures::MakeMp3(*s_dir, "long.mp3", 90, {"-b", "128"});
-        s_short = fixtures::MakeMp3(*s_dir, "short.mp3", 30, {"-b", "128"});
-        s_brief = fixtures::MakeMp3(*s_dir, "brief.mp3", 3, {"-b", "128"});
-        std::filesystem::create_directory(s_dir->file("歌曲"));
-        s_chinese = fixtures::MakeMp3(*s_dir, "歌曲/铃声 一.mp3", 5, {"-b", "128"});
-    }
+    static void SetUpTestSuite() { s_dir = std::make_unique<fixtures::TempDir>(); }
     static void TearDownTestSuite() { s_dir.reset(); }
 
+    // The test files, encoded by lame on first use: ctest runs each test in a
+    // process of its own.
+    static wxString Mp3(const char* name, double seconds) {
+        const std::string path = s_dir->file(name);
+        if (!std::filesystem::exists(path)) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_EQ(fixtures::MakeMp3(*s_dir, name, seconds, {"-b", "128"}), path);
+        }
+        return Path(path);
+    }
+    static wxString LongMp3() { return Mp3("long.mp3", 90); }
+    static wxString ShortMp3() { return Mp3("short.mp3", 30); }
+    static wxString BriefMp3() { return Mp3("brief.mp3", 3); }
+    static wxString ChineseMp3() { return Mp3("歌曲/铃声 一.mp3", 5); }
+
     void SetUp() override {
-        ASSERT_FALSE(s_long.empty() || s_short.empty() || s_brief.empty() || s_chinese.empty());
         m_host = new PlayerHost();
         m_host->Show();
         uitest::Pump(100);
@@ -78,12 +87,10 @@ protected:
     }
 
     static std::unique_ptr<fixtures::TempDir> s_dir;
-    static std::string s_long, s_short, s_brief, s_chinese;
     PlayerHost* m_host = nullptr;
 };
 
 std::unique_ptr<fixtures::TempDir> PlayerTest::s_dir;
-std::string PlayerTest::s_long, PlayerTest::s_short, PlayerTest::s_brief, PlayerTest::s_chinese;
 
 TEST(PlayerWithoutWindow, HasNoPositionAndOpensNothing) {
     CMediaplayer unbound;
@@ -99,7 +106,7 @@ TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen) {
 }
 
 TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond) {
-    player().Open(Path(s_long));
+    player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:01:30"); }, 2000))
         << playertest::PlayerTexts(player());
@@ -114,7 +121,7 @@ TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond) {
 }
 
 TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
-    player().Open(Path(s_long));
+    player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     ASSERT_TRUE(playPause()->IsEnabled());
     EXPECT_EQ(playPause()->GetLabel(), U("播放"));
@@ -138,7 +145,7 @@ TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
 }
 
 TEST_F(PlayerTest, SliderSeeksToTheChosenSecond) {
-    player().Open(Path(s_long));
+    player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     wxSlider* slider = playertest::SeekSlider(player());
     ASSERT_TRUE(uitest::WaitFor([&] { return slider->GetMax() == 90; }, 2000)) << slider->GetMax();
@@ -159,7 +166,7 @@ TEST_F(PlayerTest, SliderSeeksToTheChosenSecond) {
 }
 
 TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart) {
-    player().Open(Path(s_brief));
+    player().Open(BriefMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     Click(playPause());
     ASSERT_TRUE(uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 1.0; }, 5000));
@@ -171,12 +178,12 @@ TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart) {
 }
 
 TEST_F(PlayerTest, SecondOpenReplacesTheFirst) {
-    player().Open(Path(s_long));
+    player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     SeekMedia(50000);
     ASSERT_TRUE(WaitPosition(50.0, 0.03));
 
-    player().Open(Path(s_short));
+    player().Open(ShortMp3());
     EXPECT_FALSE(player().GetCurrentPosition().has_value()) << "the earlier file's position is gone";
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001);
@@ -185,7 +192,7 @@ TEST_F(PlayerTest, SecondOpenReplacesTheFirst) {
 }
 
 TEST_F(PlayerTest, OpensAPathWithChineseCharacters) {
-    player().Open(Path(s_chinese));
+    player().Open(ChineseMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs)) << playertest::PlayerTexts(player());
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "/ 0:00:05"); }, 2000))
         << playertest::PlayerTexts(player());
@@ -193,28 +200,37 @@ TEST_F(PlayerTest, OpensAPathWithChineseCharacters) {
 
 // Files the player cannot play: each leaves the reason in the player's text,
 // no position, no message box, and the earlier file gone.
+enum class Kind { File, Missing, Folder, Pipe };
 struct Unplayable {
     const char* name;
-    const char* contents;  // nullptr: the file does not exist
+    Kind kind;
+    const char* contents;  // of a File
     const char* reason;    // part of the text the player shows
 };
 constexpr Unplayable kUnplayable[] = {
-    {"notes.mp3", "These are notes, not music.\n", "无法解码"},
-    {"random.mp3", "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法解码"},
-    {"empty.mp3", "", "文件是空的"},
-    {"missing.mp3", nullptr, "文件不存在"},
+    {"notes.mp3", Kind::File, "These are notes, not music.\n", "无法解码"},
+    {"random.mp3", Kind::File, "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法解码"},
+    {"empty.mp3", Kind::File, "", "文件是空的"},
+    {"missing.mp3", Kind::Missing, nullptr, "文件不存在"},
+    {"folder.mp3", Kind::Folder, nullptr, "文件夹"},
+    // GStreamer would wait for a writer for ever.
+    {"pipe.mp3", Kind::Pipe, nullptr, "不是普通文件"},
 };
 
 TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile) {
     for (const Unplayable& c : kUnplayable) {
         SCOPED_TRACE(c.name);
-        player().Open(Path(s_short));
+        player().Open(ShortMp3());
         ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
 
         const std::string path = s_dir->file(c.name);
-        if (c.contents) {
+        if (c.kind == Kind::File) {
             const std::string text(c.contents);
             fixtures::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        if (c.kind == Kind::Folder) std::filesystem::create_directory(path);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         }
         player().Open(Path(path));
         EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), U("无法播放")); }, kLoadTimeoutMs))
@@ -244,7 +260,7 @@ TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree) {
 }
 
 TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
-    player().Open(Path(s_long));
+    player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     m_host->Raise();
     uitest::Pump(200);
@@ -306,7 +322,7 @@ TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
             if (e.GetEventObject() == player) playerGone = true;
             e.Skip();
         });
-        player->Open(Path(s_long));
+        player->Open(LongMp3());
         if (c.play) {
             ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs));
             Click(playertest::OwnButtons(*player).at(0));
