@@ -24,11 +24,15 @@ public:
     ~CMediaplayer() override;
 
     // Creates the player's window in `rect` (pixels) of `parent`; the dialog
-    // calls it once while it builds its controls.
+    // calls it once while it builds its controls. The player's own parts leave
+    // x 96..232, y 14..28 (dialog units of the parent's font) free for the
+    // buttons the dialog places inside it.
     bool Create(wxWindow* parent, wxWindowID id, const wxRect& rect);
 
-    // Loads the file at `path` (replacing any earlier one). A file that cannot
-    // be played leaves the player showing why; the dialog carries on.
+    // Loads the file at `path` (replacing any earlier one), paused at its start.
+    // A file that cannot be played leaves the player showing why; an error the
+    // media layer reports at once also goes to a message box. The dialog
+    // carries on either way.
     void Open(const wxString& path);
 
     // Current playback position in seconds, unrounded; none when nothing is

@@ -148,7 +148,10 @@ void CMediaplayer::ShowLoading(const wxString& path) {
 
 void CMediaplayer::ShowReady() { ShowStatus(Text(kReady), false); }
 
-void CMediaplayer::ShowFailure(const wxString& why) { ShowStatus(wxString::Format(Text(kFailed), why), true); }
+void CMediaplayer::ShowFailure(const wxString& why) {
+    m_tick.Stop();  // nothing moves until the next file
+    ShowStatus(wxString::Format(Text(kFailed), why), true);
+}
 
 void CMediaplayer::OnPlayPause(wxCommandEvent&) {
     if (ReadyLength() <= 0) return;
