@@ -2,13 +2,24 @@
 
 #include <wx/accel.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
+#include <iterator>
+#include <string>
+
+#include "core/segment_cutter.h"
 #include "res/string_table.h"
+#include "tags/gbk_codec.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
+#include "ui/file_dialogs.h"
 
 namespace {
 
@@ -21,6 +32,23 @@ constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
                                IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
 constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
 
+// The split command's words: its caption, the three prompts and the result.
+constexpr const char* kCaption = "CorvaneV1.0";
+constexpr const char* kNoSource = "请先选择要分割的MP3文件";
+constexpr const char* kNoTimes = "请先选择要分割的时间段";
+constexpr const char* kNoTarget = "请先指定新生成的MP3文件的保存位置";
+constexpr const char* kCutDone = "分割完成！";
+constexpr const char* kCutFailed = "分割失败！";
+
+// The file system's bytes of a path, as the cutter and the tag reader open it.
+std::string FileSystemPath(const wxString& path) {
+    const wxCharBuffer bytes = path.fn_str();
+    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+}
+
+// A tag text (GBK bytes) trimmed of blanks, for a field.
+wxString TagText(const char* gbk) { return wxString::FromUTF8(GbkToUtf8(TrimTagText(gbk))); }
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
@@ -28,6 +56,12 @@ wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
     EVT_INIT_DIALOG(CCutterDlg::OnInitDialog)
     EVT_CONTEXT_MENU(CCutterDlg::OnContextMenu)
     EVT_MENU(IDM_ABOUTBOX, CCutterDlg::OnSysMenuCommand)
+    EVT_BUTTON(IDC_BROWSE_SOURCE, CCutterDlg::OnBrowseSource)
+    EVT_BUTTON(IDC_BROWSE_TARGET, CCutterDlg::OnBrowseTarget)
+    EVT_BUTTON(IDC_SPLIT, CCutterDlg::OnSplit)
+    // The set-point buttons sit in the player; their clicks come up to here.
+    EVT_BUTTON(IDC_SET_START, CCutterDlg::OnSetStart)
+    EVT_BUTTON(IDC_SET_END, CCutterDlg::OnSetEnd)
 wxEND_EVENT_TABLE()
 
 CCutterDlg::CCutterDlg(wxWindow* parent)
@@ -112,4 +146,83 @@ void CCutterDlg::OnPaint(wxPaintEvent& event) {
     if (icon.x <= 0 || icon.y <= 0) icon = wxSize(32, 32);
     dc.DrawIcon(m_hIcon.GetIcon(icon, wxIconBundle::FALLBACK_NEAREST_LARGER),
                 MinimisedIconOrigin(GetClientSize(), icon));
+}
+
+void CCutterDlg::OnBrowseSource(wxCommandEvent&) {
+    const wxString path = AskSourceFile(this, SourceFolder());
+    if (path.empty()) return;
+    ResetFields();
+    SetDlgItemText(IDC_SOURCE_PATH, path);
+    ShowSourceTag(path);
+    m_player.Open(path);
+}
+
+void CCutterDlg::OnBrowseTarget(wxCommandEvent&) {
+    const wxString path = AskTargetFile(this, SourceFolder());
+    if (path.empty()) return;
+    SetDlgItemText(IDC_TARGET_PATH, path);
+}
+
+void CCutterDlg::OnSetStart(wxCommandEvent&) {
+    SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC});
+}
+
+void CCutterDlg::OnSetEnd(wxCommandEvent&) { SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC}); }
+
+void CCutterDlg::OnSplit(wxCommandEvent&) {
+    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    const wxString target = GetDlgItemText(IDC_TARGET_PATH);
+    const std::optional<CutTimes> times = ReadCutTimes(ReadTimeTexts());
+    if (source.empty()) return Tell(kNoSource, wxICON_QUESTION);
+    if (!times) return Tell(kNoTimes, wxICON_QUESTION);
+    if (target.empty()) return Tell(kNoTarget, wxICON_QUESTION);
+
+    const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
+                                     TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
+    bool cut = false;
+    {
+        wxBusyCursor busy;
+        cut = CutSegment(FileSystemPath(source), FileSystemPath(target), times->start, times->end, &tag);
+    }
+    if (cut)
+        Tell(kCutDone, wxICON_INFORMATION);
+    else
+        Tell(kCutFailed, wxICON_EXCLAMATION);
+}
+
+wxString CCutterDlg::SourceFolder() const {
+    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    return source.empty() ? wxString() : wxFileName(source).GetPath();
+}
+
+void CCutterDlg::ShowSourceTag(const wxString& path) {
+    const std::unique_ptr<TagRecord> tag = ReadFileTag(FileSystemPath(path));
+    if (!tag) return;
+    SetDlgItemText(IDC_TAG_TITLE, TagText(tag->title));
+    SetDlgItemText(IDC_TAG_ARTIST, TagText(tag->artist));
+    SetDlgItemText(IDC_TAG_ALBUM, TagText(tag->album));
+    SetDlgItemText(IDC_TAG_COMMENT, TagText(tag->comment));
+}
+
+void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields) {
+    const std::optional<double> position = m_player.GetCurrentPosition();
+    const std::optional<int32_t> seconds = position ? WholeSeconds(*position) : std::nullopt;
+    if (!seconds) return;  // no file, or no position to tell: the fields stay
+    const ClockTime time = ClockOf(*seconds);
+    SetDlgItemText(fields.hours, wxString::Format("%i", time.hours));
+    SetDlgItemText(fields.minutes, wxString::Format("%i", time.minutes));
+    SetDlgItemText(fields.seconds, wxString::Format("%i", time.seconds));
+}
+
+TimeTexts CCutterDlg::ReadTimeTexts() const {
+    static_assert(std::size(kTimeFields) == std::tuple_size<TimeTexts>::value, "one text per time field");
+    TimeTexts texts;
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = GetDlgItemText(kTimeFields[i]).utf8_string();
+    return texts;
+}
+
+std::string CCutterDlg::TagFieldBytes(int id) const { return Utf8ToGbk(GetDlgItemText(id).utf8_string()); }
+
+void CCutterDlg::Tell(const char* utf8, long icon) {
+    wxMessageBox(wxString::FromUTF8(utf8), kCaption, wxOK | icon, this);
 }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "ui/media_player.h"
+#include "ui/split_input.h"
 #include "ui/template_dialog.h"
 
 class CCutterDlg : public CTemplateDialog {
@@ -28,6 +29,13 @@ public:
     wxMenu* GetSystemMenu() const { return m_sysMenu.get(); }
 
 protected:
+    // The three fields of one time: hours, minutes, seconds.
+    struct TimeFieldIds {
+        int hours;
+        int minutes;
+        int seconds;
+    };
+
     wxWindow* CreateCustomControl(const ControlTemplate& c, const wxRect& pixels) override;
 
     void OnInitDialog(wxInitDialogEvent& event);
@@ -35,10 +43,29 @@ protected:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSysMenuCommand(wxCommandEvent& event);
 
+    // The commands of the four steps (buttons 1000, 1002, 1005, 1006, 1003).
+    void OnBrowseSource(wxCommandEvent& event);
+    void OnBrowseTarget(wxCommandEvent& event);
+    void OnSetStart(wxCommandEvent& event);
+    void OnSetEnd(wxCommandEvent& event);
+    void OnSplit(wxCommandEvent& event);
+
     wxIconBundle m_hIcon;
     CMediaplayer m_player;
 
 private:
+    // The folder of the source file; empty while there is none.
+    wxString SourceFolder() const;
+    // Shows the four texts of the source's tag, or leaves the fields empty.
+    void ShowSourceTag(const wxString& path);
+    // Writes the player's position, in whole seconds, into one time's fields.
+    void SetPointFromPlayer(const TimeFieldIds& fields);
+    TimeTexts ReadTimeTexts() const;
+    // The text of a tag field in the tag's code page.
+    std::string TagFieldBytes(int id) const;
+    // A message box of the split command, with the OK button alone.
+    void Tell(const char* utf8, long icon);
+
     std::unique_ptr<wxMenu> m_sysMenu;
 
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,577 @@
+// The main dialog's commands in a real window: the split command's prompts in
+// their order, the two file dialogs, the tag texts both ways, cuts from the
+// window compared with the cutter's own output, and the set-point buttons
+// with the real player.
+#include <wx/filedlg.h>
+#include <wx/mediactrl.h>
+#include <wx/msgdlg.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "core/segment_cutter.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
+#include "tests/support/fixtures.h"
+#include "tests/ui/dialog_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
+                               IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
+constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
+
+constexpr const char* kNoSource = "请先选择要分割的MP3文件";
+constexpr const char* kNoTimes = "请先选择要分割的时间段";
+constexpr const char* kNoTarget = "请先指定新生成的MP3文件的保存位置";
+constexpr const char* kCutDone = "分割完成！";
+constexpr const char* kCutFailed = "分割失败！";
+
+constexpr long kOpenStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+constexpr long kSaveStyle = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+constexpr long kFileDialogFlags = wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST;
+
+constexpr int kLoadTimeoutMs = 20000;
+
+// GBK bytes of the Chinese texts used here, written out so that the tests do
+// not lean on the codec they check.
+constexpr const char* kGbkChineseTitle = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2";  // 中文标题
+constexpr const char* kGbkZhong = "\xD6\xD0";                                // 中
+constexpr const char* kGbkComment = "\xB1\xB8\xD7\xA2";                      // 备注
+constexpr const char* kGbkSinger = "\xB8\xE8\xCA\xD6";                       // 歌手
+
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// Answers the next message box and checks that it is the one expected: its
+// words, the caption, its buttons and icon, the main dialog as its owner, and
+// no busy cursor left over from a cut.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    ExpectMessage(wxWindow* owner, const wxString& text, long icon, long buttons = wxOK, int answer = wxID_OK)
+        : m_owner(owner), m_text(text), m_icon(icon), m_buttons(buttons), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        EXPECT_EQ(Utf8(box->GetMessage()), Utf8(m_text));
+        EXPECT_EQ(Utf8(box->GetCaption()), "CorvaneV1.0");
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), m_buttons | m_icon)
+            << Utf8(m_text);
+        EXPECT_EQ(box->GetParent(), m_owner);
+        EXPECT_FALSE(wxIsBusy()) << "the busy cursor outlasts the cut";
+        return m_answer;
+    }
+    wxString GetDefaultDescription() const override { return "message box \"" + m_text + "\""; }
+
+private:
+    wxWindow* m_owner;
+    wxString m_text;
+    long m_icon;
+    long m_buttons;
+    int m_answer;
+};
+
+// Answers the next file dialog with `path`, or with cancel when `path` is
+// empty, after checking that the main dialog owns it, its kind and flags, and
+// its one filter entry. `look` may examine the dialog first.
+class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog> {
+public:
+    AnswerFileDialog(wxWindow* owner, long style, const wxString& path,
+                     std::function<void(wxFileDialog&)> look = nullptr)
+        : m_owner(owner), m_style(style), m_path(path), m_look(std::move(look)) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetParent(), m_owner);
+        EXPECT_EQ(dialog->GetWindowStyle() & kFileDialogFlags, m_style);
+        const wxString filter = dialog->GetWildcard();
+        EXPECT_EQ(filter.Freq('|'), 1u) << Utf8(filter);
+        EXPECT_EQ(Utf8(filter.BeforeFirst('|')), "MP3 文件 (*.MP3)");
+        if (m_look) m_look(*dialog);
+        if (m_path.empty()) return wxID_CANCEL;
+        dialog->SetPath(m_path);
+        // GTK's chooser takes the name from its folder listing, a moment later.
+        EXPECT_TRUE(uitest::WaitFor([&] { return dialog->GetPath() == m_path; }, 5000))
+            << Utf8(m_path) << " reads " << Utf8(dialog->GetPath());
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override {
+        return (m_style & wxFD_SAVE ? "save dialog answered " : "open dialog answered ") + m_path;
+    }
+
+private:
+    wxWindow* m_owner;
+    long m_style;
+    wxString m_path;
+    std::function<void(wxFileDialog&)> m_look;
+};
+
+// GTK's own verdict on whether the dialog's current filter lists a file named
+// `name`, and the filter's name as GTK shows it. GTK's headers are not on the
+// build machine; these are stable GTK 3 functions, loaded with wxWidgets.
+struct GtkFilterInfo {
+    int contains;
+    const char* filename;
+    const char* uri;
+    const char* display_name;
+    const char* mime_type;
+};
+constexpr int kGtkFilterDisplayName = 1 << 2;
+
+void* GtkCurrentFilter(wxFileDialog& dialog) {
+    using GetFilter = void* (*)(void*);
+    auto getFilter = reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+    if (!getFilter) return nullptr;
+    return getFilter(dialog.GetHandle());
+}
+
+bool GtkFilterLists(wxFileDialog& dialog, const char* name) {
+    using Filter = int (*)(void*, const GtkFilterInfo*);
+    auto filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+    void* current = GtkCurrentFilter(dialog);
+    if (!filter || !current) {
+        ADD_FAILURE() << "no GTK 3 file filter to ask";
+        return false;
+    }
+    const GtkFilterInfo info{kGtkFilterDisplayName, nullptr, nullptr, name, nullptr};
+    return filter(current, &info) != 0;
+}
+
+std::string GtkFilterName(wxFileDialog& dialog) {
+    using GetName = const char* (*)(void*);
+    auto getName = reinterpret_cast<GetName>(dlsym(RTLD_DEFAULT, "gtk_file_filter_get_name"));
+    void* current = GtkCurrentFilter(dialog);
+    const char* name = getName && current ? getName(current) : nullptr;
+    return name ? name : "";
+}
+
+// The 128 bytes of an ID3v1 tag, laid out here byte by byte.
+std::vector<uint8_t> TagBlock(const std::string& title, const std::string& artist, const std::string& album,
+                              const std::string& year, const std::string& comment, uint8_t genre) {
+    std::vector<uint8_t> block(TAG_SIZE, 0);
+    const auto put = [&block](size_t at, const std::string& text, size_t width) {
+        std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + at);
+    };
+    put(0, "TAG", 3);
+    put(3, title, 30);
+    put(33, artist, 30);
+    put(63, album, 30);
+    put(93, year, 4);
+    put(97, comment, 30);
+    block[127] = genre;
+    return block;
+}
+
+void Append(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> all = fixtures::ReadBytes(path);
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    fixtures::WriteBytes(path, all);
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file) {
+    if (file.size() < static_cast<size_t>(TAG_SIZE)) return {};
+    return std::vector<uint8_t>(file.end() - TAG_SIZE, file.end());
+}
+
+class CommandTest : public CutterDlgTest {
+protected:
+    // The button's click, as the button itself sends it up to the dialog.
+    void Press(int id) {
+        wxWindow* button = dlg->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+
+    wxString Text(int id) const { return dlg->GetDlgItemText(id); }
+    void Set(int id, const wxString& text) { dlg->SetDlgItemText(id, text); }
+    void SetTimes(const std::array<const char*, 6>& texts) {
+        for (size_t i = 0; i < texts.size(); ++i) Set(kTimeFields[i], U(texts[i]));
+    }
+    std::array<std::string, 6> Times() const {
+        std::array<std::string, 6> texts;
+        for (size_t i = 0; i < texts.size(); ++i) texts[i] = Utf8(Text(kTimeFields[i]));
+        return texts;
+    }
+
+    // Every field's text, by control number.
+    std::map<int, std::string> Fields() const {
+        std::map<int, std::string> fields;
+        for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH}) fields[id] = Utf8(Text(id));
+        for (int id : kTimeFields) fields[id] = Utf8(Text(id));
+        for (int id : kTagFields) fields[id] = Utf8(Text(id));
+        return fields;
+    }
+
+    // Fields of a job under way, to see whether a command changes them.
+    void FillEveryField() {
+        Set(IDC_SOURCE_PATH, U(dir.file("earlier.mp3")));
+        Set(IDC_TARGET_PATH, U(dir.file("earlier-cut.MP3")));
+        SetTimes({"1", "2", "3", "4", "5", "6"});
+        Set(IDC_TAG_TITLE, "title");
+        Set(IDC_TAG_ARTIST, "artist");
+        Set(IDC_TAG_ALBUM, "album");
+        Set(IDC_TAG_COMMENT, "comment");
+    }
+
+    CMediaplayer& Player() const { return *dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER)); }
+    wxMediaCtrl* Media() const {
+        for (wxWindow* child : Player().GetChildren())
+            if (auto* media = dynamic_cast<wxMediaCtrl*>(child)) return media;
+        return nullptr;
+    }
+
+    // A tone of `seconds` encoded by lame at 128 kbit/s, in `folder` of the
+    // scratch folder.
+    std::string Mp3(const std::string& name, double seconds, const std::string& folder = "") {
+        const std::string relative = folder.empty() ? name : folder + "/" + name;
+        if (!folder.empty()) fs::create_directories(dir.file(folder));
+        return fixtures::MakeMp3(dir, relative, seconds, {"-b", "128"});
+    }
+
+    void ChooseSource(const std::string& path) {
+        wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, U(path)));
+    }
+    void ChooseTarget(const std::string& path) {
+        wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, U(path)));
+    }
+    void Split(const char* message, long icon) {
+        wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), U(message), icon));
+    }
+
+    fixtures::TempDir dir;
+};
+
+// --- The split command's checks ---------------------------------------------
+
+struct PromptCase {
+    const char* what;
+    bool source;
+    bool target;
+    std::array<const char*, 6> times;  // start h, m, s, end h, m, s
+    const char* message;
+};
+
+const PromptCase kPromptCases[] = {
+    {"nothing chosen", false, false, {"", "", "", "", "", ""}, kNoSource},
+    {"no source, the rest set", false, true, {"0", "0", "0", "0", "0", "5"}, kNoSource},
+    {"times as a new source leaves them", true, true, {"0", "0", "0", "0", "0", "0"}, kNoTimes},
+    {"end 0 after a start of 0:1:0", true, true, {"0", "1", "0", "0", "0", "0"}, kNoTimes},
+    {"end equal to the start", true, true, {"0", "0", "10", "0", "0", "10"}, kNoTimes},
+    {"end before the start", true, true, {"0", "1", "0", "0", "0", "30"}, kNoTimes},
+    {"a field beyond 32 bits", true, true, {"0", "0", "0", "0", "0", "2147483648"}, kNoTimes},
+    {"a time beyond 32 bits", true, true, {"0", "0", "0", "600000", "0", "0"}, kNoTimes},
+    {"the times before the target", true, false, {"0", "0", "0", "0", "0", "0"}, kNoTimes},
+    {"no target", true, false, {"0", "0", "0", "0", "0", "1"}, kNoTarget},
+};
+
+}  // namespace
+
+TEST_F(CommandTest, SplitPromptsForWhatIsMissingInOrder) {
+    const std::string source = dir.file("song.mp3");
+    fixtures::WriteBytes(source, Bytes("not read: the checks stop first"));
+    const std::string target = dir.file("cut.MP3");
+    for (const PromptCase& c : kPromptCases) {
+        SCOPED_TRACE(c.what);
+        Set(IDC_SOURCE_PATH, c.source ? U(source) : wxString());
+        Set(IDC_TARGET_PATH, c.target ? U(target) : wxString());
+        SetTimes(c.times);
+        const auto before = Fields();
+        wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), U(c.message), wxICON_QUESTION));
+        EXPECT_EQ(Fields(), before);
+        EXPECT_FALSE(fs::exists(target)) << "a prompt touched the target";
+    }
+}
+
+TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks) {
+    const std::string source = Mp3("song.mp3", 3);
+    ASSERT_FALSE(source.empty());
+    const std::string target = dir.file("cut.MP3");
+    Set(IDC_SOURCE_PATH, U(source));
+    Set(IDC_TARGET_PATH, U(target));
+    SetTimes({"0", "0", "0", "0", "0", "1"});
+    Split(kCutDone, wxICON_INFORMATION);
+    EXPECT_GT(fs::file_size(target), 2000u + TAG_SIZE);
+}
+
+// The six fields in their places, read by the atoi rule: each case's stretch
+// is the one the cutter makes for the given seconds.
+TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule) {
+    const std::string source = Mp3("song.mp3", 30);
+    ASSERT_FALSE(source.empty());
+    const struct {
+        std::array<const char*, 6> times;
+        int32_t start;
+        int32_t end;
+    } cases[] = {
+        {{"0", "0", "007", "0", "0", "12abc"}, 7, 12},
+        {{"abc", "1", " -50", "+0", "1", "-35"}, 10, 25},
+        {{"", "", "3", "0", "0", "20"}, 3, 20},
+    };
+    const std::string target = dir.file("cut.MP3");
+    const std::string reference = dir.file("reference.MP3");
+    Set(IDC_SOURCE_PATH, U(source));
+    Set(IDC_TARGET_PATH, U(target));
+    const TagRecord emptyTag = MakeCutTag("", "", "", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        SetTimes(c.times);
+        Split(kCutDone, wxICON_INFORMATION);
+        ASSERT_TRUE(CutSegment(source, reference, c.start, c.end, &emptyTag));
+        EXPECT_EQ(fixtures::ReadBytes(target), fixtures::ReadBytes(reference));
+    }
+}
+
+// --- The file dialogs -----------------------------------------------------------
+
+TEST_F(CommandTest, CancelInEitherFileDialogChangesNothing) {
+    FillEveryField();
+    const auto before = Fields();
+    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, wxString()));
+    EXPECT_EQ(Fields(), before);
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, wxString()));
+    EXPECT_EQ(Fields(), before);
+}
+
+TEST_F(CommandTest, BothFileDialogsListMp3FilesInAnyLetterCase) {
+    const auto look = [](wxFileDialog& dialog) {
+        EXPECT_EQ(GtkFilterName(dialog), "MP3 文件 (*.MP3)");
+        for (const char* name : {"song.mp3", "SONG.MP3", "Song.Mp3", "铃声.mP3"})
+            EXPECT_TRUE(GtkFilterLists(dialog, name)) << name;
+        for (const char* name : {"song.mp4", "song.mp3.txt", "mp3", "song.wav"})
+            EXPECT_FALSE(GtkFilterLists(dialog, name)) << name;
+    };
+    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, wxString(), look));
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, wxString(), look));
+}
+
+TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension) {
+    fs::create_directories(dir.file("歌曲"));
+    Set(IDC_SOURCE_PATH, U(dir.file("歌曲/源.mp3")));
+    const auto look = [this](wxFileDialog& dialog) {
+        EXPECT_EQ(Utf8(dialog.GetDirectory()), dir.file("歌曲"));
+        EXPECT_EQ(Utf8(dialog.GetFilename()), "");
+    };
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),
+                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("歌曲/铃声")), look));
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), dir.file("歌曲/铃声.MP3"));
+
+    // A name typed with an extension stays as typed.
+    ChooseTarget(dir.file("歌曲/ring.mp3"));
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), dir.file("歌曲/ring.mp3"));
+    // Only the target changes.
+    EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), dir.file("歌曲/源.mp3"));
+}
+
+// The dialog asked about the name it returned; the name with its extension
+// added is another file, and replacing it needs a yes of its own.
+TEST_F(CommandTest, AnExtendedNameOfAnExistingFileIsAskedAbout) {
+    const std::string existing = dir.file("old.MP3");
+    fixtures::WriteBytes(existing, Bytes("an earlier cut"));
+    const wxString question = U("“old.MP3”已经存在。\n要替换它吗？");
+    const long yesNo = wxYES | wxNO;
+
+    Set(IDC_TARGET_PATH, "unchanged");
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // no, then cancel
+                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_NO),
+                  AnswerFileDialog(dlg.get(), kSaveStyle, wxString()));
+    EXPECT_EQ(Text(IDC_TARGET_PATH), "unchanged");
+
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // no, then another name
+                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_NO),
+                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("fresh"))));
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), dir.file("fresh.MP3"));
+
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // yes
+                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_YES));
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), existing);
+
+    // Typed whole, the name was the dialog's own question: not asked again.
+    Set(IDC_TARGET_PATH, "unchanged");
+    ChooseTarget(existing);
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), existing);
+    // Choosing is not cutting: the file is as it was.
+    EXPECT_EQ(fixtures::ReadBytes(existing), Bytes("an earlier cut"));
+}
+
+// --- The source's tag in, the fields' texts out ----------------------------------
+
+TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag) {
+    const std::string source = Mp3("源 文件.mp3", 5, "歌曲");
+    ASSERT_FALSE(source.empty());
+    Append(source, TagBlock(kGbkChineseTitle, "Artist \t  ", " \t Album", "1999", kGbkComment, 17));
+    FillEveryField();
+
+    ChooseSource(source);
+    EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), source);
+    EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), "");
+    for (int id : kTimeFields) EXPECT_EQ(Text(id), "0") << id;
+    EXPECT_EQ(Utf8(Text(IDC_TAG_TITLE)), "中文标题");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_ARTIST)), "Artist");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_ALBUM)), "Album");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_COMMENT)), "备注");
+    // The player has the file.
+    EXPECT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); }, kLoadTimeoutMs));
+}
+
+TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty) {
+    const std::vector<uint8_t> audio(2000, 'x');  // no audio: the tag is all that is read
+    const struct {
+        const char* what;
+        std::vector<uint8_t> tag;
+        std::array<const char*, 4> shown;  // title, artist, album, comment
+    } cases[] = {
+        {"blank texts", TagBlock("   \t  ", "  x  ", "", "", std::string(30, ' '), 0),
+         {"", "x", "", ""}},
+        {"30 bytes, no terminator", TagBlock(std::string(30, 'T'), "", "", "", "", 0),
+         {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", "", "", ""}},
+        {"no tag", {}, {"", "", "", ""}},
+        {"a lower-case tag", Bytes("tag" + std::string(125, 'a')), {"", "", "", ""}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = dir.file("source" + std::to_string(++n) + ".mp3");
+        fixtures::WriteBytes(source, audio);
+        Append(source, c.tag);
+        FillEveryField();
+        ChooseSource(source);
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(Text(kTagFields[i])), c.shown[i]) << kTagFields[i];
+    }
+}
+
+TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField) {
+    const std::string source = Mp3("song.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    Append(source, TagBlock("old", "old", "old", "1999", "old", 17));
+    ChooseSource(source);
+    const std::string target = dir.file("cut.MP3");
+    Set(IDC_TARGET_PATH, U(target));
+    SetTimes({"0", "0", "1", "0", "0", "3"});
+
+    std::string title = "a";  // then 15 two-byte characters: 31 bytes
+    std::string titleGbk = "a";
+    for (int i = 0; i < 15; ++i) {
+        title += "中";
+        titleGbk += kGbkZhong;
+    }
+    Set(IDC_TAG_TITLE, U(title));
+    Set(IDC_TAG_ARTIST, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+    Set(IDC_TAG_ALBUM, "");
+    Set(IDC_TAG_COMMENT, U("中文标题"));
+    Split(kCutDone, wxICON_INFORMATION);
+
+    // The 31st byte goes, even mid-character; the year is empty, genre 0.
+    const std::vector<uint8_t> expected =
+        TagBlock(titleGbk.substr(0, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", kGbkChineseTitle, 0);
+    EXPECT_EQ(LastTag(fixtures::ReadBytes(target)), expected);
+}
+
+// --- Cuts -----------------------------------------------------------------------
+
+TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag) {
+    const std::string source = Mp3("源.mp3", 20, "歌曲");
+    ASSERT_FALSE(source.empty());
+    ChooseSource(source);
+    SetTimes({"0", "0", "3", "0", "0", "9"});
+    Set(IDC_TAG_TITLE, U("中文标题"));
+    Set(IDC_TAG_ARTIST, U("歌手"));
+    ChooseTarget(dir.file("歌曲/铃声"));
+    const std::string target = dir.file("歌曲/铃声.MP3");
+    ASSERT_EQ(Utf8(Text(IDC_TARGET_PATH)), target);
+
+    const auto before = Fields();
+    Split(kCutDone, wxICON_INFORMATION);
+    EXPECT_EQ(Fields(), before) << "the cut changed a field";
+
+    const std::string reference = dir.file("reference.MP3");
+    const TagRecord tag = MakeCutTag(kGbkChineseTitle, kGbkSinger, "", "");
+    ASSERT_TRUE(CutSegment(source, reference, 3, 9, &tag));
+    const std::vector<uint8_t> cut = fixtures::ReadBytes(target);
+    EXPECT_EQ(cut, fixtures::ReadBytes(reference));
+    // lame's 417-byte frames, 38.28125 of them a second: 3 s at byte 47 889,
+    // 9 s at byte 143 669.
+    EXPECT_EQ(cut.size(), 143669u - 47889u + TAG_SIZE);
+    EXPECT_EQ(LastTag(cut), TagBlock(kGbkChineseTitle, kGbkSinger, "", "", "", 0));
+
+    // Again with the same fields: a second cut and a second message.
+    fs::remove(target);
+    Split(kCutDone, wxICON_INFORMATION);
+    EXPECT_EQ(fixtures::ReadBytes(target), cut);
+}
+
+TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget) {
+    const std::string source = dir.file("text.mp3");
+    fixtures::WriteBytes(source, Bytes(std::string(3000, 'a')));
+    const std::string target = dir.file("cut.MP3");
+    fixtures::WriteBytes(target, Bytes("an earlier cut"));
+    ChooseSource(source);
+    SetTimes({"0", "0", "0", "0", "0", "5"});
+    Set(IDC_TARGET_PATH, U(target));
+    Split(kCutFailed, wxICON_EXCLAMATION);
+    EXPECT_EQ(fixtures::ReadBytes(target), Bytes("an earlier cut"));
+}
+
+TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource) {
+    const std::string source = Mp3("song.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    const std::vector<uint8_t> original = fixtures::ReadBytes(source);
+    ChooseSource(source);
+    SetTimes({"0", "0", "1", "0", "0", "3"});
+    ChooseTarget(source);
+    Split(kCutFailed, wxICON_EXCLAMATION);
+    EXPECT_EQ(fixtures::ReadBytes(source), original);
+}
+
+// --- The set-point buttons --------------------------------------------------------
+
+TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition) {
+    // No file in the player: no position, the fields stay.
+    SetTimes({"7", "8", "9", "10", "11", "12"});
+    Press(IDC_SET_START);
+    Press(IDC_SET_END);
+    EXPECT_EQ(Times(), (std::array<std::string, 6>{"7", "8", "9", "10", "11", "12"}));
+
+    const std::string source = Mp3("long.mp3", 70);
+    ASSERT_FALSE(source.empty());
+    ChooseSource(source);
+    ASSERT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); }, kLoadTimeoutMs));
+    ASSERT_NE(Media(), nullptr);
+
+    // Real clicks on the buttons inside the player, at positions half-way
+    // through a second.
+    const auto clickAt = [this](int button, long positionMs) {
+        Media()->Seek(positionMs);
+        ASSERT_TRUE(uitest::WaitFor(
+            [&] {
+                const auto pos = Player().GetCurrentPosition();
+                return pos && std::abs(*pos * 1000 - positionMs) < 100;
+            },
+            5000));
+        wxWindow* control = dlg->FindWindow(button);
+        const wxSize size = control->GetClientSize();
+        uitest::ClickAt(control, wxPoint(size.x / 2, size.y / 2));
+    };
+    clickAt(IDC_SET_START, 65500);
+    EXPECT_TRUE(uitest::WaitFor([this] { return Times()[2] == "5"; }, 2000));
+    EXPECT_EQ(Times(), (std::array<std::string, 6>{"0", "1", "5", "0", "0", "0"}));
+
+    clickAt(IDC_SET_END, 8500);
+    EXPECT_TRUE(uitest::WaitFor([this] { return Times()[5] == "8"; }, 2000));
+    EXPECT_EQ(Times(), (std::array<std::string, 6>{"0", "1", "5", "0", "0", "8"}));
+}
