@@ -84,7 +84,7 @@ inline constexpr ControlTemplate kCutterControls[] = {
 };
 
 inline constexpr DialogTemplate kCutterDialog = {
-    IDD_CUTTER_DIALOG, "CorvaneV1.0  Halvern(" CORVANE_WEB_ADDRESS ")", 356, 300,
+    IDD_CUTTER_DIALOG, CORVANE_CAPTION "  Halvern(" CORVANE_WEB_ADDRESS ")", 356, 300,
     kCutterControls, sizeof kCutterControls / sizeof kCutterControls[0],
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/segment_cutter.h"
+#include "res/resource.h"
 #include "res/string_table.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -32,8 +33,7 @@ constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
                                IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
 constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
 
-// The split command's words: its caption, the three prompts and the result.
-constexpr const char* kCaption = "CorvaneV1.0";
+// The split command's words: the three prompts and the result.
 constexpr const char* kNoSource = "请先选择要分割的MP3文件";
 constexpr const char* kNoTimes = "请先选择要分割的时间段";
 constexpr const char* kNoTarget = "请先指定新生成的MP3文件的保存位置";
@@ -224,5 +224,5 @@ TimeTexts CCutterDlg::ReadTimeTexts() const {
 std::string CCutterDlg::TagFieldBytes(int id) const { return Utf8ToGbk(GetDlgItemText(id).utf8_string()); }
 
 void CCutterDlg::Tell(const char* utf8, long icon) {
-    wxMessageBox(wxString::FromUTF8(utf8), kCaption, wxOK | icon, this);
+    wxMessageBox(wxString::FromUTF8(utf8), CORVANE_CAPTION, wxOK | icon, this);
 }

@@ -5,9 +5,10 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "res/resource.h"
+
 namespace {
 
-constexpr const char* kCaption = "CorvaneV1.0";
 // The titles the system's own open and save dialogs carry.
 constexpr const char* kOpenTitle = "打开";
 constexpr const char* kSaveTitle = "另存为";
@@ -22,7 +23,7 @@ wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 bool ConfirmReplace(wxWindow* owner, const wxString& path) {
     const wxString question = wxString::Format(Text(kReplaceQuestion), wxFileName(path).GetFullName());
-    return wxMessageBox(question, Text(kCaption), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, owner) == wxYES;
+    return wxMessageBox(question, Text(CORVANE_CAPTION), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, owner) == wxYES;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <wx/mediactrl.h>
 #include <wx/msgdlg.h>
 
+#include "res/resource.h"
+
 namespace {
 
 // A load normally answers within a fraction of a second; a slow disk or the
@@ -19,7 +21,6 @@ constexpr int kOpenTimeoutMs = 10000;
 constexpr int kSettleMs = 250;
 constexpr int kTickMs = 200;
 
-constexpr const char* kCaption = "CorvaneV1.0";
 constexpr const char* kNoFile = "没有指定文件。";
 constexpr const char* kIsFolder = "这是一个文件夹，不是文件。";
 constexpr const char* kMissing = "文件不存在。";
@@ -170,7 +171,7 @@ long CMediaplayer::ReadyLength() const {
 
 void CMediaplayer::ReportOpenError(const wxString& words) {
     ShowFailure(words);
-    wxMessageBox(Text(kOpenErrorIntro) + words, Text(kCaption), wxOK | wxICON_STOP,
+    wxMessageBox(Text(kOpenErrorIntro) + words, Text(CORVANE_CAPTION), wxOK | wxICON_STOP,
                  wxGetTopLevelParent(this));
 }
 
