@@ -9,7 +9,8 @@
 
 namespace {
 
-// The titles the system's own open and save dialogs carry.
+// Our own titles for the open and save dialogs: GTK gives a file dialog no
+// title of its own when none is passed, so these name the two commands.
 constexpr const char* kOpenTitle = "打开";
 constexpr const char* kSaveTitle = "另存为";
 constexpr const char* kFilterName = "MP3 文件 (*.MP3)";
