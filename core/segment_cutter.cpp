@@ -72,6 +72,17 @@ bool SameFile(const std::string& a, const std::string& b)
     return fs::equivalent(fs::path(a), fs::path(b), error) && !error;
 }
 
+// Whether the user may write an existing file: opened for update, which
+// neither truncates nor creates it, and closed at once.
+bool MayWrite(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.string().c_str(), "r+b");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
 // The file a target name stands for: a symlink (also a dangling one) is
 // followed to where it points, so that the link itself survives the cut.
 fs::path ResolveTarget(const std::string& targetPath)
@@ -108,6 +119,10 @@ public:
             m_inPlace = true;
             return m_stream.Open(m_final.string(), "wb", TargetStreamBuffer);
         }
+        // Replacing by rename needs only the folder's permission; a file the
+        // user may not write must stay as it is.
+        if (fs::exists(status) && !MayWrite(m_final))
+            return false;
         m_keepPermissions = fs::exists(status);
         m_permissions = status.permissions();
         return OpenTemporary();

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -162,6 +164,45 @@ TEST(TargetPlace, NamesWithoutAFileAreUnwritable)
     }
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"in.mp3"});
     EXPECT_EQ(Listing("."), here);
+}
+
+// Runs `job` where file permissions bind: in a child process under the
+// nobody user (65534) when this process is root, which permissions never
+// stop, else right here. Returns what `job` returned, or -1.
+int WithoutRootPowers(const std::function<int()>& job)
+{
+    if (geteuid() != 0)
+        return job();
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(255);
+        _exit(job());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(TargetPlace, ReadOnlyTargetIsRefusedThoughItsFolderIsWritable)
+{
+    fixtures::TempDir dir;
+    fixtures::WriteBytes(dir.file("in.mp3"), Source417(400000));
+    fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir.file("in.mp3"), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.file("out.mp3"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const int result = WithoutRootPowers([&] {
+        return static_cast<int>(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
+    });
+    EXPECT_EQ(result, static_cast<int>(CutResult::TargetUnwritable))
+        << (result >= 0 && result < 255 ? DescribeCutResult(static_cast<CutResult>(result)) : "not run");
+    EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")), OLD_TARGET);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.mp3", "out.mp3"}));
 }
 
 TEST(TargetPlace, FolderAsTargetStaysAFolder)
