@@ -6,6 +6,11 @@
 #include <random>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "core/block_buffer.h"
 #include "core/file_seek.h"
 #include "core/frame_header.h"
@@ -124,7 +129,10 @@ public:
         if (fs::exists(status) && !MayWrite(m_final))
             return false;
         m_keepPermissions = fs::exists(status);
-        m_permissions = status.permissions();
+        // Set-user-ID, set-group-ID and sticky bits never pass to a new file.
+        m_permissions = status.permissions() &
+                        ~(fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit);
+        KeepOwner();
         return OpenTemporary();
     }
 
@@ -139,6 +147,7 @@ public:
         if (!closed)
             return false;
         std::error_code error;
+        GiveOwnerToTemporary();
         if (m_keepPermissions)
             fs::permissions(m_temporary, m_permissions, fs::perm_options::replace, error);
         fs::rename(m_temporary, m_final, error);
@@ -149,6 +158,27 @@ public:
     }
 
 private:
+    // Notes the owner and group of a regular target about to be replaced.
+    void KeepOwner()
+    {
+#ifndef _WIN32
+        struct stat info{};
+        m_keepOwner = stat(m_final.string().c_str(), &info) == 0;
+        m_owner = info.st_uid;
+        m_group = info.st_gid;
+#endif
+    }
+
+    // Best effort: only root may give a file away, and a failure here leaves
+    // the cut's user as the owner, which is no reason to fail the cut.
+    void GiveOwnerToTemporary() const
+    {
+#ifndef _WIN32
+        if (m_keepOwner && chown(m_temporary.string().c_str(), m_owner, m_group) != 0) {
+        }
+#endif
+    }
+
     bool OpenTemporary()
     {
         std::random_device entropy;
@@ -184,6 +214,11 @@ private:
     Stream m_stream;
     bool m_inPlace = false;
     bool m_keepPermissions = false;
+#ifndef _WIN32
+    bool m_keepOwner = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+#endif
     fs::perms m_permissions = fs::perms::none;
 };
 

@@ -329,16 +329,48 @@ TEST(TargetPlace, DanglingSymlinkCreatesThePointedFile)
     EXPECT_EQ(fixtures::ReadBytes(dir.file("files/new.mp3")), Expected(source, 159632, 159633, nullptr));
 }
 
-TEST(TargetPlace, ReplacedTargetKeepsItsPermissions)
+TEST(TargetPlace, ReplacedTargetKeepsItsPermissionsButNoSpecialBits)
 {
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {
+        {0640, 0640},
+        {0755, 0755},
+        {04755, 0755},
+        {02750, 0750},
+        {01644, 0644},
+        {06775, 0775},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.before);
+        fixtures::TempDir dir;
+        fixtures::WriteBytes(dir.file("in.mp3"), Source417(400000));
+        fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
+        ASSERT_EQ(chmod(dir.file("out.mp3").c_str(), c.before), 0);
+
+        ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
+        struct stat info{};
+        ASSERT_EQ(stat(dir.file("out.mp3").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << (info.st_mode & 07777);
+        EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")).size(), 15963u);
+    }
+}
+
+TEST(TargetPlace, ReplacedTargetKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
     fixtures::TempDir dir;
     fixtures::WriteBytes(dir.file("in.mp3"), Source417(400000));
     fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
-    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions(dir.file("out.mp3"), mode);
+    ASSERT_EQ(chown(dir.file("out.mp3").c_str(), 65534, 65534), 0);
 
     ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
-    EXPECT_EQ(fs::status(dir.file("out.mp3")).permissions(), mode);
+    struct stat info{};
+    ASSERT_EQ(stat(dir.file("out.mp3").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
     EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")).size(), 15963u);
 }
 
