@@ -11,13 +11,19 @@ namespace {
 class ExpectAboutBox : public wxExpectModalBase<CAboutDlg, ExpectAboutBox> {
 public:
     ExpectAboutBox() = default;
+    // `shown` is set once the box has been shown, for input that opens it late.
+    explicit ExpectAboutBox(bool* shown) : m_shown(shown) {}
 
 protected:
     int OnInvoked(CAboutDlg* about) const override {
         EXPECT_EQ(about->GetTitle(), wxString::FromUTF8("关于Corvane"));
         EXPECT_TRUE(about->FindWindow(IDOK));
+        if (m_shown) *m_shown = true;
         return wxID_OK;
     }
+
+private:
+    bool* m_shown = nullptr;
 };
 
 }  // namespace
@@ -140,17 +146,24 @@ TEST_F(CutterDlgTest, RightClickOnTheBackgroundOpensTheWindowMenu) {
     });
     // A spot of plain background left of the split button.
     const wxPoint background = dlg->ConvertDialogToPixels(wxPoint(5, 270));
+    bool shown = false;
     wxTEST_DIALOG(
         {
             uitest::ClickAt(dlg.get(), background, wxMOUSE_BTN_RIGHT);
-            uitest::WaitFor([&] { return opened; }, 2000);
-            uitest::Pump(200);
+            EXPECT_TRUE(uitest::WaitFor([&] { return opened; }, 3000)) << "no menu opened";
+            EXPECT_TRUE(uitest::WaitFor([&] { return shown; }, 3000)) << "the About item was not chosen";
         },
-        ExpectAboutBox());
+        ExpectAboutBox(&shown));
     EXPECT_TRUE(opened);
 }
 
 TEST_F(CutterDlgTest, F1OpensTheAboutBox) {
     uitest::FocusOn(Control(IDC_TAG_TITLE));
-    wxTEST_DIALOG(uitest::PressKey(WXK_F1), ExpectAboutBox());
+    bool shown = false;
+    wxTEST_DIALOG(
+        {
+            uitest::PressKey(WXK_F1);
+            EXPECT_TRUE(uitest::WaitFor([&] { return shown; }, 3000)) << "F1 opened nothing";
+        },
+        ExpectAboutBox(&shown));
 }

@@ -82,7 +82,10 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder) {
     uitest::FocusOn(Control(IDOK));
     std::vector<int> visited{FocusedControl(*dlg)};
     for (int i = 0; i < 40; ++i) {
+        wxWindow* before = wxWindow::FindFocus();
         uitest::PressKey(WXK_TAB);
+        ASSERT_TRUE(uitest::WaitFor([&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
+            << "Tab left the focus on " << FocusedControl(*dlg);
         const int id = FocusedControl(*dlg);
         if (id == IDOK) break;
         if (id != visited.back()) visited.push_back(id);
@@ -153,7 +156,7 @@ TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton) {
         pressed = 0;
         uitest::FocusOn(Control(id));
         uitest::PressKey(WXK_RETURN);
-        uitest::WaitFor([&] { return pressed != 0; }, 1000);
+        EXPECT_TRUE(uitest::WaitFor([&] { return pressed != 0; }, 3000)) << "Enter in " << id << " pressed nothing";
         EXPECT_EQ(pressed, IDC_BROWSE_SOURCE) << "Enter in " << id;
     }
     EXPECT_TRUE(dlg->IsShown());

@@ -271,8 +271,9 @@ TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
         mouse.MouseMove(screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2));
         uitest::Pump(50);
         mouse.MouseClick();
-        uitest::Pump(200);
+        EXPECT_TRUE(uitest::WaitFor([&] { return (foreign == m_host->setStart ? m_host->setStartClicks : m_host->setEndClicks) >= 1; }, 3000));
     }
+    uitest::Pump(100);  // a second click from one press would land here
     EXPECT_EQ(m_host->setStartClicks, 1);
     EXPECT_EQ(m_host->setEndClicks, 1);
     EXPECT_EQ(playPause()->GetLabel(), U("播放")) << "a dialog button started playback";

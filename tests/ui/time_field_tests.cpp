@@ -42,8 +42,10 @@ TEST(TimeFieldKeys, OnlyDigitsAndEditingKeysPass) {
 TEST_F(CutterDlgTest, TimeFieldRefusesTypedNonDigits) {
     auto* field = Control<wxTextCtrl>(IDC_START_MIN);
     uitest::FocusOn(field);
+    // The text ends in a digit: once it shows, every refused key before it
+    // has been delivered too.
     uitest::TypeText("1a-2.+ b3");
-    EXPECT_EQ(field->GetValue(), "123");
+    EXPECT_TRUE(uitest::WaitFor([&] { return field->GetValue() == "123"; }, 3000)) << field->GetValue();
 }
 
 TEST_F(CutterDlgTest, TimeFieldTakesPastedTextAsItComes) {
@@ -55,18 +57,19 @@ TEST_F(CutterDlgTest, TimeFieldTakesPastedTextAsItComes) {
     }
     uitest::FocusOn(field);
     uitest::PressKey('V', wxMOD_CONTROL);
-    uitest::WaitFor([&] { return !field->IsEmpty(); }, 1000);
-    EXPECT_EQ(field->GetValue(), "-1.5x");
+    EXPECT_TRUE(uitest::WaitFor([&] { return field->GetValue() == "-1.5x"; }, 3000)) << field->GetValue();
 }
 
 TEST_F(CutterDlgTest, TagFieldTakesAnyTypedText) {
     auto* field = Control<wxTextCtrl>(IDC_TAG_COMMENT);
     uitest::FocusOn(field);
     uitest::TypeText("a-1. b");
-    EXPECT_EQ(field->GetValue(), "a-1. b");
+    EXPECT_TRUE(uitest::WaitFor([&] { return field->GetValue() == "a-1. b"; }, 3000)) << field->GetValue();
 }
 
 // Each way of stepping, from 0, 5 and 100, on every time field's up-down.
+// A step at either end leaves the text as it was, so each click and key is
+// waited for by its release before the field is read.
 TEST_F(CutterDlgTest, UpDownsStepTheirFieldByArrowAndByKey) {
     struct Pair {
         int field, upDown;
@@ -84,29 +87,45 @@ TEST_F(CutterDlgTest, UpDownsStepTheirFieldByArrowAndByKey) {
     constexpr Case kCases[] = {
         {"0", +1, "1"}, {"0", -1, "0"}, {"5", +1, "6"}, {"5", -1, "4"}, {"100", +1, "100"}, {"100", -1, "99"},
     };
+    // Bound handlers run before the controls' own ones; they only count.
+    int mouseUps = 0, keyUps = 0;
+    const auto countMouseUp = [&](wxMouseEvent& event) { ++mouseUps; event.Skip(); };
+    const auto countKeyUp = [&](wxKeyEvent& event) { ++keyUps; event.Skip(); };
     for (const Pair& p : kPairs) {
         auto* field = Control<wxTextCtrl>(p.field);
         auto* upDown = dynamic_cast<CUpDown*>(Control(p.upDown));
         ASSERT_TRUE(field && upDown);
         ASSERT_EQ(upDown->GetBuddy(), field);
+        upDown->Bind(wxEVT_LEFT_UP, countMouseUp);
+        field->Bind(wxEVT_KEY_UP, countKeyUp);
         for (const Case& c : kCases) {
             SCOPED_TRACE(testing::Message() << "field " << p.field << " from " << c.from << " step " << c.delta);
 
             field->ChangeValue(c.from);
             const wxSize size = upDown->GetClientSize();
+            const int mouseUpsBefore = mouseUps;
             uitest::ClickAt(upDown, wxPoint(size.x / 2, c.delta > 0 ? size.y / 4 : size.y * 3 / 4));
-            EXPECT_EQ(field->GetValue(), c.to) << "by the arrow";
+            EXPECT_TRUE(uitest::WaitFor([&] { return mouseUps > mouseUpsBefore && field->GetValue() == c.to; }, 3000))
+                << "by the arrow: " << field->GetValue();
 
             field->ChangeValue(c.from);
             uitest::FocusOn(field);
+            const int keyUpsBefore = keyUps;
             uitest::PressKey(c.delta > 0 ? WXK_UP : WXK_DOWN);
-            EXPECT_EQ(field->GetValue(), c.to) << "by the key";
+            EXPECT_TRUE(uitest::WaitFor([&] { return keyUps > keyUpsBefore && field->GetValue() == c.to; }, 3000))
+                << "by the key: " << field->GetValue();
         }
+        upDown->Unbind(wxEVT_LEFT_UP, countMouseUp);
+        field->Unbind(wxEVT_KEY_UP, countKeyUp);
     }
     // Clicking an arrow leaves the focus in the field.
     uitest::FocusOn(Control(IDC_END_MIN));
     auto* upDown = Control(IDC_END_MIN_SPIN);
+    const int mouseUpsBefore = mouseUps;
+    upDown->Bind(wxEVT_LEFT_UP, countMouseUp);
     uitest::ClickAt(upDown, wxPoint(upDown->GetClientSize().x / 2, 2));
+    EXPECT_TRUE(uitest::WaitFor([&] { return mouseUps > mouseUpsBefore; }, 3000)) << "the click never arrived";
+    upDown->Unbind(wxEVT_LEFT_UP, countMouseUp);
     EXPECT_EQ(wxWindow::FindFocus(), Control(IDC_END_MIN));
 }
 
