@@ -125,8 +125,9 @@ const VersionNode* Child(const VersionNode& node, const std::string& key) {
 class CompiledResources : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The set-up script installs it, so its absence is a fault of the machine, not a skip.
         if (fixtures::RunCommand(std::string("command -v ") + kWindres + " >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << kWindres << " is not installed (Debian: binutils-mingw-w64-i686)";
+            FAIL() << kWindres << " is not installed (scripts/setup installs binutils-mingw-w64-i686)";
         const std::string res = dir.file("corvane.res");
         // Any C preprocessor will do for the few macros the script uses.
         const std::string command = "cd " + fixtures::ShellQuote(CORVANE_RES_DIR) + " && " + kWindres +
