@@ -3,6 +3,7 @@
 #include "cli/header_words.h"
 #include "cli/time_text.h"
 #include "core/block_buffer.h"
+#include "core/file_kind.h"
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
@@ -27,6 +28,11 @@ struct SourceStart {
 
 bool ReadSourceStart(const std::string& path, SourceStart& start, std::string& error)
 {
+    // The cutter refuses these too; opening a FIFO would wait for a writer.
+    if (IsNonRegularFile(path)) {
+        error = "the source is not a regular file: " + path;
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         error = "cannot open the source: " + path + ": " + std::strerror(errno);

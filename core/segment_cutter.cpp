@@ -12,6 +12,7 @@
 #endif
 
 #include "core/block_buffer.h"
+#include "core/file_kind.h"
 #include "core/file_seek.h"
 #include "core/frame_header.h"
 #include "tags/tag_record.h"
@@ -264,6 +265,10 @@ const char* DescribeCutResult(CutResult result)
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
                                int32_t startSeconds, int32_t endSeconds, const TagRecord* tag)
 {
+    // Opening a FIFO for reading waits for a writer; devices and folders have
+    // no stretch to cut.
+    if (IsNonRegularFile(sourcePath))
+        return CutResult::SourceUnreadable;
     Stream source;
     if (!source.Open(sourcePath, "rb", SourceStreamBuffer))
         return CutResult::SourceUnreadable;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/block_buffer.h"
+#include "core/file_kind.h"
 #include "core/file_seek.h"
 
 namespace {
@@ -62,6 +63,9 @@ bool TagRecord::Render(uint8_t* out, int32_t size) const
 
 std::unique_ptr<TagRecord> ReadFileTag(std::string path)
 {
+    // A FIFO would block the open; a device or a folder holds no tag.
+    if (IsNonRegularFile(path))
+        return nullptr;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return nullptr;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -189,6 +191,9 @@ std::vector<ExitCase> ExitCases()
         {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"}, 1, Reason(CutResult::NothingToCopy, "in.mp3"), true, ""},
         {{"--info", "missing.mp3"}, 1, "cannot open the source: missing.mp3: No such file or directory", true, ""},
         {{"--info", "notes.txt"}, 1, "no usable MPEG frame at the start", false, "frame length:"},
+        // A FIFO with no writer would block the open; the test's TIMEOUT catches that.
+        {{"--info", "pipe.mp3"}, 1, "the source is not a regular file: pipe.mp3", true, ""},
+        {{"pipe.mp3", "out.mp3", "0", "2"}, 1, Reason(CutResult::SourceUnreadable, "pipe.mp3"), true, ""},
         // Success: exit 0, silent on stderr.
         {{"--help"}, 0, "", false, "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END"},
         {{"-h"}, 0, "", false, "--info SOURCE"},
@@ -203,6 +208,7 @@ TEST_F(CliProgram, ExitCodesAndMessages)
 {
     fixtures::WriteBytes(m_dir.file("notes.txt"), Bytes(3000, 'x'));
     fs::create_directory(m_dir.file("sub"));
+    ASSERT_EQ(mkfifo(m_dir.file("pipe.mp3").c_str(), 0600), 0);
     fs::copy_file(s_mp3, m_dir.file("-in.mp3"));
     const std::string version = "corvane-cut " CORVANE_VERSION "\n";
     ASSERT_EQ(version, "corvane-cut 1.0.0\n");

@@ -140,8 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CutResult::NothingToCopy},
         FailedCutCase{"StartBeforeTheFile",
                       [](const std::string& p) { fixtures::WriteBytes(p, Source417(100000)); }, -3,
-                      CutResult::NothingToCopy}),
+                      CutResult::NothingToCopy},
+        // A FIFO with no writer would block the open for ever; the test's TIMEOUT catches that.
+        FailedCutCase{"FifoWithoutWriter", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                      0, CutResult::SourceUnreadable},
+        FailedCutCase{"LinkToZeroDevice",
+                      [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, 0,
+                      CutResult::SourceUnreadable},
+        FailedCutCase{"Folder", [](const std::string& p) { fs::create_directory(p); }, 0,
+                      CutResult::SourceUnreadable}),
     [](const testing::TestParamInfo<FailedCutCase>& info) { return std::string(info.param.name); });
+
+TEST(SourcePlace, SymlinkedSourceIsCut)
+{
+    fixtures::TempDir dir;
+    const std::vector<uint8_t> source = Source417(400000);
+    fixtures::WriteBytes(dir.file("real.mp3"), source);
+    fs::create_symlink("real.mp3", dir.file("in.mp3"));
+    ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 10, 20, nullptr), CutResult::Ok);
+    EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")), Expected(source, 159632, 159633, nullptr));
+}
 
 TEST(TargetPlace, MissingFolderIsUnwritable)
 {

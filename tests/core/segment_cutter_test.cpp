@@ -171,13 +171,13 @@ TEST(CutSource, MissingSourceIsUnreadable)
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.mp3")));
 }
 
-TEST(CutSource, FolderAsSourceIsAReadError)
+TEST(CutSource, FolderAsSourceIsUnreadable)
 {
     fixtures::TempDir dir;
     std::filesystem::create_directory(dir.file("folder.mp3"));
     const CutResult result =
         CutSegmentWithReason(dir.file("folder.mp3"), dir.file("out.mp3"), 0, 1, nullptr);
-    EXPECT_EQ(result, CutResult::ReadFailed) << DescribeCutResult(result);
+    EXPECT_EQ(result, CutResult::SourceUnreadable) << DescribeCutResult(result);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.mp3")));
 }
 

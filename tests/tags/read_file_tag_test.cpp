@@ -1,6 +1,8 @@
 // Reading the tag at the end of a file: short, odd and missing files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -76,7 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoTag", [](const std::string& p) { fixtures::WriteBytes(p, std::vector<uint8_t>(4000, 0x41)); }, false},
         FileCase{"EmptyFile", [](const std::string& p) { fixtures::WriteBytes(p, {}); }, false},
         FileCase{"MissingFile", [](const std::string&) {}, false},
-        FileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false}),
+        FileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        // Opening a FIFO with no writer would wait for ever; the test's TIMEOUT catches that.
+        FileCase{"FifoWithoutWriter", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+        FileCase{"LinkToZeroDevice",
+                 [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, false},
+        FileCase{"LinkToTaggedFile",
+                 [](const std::string& p) {
+                     fixtures::WriteBytes(p + ".real", Tag());
+                     std::filesystem::create_symlink(p + ".real", p);
+                 },
+                 true}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

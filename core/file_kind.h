@@ -1,0 +1,9 @@
+// Telling regular files from the rest before opening: a FIFO without a writer
+// blocks its reader on open, and a device or a folder has no end to cut to.
+#pragma once
+
+#include <string>
+
+// True when `path` names something that exists and is not a regular file
+// (after following symlinks): a FIFO, a device, a socket or a folder.
+bool IsNonRegularFile(const std::string& path);
