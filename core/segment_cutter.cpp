@@ -185,11 +185,12 @@ private:
         std::random_device entropy;
         std::mt19937 random(entropy());
         const fs::path folder = m_final.parent_path();
-        const std::string stem = "." + m_final.filename().string() + ".";
+        // A name of fixed length: one built from the target's own name would
+        // pass the file system's 255-byte limit for long target names.
         for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, "%08x.part", static_cast<unsigned>(random()));
-            const fs::path candidate = folder / (stem + suffix);
+            char name[32];
+            std::snprintf(name, sizeof name, ".corvane-%08x.part", static_cast<unsigned>(random()));
+            const fs::path candidate = folder / name;
             // "x": created here and now, never an existing file of someone else.
             if (m_stream.Open(candidate.string(), "wbx", TargetStreamBuffer)) {
                 m_temporary = candidate;

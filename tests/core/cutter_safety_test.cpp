@@ -309,7 +309,7 @@ TEST(DeviceTarget, FullDeviceFailsAndStaysADevice)
     EXPECT_FALSE(CutSegment(dir.file("in.mp3"), "/dev/full", 1, 2, &tag));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     for (const std::string& name : Listing("/dev"))
-        EXPECT_EQ(name.find(".full."), std::string::npos) << "stray temporary /dev/" << name;
+        EXPECT_EQ(name.find(".corvane-"), std::string::npos) << "stray temporary /dev/" << name;
 }
 
 // ---- Where the result lands ----------------------------------------------
@@ -332,6 +332,24 @@ TEST(TargetPlace, SymlinkedTargetReplacesThePointedFileAndKeepsTheLink)
     EXPECT_EQ(fixtures::ReadBytes(dir.file("files/real.mp3")), Expected(source, 159632, 159633, &tag));
     EXPECT_EQ(Listing(dir.file("links")), std::vector<std::string>{"out.mp3"});
     EXPECT_EQ(Listing(dir.file("files")), std::vector<std::string>{"real.mp3"});
+}
+
+TEST(TargetPlace, LongestNamesAreCutAndReplaced)
+{
+    const std::vector<uint8_t> source = Source417(400000);
+    // Up to the 255 bytes a file name may hold; the temporary file beside it
+    // must fit as well.
+    for (const size_t length : {241u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        fixtures::TempDir dir;
+        fixtures::WriteBytes(dir.file("in.mp3"), source);
+        const std::string name = std::string(length - 4, 'n') + ".mp3";
+        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr), CutResult::Ok);
+        fixtures::WriteBytes(dir.file(name), OLD_TARGET);
+        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr), CutResult::Ok);
+        EXPECT_EQ(fixtures::ReadBytes(dir.file(name)), Expected(source, 159632, 159633, nullptr));
+        EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.mp3", name}));
+    }
 }
 
 TEST(TargetPlace, DanglingSymlinkCreatesThePointedFile)
