@@ -6,6 +6,9 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -48,11 +51,32 @@ int RunCut(const CliOptions& options)
     return EXIT_OK;
 }
 
+// Whether everything printed reached stdout: a full disk or a closed pipe
+// must not pass for success.
+bool OutputWritten()
+{
+    std::cout.flush();
+    const bool streamGood = std::cout.good();
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) && streamGood;
+}
+
+int OutputFailure()
+{
+    const int error = errno;
+    return Fail(EXIT_FAILED, std::string("cannot write the output: ") +
+                                 (error != 0 ? std::strerror(error) : "write error"));
+}
+
+// Ends a run that printed to stdout.
+int Printed(int status) { return OutputWritten() ? status : OutputFailure(); }
+
 int RunInfo(const CliOptions& options)
 {
     std::string error;
     const bool ok = WriteInfoReport(options.source, std::cout, error);
-    std::cout.flush();
+    // One line on stderr: a report that never arrived matters more than what it said.
+    if (!OutputWritten())
+        return OutputFailure();
     return ok ? EXIT_OK : Fail(EXIT_FAILED, error);
 }
 
@@ -69,14 +93,14 @@ int main(int argc, char** argv)
     switch (options.mode) {
     case CliMode::Help:
         std::cout << CliUsageText();
-        return EXIT_OK;
+        return Printed(EXIT_OK);
     case CliMode::Version:
         std::cout << "corvane-cut " CORVANE_VERSION "\n";
-        return EXIT_OK;
+        return Printed(EXIT_OK);
     case CliMode::Info:
         return RunInfo(options);
     case CliMode::Cut:
         break;
     }
-    return RunCut(options);
+    return Printed(RunCut(options));
 }

@@ -241,6 +241,29 @@ TEST_F(CliProgram, ExitCodesAndMessages)
     }
 }
 
+// Output that cannot be written is a failure, whatever was printed: one line
+// on stderr and exit 1. /dev/full takes no byte.
+TEST_F(CliProgram, OutputThatCannotBeWrittenFails)
+{
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    fixtures::WriteBytes(m_dir.file("notes.txt"), Bytes(3000, 'x'));
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"}, {"--version"}, {"--info", "in.mp3"}, {"--info", "notes.txt"}};
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(Joined(args));
+        std::string command = "cd " + fixtures::ShellQuote(m_dir.path()) + " && " +
+                              fixtures::ShellQuote(CORVANE_CUT_PATH);
+        for (const std::string& arg : args) {
+            command += " " + fixtures::ShellQuote(arg);
+        }
+        command += " >/dev/full 2>" + fixtures::ShellQuote(m_dir.file("stderr.txt"));
+        EXPECT_EQ(fixtures::RunCommand(command), 1);
+        EXPECT_EQ(ReadText(m_dir.file("stderr.txt")),
+                  "corvane-cut: cannot write the output: No space left on device\n");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // What a cut writes.
 
