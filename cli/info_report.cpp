@@ -4,6 +4,7 @@
 #include "cli/time_text.h"
 #include "core/block_buffer.h"
 #include "core/file_kind.h"
+#include "core/file_seek.h"
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
@@ -42,7 +43,7 @@ bool ReadSourceStart(const std::string& path, SourceStart& start, std::string& e
     bool ok = !std::ferror(file);
     if (!ok) {
         error = "cannot read the source: " + path + ": " + std::strerror(errno);
-    } else if (fseeko(file, 0, SEEK_END) != 0 || (start.size = ftello(file)) < 0) {
+    } else if (SeekFile(file, 0, SEEK_END) != 0 || (start.size = TellFile(file)) < 0) {
         error = "cannot find the size of the source: " + path + ": " + std::strerror(errno);
         ok = false;
     }
@@ -77,6 +78,15 @@ bool HasSyncPairAtZero(const SourceStart& start)
     return start.count >= 2 && start.block[0] == 0xFF && (start.block[1] & 0x01) != 0;
 }
 
+// What the cutter searches: its first block, or the whole of a shorter file.
+std::string SearchedBytes(int32_t count)
+{
+    if (count >= BLOCK_SIZE) {
+        return "the first " + std::to_string(BLOCK_SIZE) + " bytes";
+    }
+    return "all " + std::to_string(count) + " bytes of the file";
+}
+
 // Why the decoder gave no length, in the order it tests.
 std::string NoLengthReason(const FrameHeader& header, int32_t available, int32_t syncOffset,
                            int32_t length)
@@ -94,8 +104,8 @@ std::string NoLengthReason(const FrameHeader& header, int32_t available, int32_t
         return "forbidden bitrate index";
     }
     if (header.bitrateIndex == 0) {
-        return "free format, and no frame length confirmed within the first " +
-               std::to_string(BLOCK_SIZE) + " bytes";
+        return "free format, and no frame length confirmed within " +
+               SearchedBytes(syncOffset + available);
     }
     if (length < 0) {
         return "reserved sample rate";
@@ -162,8 +172,7 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     if (syncOffset > 0 || HasSyncPairAtZero(start)) {
         Line(out, "first sync", "offset " + std::to_string(syncOffset));
     } else {
-        Line(out, "first sync", "none in the first " + std::to_string(BLOCK_SIZE) +
-                                    " bytes; the cutter tries offset 0");
+        Line(out, "first sync", "none in " + SearchedBytes(start.count) + "; the cutter tries offset 0");
     }
     const int32_t available = start.count - syncOffset;
     FrameHeader header{};

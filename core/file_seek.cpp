@@ -11,3 +11,12 @@ int SeekFile(std::FILE* stream, int64_t offset, int origin)
     return fseeko(stream, static_cast<off_t>(offset), origin);
 #endif
 }
+
+int64_t TellFile(std::FILE* stream)
+{
+#ifdef _WIN32
+    return _ftelli64(stream);
+#else
+    return static_cast<int64_t>(ftello(stream));
+#endif
+}

@@ -462,24 +462,29 @@ TEST_F(CliProgram, InfoShowsAGbkTagTrimmedAsUtf8)
 // both --info and a cut fail.
 TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
 {
+    const std::string noSync = "; the cutter tries offset 0";
     const struct {
         Bytes bytes;
-        const char* reason;
+        size_t size;  // zero bytes added up to this size
+        std::string reason;
+        std::string firstSync;
     } cases[] = {
-        {{0xFF, 0xFB, 0x9C, 0x00}, "reserved sample rate"},
-        {{0xFF, 0xFB, 0xF0, 0x00}, "forbidden bitrate index"},
-        {{0xFF, 0xF9, 0x90, 0x00}, "reserved layer"},
-        {{0xFF, 0xFB, 0x00, 0x00}, "free format, and no frame length confirmed within the first 1000 bytes"},
-        {{0x00, 0xFF, 0xFB, 0x90}, "fewer than 4 bytes at offset 1"},
-        {{}, "fewer than 4 bytes at offset 0"},
+        {{0xFF, 0xFB, 0x9C, 0x00}, 600, "reserved sample rate", "offset 0"},
+        {{0xFF, 0xFB, 0xF0, 0x00}, 600, "forbidden bitrate index", "offset 0"},
+        {{0xFF, 0xF9, 0x90, 0x00}, 600, "reserved layer", "offset 0"},
+        // The search covers the first block, or all of a shorter file.
+        {{0xFF, 0xFB, 0x00, 0x00}, 5000,
+         "free format, and no frame length confirmed within the first 1000 bytes", "offset 0"},
+        {{0xFF, 0xFB, 0x00, 0x00}, 600,
+         "free format, and no frame length confirmed within all 600 bytes of the file", "offset 0"},
+        {{0x00, 0xFF, 0xFB, 0x90}, 4, "fewer than 4 bytes at offset 1", "offset 1"},
+        {{}, 0, "fewer than 4 bytes at offset 0", "none in all 0 bytes of the file" + noSync},
+        {{0x00}, 1500, "no MPEG frame header at offset 0", "none in the first 1000 bytes" + noSync},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         Bytes bytes = c.bytes;
-        // Whole headers get zero audio data behind them.
-        if (bytes.size() == 4 && bytes[0] == 0xFF) {
-            bytes.resize(600, 0);
-        }
+        bytes.resize(c.size, 0);
         fixtures::WriteBytes(m_dir.file("bad.mp3"), bytes);
         const Outcome outcome = RunCut(m_dir, {"--info", "bad.mp3"});
         EXPECT_EQ(outcome.status, 1);
@@ -487,6 +492,7 @@ TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
                   "corvane-cut: no usable MPEG frame at the start (" + std::string(c.reason) + "): bad.mp3\n");
         auto report = ParseReport(outcome.out);
         EXPECT_EQ(report["frame length"], "none: " + std::string(c.reason) + "; a cut would fail");
+        EXPECT_EQ(report["first sync"], c.firstSync);
         EXPECT_EQ(report["size"], std::to_string(bytes.size()) + " bytes");
         // A cut of the same file fails the same way.
         const Outcome cut = RunCut(m_dir, {"bad.mp3", "out.mp3", "0", "1"});
