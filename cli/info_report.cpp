@@ -7,7 +7,6 @@
 #include "core/file_seek.h"
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
-#include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
@@ -135,11 +134,6 @@ void WriteLength(std::ostream& out, int32_t length, int32_t syncOffset, int64_t 
     Line(out, "length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
 }
 
-std::string TagText(const char* field)
-{
-    return GbkToUtf8(TrimTagText(field));
-}
-
 void WriteTag(std::ostream& out, const std::string& path)
 {
     const std::unique_ptr<TagRecord> tag = ReadFileTag(path);
@@ -148,11 +142,11 @@ void WriteTag(std::ostream& out, const std::string& path)
         return;
     }
     Line(out, "ID3v1 tag", "yes");
-    Line(out, "  title", TagText(tag->title));
-    Line(out, "  artist", TagText(tag->artist));
-    Line(out, "  album", TagText(tag->album));
-    Line(out, "  year", TagText(tag->year));
-    Line(out, "  comment", TagText(tag->comment));
+    Line(out, "  title", TagTextForDisplay(tag->title));
+    Line(out, "  artist", TagTextForDisplay(tag->artist));
+    Line(out, "  album", TagTextForDisplay(tag->album));
+    Line(out, "  year", TagTextForDisplay(tag->year));
+    Line(out, "  comment", TagTextForDisplay(tag->comment));
     Line(out, "  genre", std::to_string(tag->genre));
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tags/gbk_codec.h"
+
 namespace {
 
 constexpr char BLANKS[] = " \t\n\v\f\r";
@@ -24,6 +26,11 @@ std::string TrimTagText(const std::string& text)
         return std::string();
     const size_t last = text.find_last_not_of(BLANKS);
     return text.substr(first, last - first + 1);
+}
+
+std::string TagTextForDisplay(const char* slot)
+{
+    return GbkToUtf8(TrimTagText(slot));
 }
 
 TagRecord MakeCutTag(const std::string& title, const std::string& artist,

@@ -10,6 +10,10 @@
 // Bytes 0x80 and above are never blanks, so GBK characters stay whole.
 std::string TrimTagText(const std::string& text);
 
+// A tag slot (GBK bytes up to the first zero) as shown to a user: trimmed of
+// blanks, then decoded to UTF-8.
+std::string TagTextForDisplay(const char* slot);
+
 // The record for a new cut: every byte zero, each text cut to its first 30
 // bytes (a count of bytes, even mid-character), year empty, genre 0.
 TagRecord MakeCutTag(const std::string& title, const std::string& artist,

@@ -47,7 +47,7 @@ std::string FileSystemPath(const wxString& path) {
 }
 
 // A tag text (GBK bytes) trimmed of blanks, for a field.
-wxString TagText(const char* gbk) { return wxString::FromUTF8(GbkToUtf8(TrimTagText(gbk))); }
+wxString TagText(const char* gbk) { return wxString::FromUTF8(TagTextForDisplay(gbk)); }
 
 }  // namespace
 

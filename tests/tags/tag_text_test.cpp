@@ -11,6 +11,29 @@ namespace {
 
 using namespace std::string_literals;
 
+TEST(TagTextForDisplay, TrimsTheGbkBytesThenDecodes)
+{
+    const struct {
+        const char* slot;
+        std::string expected;
+    } cases[] = {
+        {"Song", "Song"},
+        {"  Song \t\r\n", "Song"},
+        {"", ""},
+        {" \t ", ""},
+        // 铃声 with the slot's padding.
+        {"\xC1\xE5\xC9\xF9   ", "铃声"},
+        // The GBK ideographic space is no blank: it stays, as U+3000.
+        {" \xA1\xA1\xD6\xD0 ", "\u3000中"},
+        // A lead byte cut off at the slot's end.
+        {"Ab\xD6", "Ab\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(TagTextForDisplay(c.slot), c.expected);
+    }
+}
+
 struct TrimCase {
     const char* name;
     std::string text;
