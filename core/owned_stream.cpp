@@ -1,0 +1,21 @@
+#include "core/owned_stream.h"
+
+OwnedStream::~OwnedStream() { Close(); }
+
+bool OwnedStream::Open(const std::string& path, const char* mode, char* buffer)
+{
+    m_file = std::fopen(path.c_str(), mode);
+    if (m_file && buffer)
+        std::setvbuf(m_file, buffer, _IOFBF, STREAM_BUFFER_SIZE);
+    return m_file != nullptr;
+}
+
+bool OwnedStream::Close()
+{
+    if (!m_file)
+        return true;
+    const bool flushed = std::fflush(m_file) == 0;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return flushed && closed;
+}

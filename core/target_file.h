@@ -1,0 +1,58 @@
+// Where a cut writes: a fresh temporary file beside a regular (or missing)
+// target, renamed over it only when the cut succeeded; or, for a device or a
+// FIFO, the target itself, which must never be replaced.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
+#include "core/owned_stream.h"
+
+// Whether two names stand for one file: the same path in another spelling,
+// a symlink to it or a hard link. False when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
+// The file a target name stands for: a symlink (also a dangling one) is
+// followed to where it points, so that the link itself survives the cut.
+std::filesystem::path ResolveTarget(const std::string& targetPath);
+
+class TargetFile {
+public:
+    explicit TargetFile(const std::string& targetPath);
+    // A target never committed leaves no temporary file behind.
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    // False when the target cannot be written: no file name, a folder, a
+    // regular file the user may not write, or no temporary file can be made.
+    bool Open();
+    std::FILE* get() const { return m_stream.get(); }
+    // Closes the stream and puts the result in place; false when any of it
+    // failed. A replaced file keeps its permissions (less set-ID and sticky
+    // bits) and, where the user may give it, its owner and group.
+    bool Commit();
+
+private:
+    void KeepOwner();
+    void GiveOwnerToTemporary() const;
+    bool OpenTemporary();
+    void Discard();
+
+    std::filesystem::path m_final;
+    std::filesystem::path m_temporary;
+    OwnedStream m_stream;
+    bool m_inPlace = false;
+    bool m_keepPermissions = false;
+#ifndef _WIN32
+    bool m_keepOwner = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+#endif
+    std::filesystem::perms m_permissions = std::filesystem::perms::none;
+};
