@@ -1,0 +1,79 @@
+// The main dialog's table against a copy written out by hand from the
+// layout: the window tests compare the built dialog with the same table the
+// builder reads, so a wrong number or place in the table would pass them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "res/dialog_templates.h"
+
+namespace {
+
+struct Row {
+    int id;
+    const char* text;
+    int x, y, w, h;  // dialog units
+};
+
+// In template order.
+constexpr Row kMainDialogRows[] = {
+    {1, "退   出", 218, 258, 124, 35},
+    {1000, "浏览...", 17, 20, 56, 22},
+    {1001, "", 84, 24, 250, 15},
+    {-1, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
+    {-1, "第二步:选择要分割的时间段", 7, 53, 342, 86},
+    {-1, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342, 44},
+    {1003, "开始分割", 15, 258, 188, 35},
+    {1002, "浏览...", 17, 160, 56, 22},
+    {1004, "", 84, 164, 250, 15},
+    {-1, "小时", 53, 122, 16, 8},
+    {1007, "", 69, 119, 20, 14},
+    {1008, "", 91, 119, 11, 14},
+    {-1, "分钟", 105, 122, 16, 8},
+    {1009, "", 121, 119, 20, 14},
+    {1010, "", 143, 119, 11, 14},
+    {-1, "秒", 157, 122, 8, 8},
+    {1011, "", 189, 119, 20, 14},
+    {1012, "", 210, 119, 11, 14},
+    {-1, "小时", 224, 122, 16, 8},
+    {1013, "", 240, 119, 20, 14},
+    {1014, "", 262, 119, 11, 14},
+    {-1, "分钟", 276, 122, 16, 8},
+    {1015, "", 292, 119, 20, 14},
+    {1016, "", 314, 119, 11, 14},
+    {-1, "秒", 328, 122, 8, 8},
+    {-1, "--", 173, 124, 8, 8},
+    {1017, "", 18, 119, 20, 14},
+    {1018, "", 40, 119, 11, 14},
+    {1019, "", 18, 65, 316, 48},
+    {1005, "设置为起始点", 114, 79, 56, 14},
+    {1006, "设置为终止点", 194, 79, 56, 14},
+    {-1, "第四步:设置歌曲信息（可选项）", 7, 195, 342, 53},
+    {-1, "标题：", 14, 213, 32, 8},
+    {-1, "艺术家：", 176, 213, 33, 8},
+    {-1, "备注：", 176, 231, 33, 8},
+    {-1, "唱片集：", 14, 231, 32, 8},
+    {1020, "", 49, 209, 121, 14},
+    {1021, "", 49, 227, 121, 14},
+    {1022, "", 212, 209, 121, 14},
+    {1023, "", 212, 227, 121, 14},
+};
+
+}  // namespace
+
+TEST(MainDialogTable, MatchesTheLayoutRowByRow) {
+    constexpr std::size_t kRows = sizeof kMainDialogRows / sizeof kMainDialogRows[0];
+    static_assert(kRows == 40);
+    ASSERT_EQ(kCutterDialog.count, kRows);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const Row& want = kMainDialogRows[i];
+        const ControlTemplate& got = kCutterDialog.controls[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " (" << want.id << " \"" << want.text << "\")");
+        EXPECT_EQ(got.id, want.id);
+        EXPECT_EQ(std::string(got.text), want.text);
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.w, want.w);
+        EXPECT_EQ(got.h, want.h);
+    }
+}
