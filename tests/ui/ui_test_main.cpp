@@ -2,6 +2,8 @@
 // then runs the tests inside the application's context.
 #include "tests/ui/ui_test_support.h"
 
+#include <cstdlib>
+
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
@@ -78,6 +80,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest's discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // No test needs a real sound output: GStreamer's automatic choice falls
+    // back on a silent sink that keeps real time. A JACK client, though, can
+    // block for ever on the lock of its metadata store when an earlier process
+    // died holding it, and take the player's pipeline down with it.
+    setenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE", 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
