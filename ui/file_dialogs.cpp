@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "res/resource.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -20,28 +21,27 @@ constexpr const char* kFilterPatterns = "*.MP3;*.mp3;*.[Mm][Pp]3";
 constexpr const char* kExtension = "MP3";
 constexpr const char* kReplaceQuestion = "“%s”已经存在。\n要替换它吗？";
 
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 bool ConfirmReplace(wxWindow* owner, const wxString& path) {
-    const wxString question = wxString::Format(Text(kReplaceQuestion), wxFileName(path).GetFullName());
-    return wxMessageBox(question, Text(CORVANE_CAPTION), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, owner) == wxYES;
+    const wxString question = wxString::Format(UiText(kReplaceQuestion), wxFileName(path).GetFullName());
+    return wxMessageBox(question, UiText(CORVANE_CAPTION), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, owner) == wxYES;
 }
 
 }  // namespace
 
-wxString Mp3Filter() { return Text(kFilterName) + "|" + Text(kFilterPatterns); }
+wxString Mp3Filter() { return UiText(kFilterName) + "|" + UiText(kFilterPatterns); }
 
 wxString AskSourceFile(wxWindow* owner, const wxString& folder) {
     // A source that does not exist would only wipe the fields of the job at
     // hand, so the dialog takes existing files alone.
-    wxFileDialog dialog(owner, Text(kOpenTitle), folder, wxEmptyString, Mp3Filter(),
+    wxFileDialog dialog(owner, UiText(kOpenTitle), folder, wxEmptyString, Mp3Filter(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return wxEmptyString;
     return dialog.GetPath();
 }
 
 wxString AskTargetFile(wxWindow* owner, const wxString& folder) {
-    wxFileDialog dialog(owner, Text(kSaveTitle), folder, wxEmptyString, Mp3Filter(),
+    wxFileDialog dialog(owner, UiText(kSaveTitle), folder, wxEmptyString, Mp3Filter(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     while (dialog.ShowModal() == wxID_OK) {
         const wxString chosen = dialog.GetPath();

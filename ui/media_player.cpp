@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 
 #include "res/resource.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr const char* kNoBackend = "这个 wxWidgets 没有 GStreamer 媒体后�
 constexpr const char* kBackendFailed = "GStreamer 媒体后端无法启动。";
 constexpr const char* kOpenErrorIntro = "无法打开文件：\n";
 
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Collects what wx logs while the media layer is being called, so that the
 // layer's own words reach the user in the player's message rather than in a
@@ -44,7 +44,7 @@ public:
     LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
     ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
 
-    wxString Words(const char* fallback) const { return m_words.empty() ? Text(fallback) : m_words; }
+    wxString Words(const char* fallback) const { return m_words.empty() ? UiText(fallback) : m_words; }
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
@@ -60,13 +60,13 @@ private:
 
 // Why the file at `path` cannot even be read; empty when it can.
 wxString UnreadableReason(const wxString& path) {
-    if (path.empty()) return Text(kNoFile);
-    if (wxDirExists(path)) return Text(kIsFolder);
-    if (!wxFileName::Exists(path)) return Text(kMissing);
+    if (path.empty()) return UiText(kNoFile);
+    if (wxDirExists(path)) return UiText(kIsFolder);
+    if (!wxFileName::Exists(path)) return UiText(kMissing);
     // A pipe or a device could keep GStreamer waiting for data for ever.
-    if (!wxFileExists(path)) return Text(kNotAFile);
-    if (!wxFileName::IsFileReadable(path)) return Text(kUnreadable);
-    if (wxFileName::GetSize(path) == 0) return Text(kEmpty);
+    if (!wxFileExists(path)) return UiText(kNotAFile);
+    if (!wxFileName::IsFileReadable(path)) return UiText(kUnreadable);
+    if (wxFileName::GetSize(path) == 0) return UiText(kEmpty);
     return {};
 }
 
@@ -101,7 +101,7 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) {
 
 bool CMediaplayer::CreateMediaControl() {
     if (!wxClassInfo::FindClass(wxMEDIABACKEND_GSTREAMER)) {
-        m_mediaUnavailable = Text(kNoBackend);
+        m_mediaUnavailable = UiText(kNoBackend);
         return false;
     }
     LogCapture log;
@@ -171,7 +171,7 @@ long CMediaplayer::ReadyLength() const {
 
 void CMediaplayer::ReportOpenError(const wxString& words) {
     ShowFailure(words);
-    wxMessageBox(Text(kOpenErrorIntro) + words, Text(CORVANE_CAPTION), wxOK | wxICON_STOP,
+    wxMessageBox(UiText(kOpenErrorIntro) + words, UiText(CORVANE_CAPTION), wxOK | wxICON_STOP,
                  wxGetTopLevelParent(this));
 }
 
@@ -182,7 +182,7 @@ void CMediaplayer::CheckOpening() {
         ShowReady();
     } else if (m_media->GetState() == wxMEDIASTATE_STOPPED) {
         FinishOpening();
-        ShowFailure(Text(kUndecodable));
+        ShowFailure(UiText(kUndecodable));
     }
 }
 
@@ -224,5 +224,5 @@ void CMediaplayer::OnOpenTimeout(wxTimerEvent&) {
     if (m_opening == Opening::Idle) return;
     FinishOpening();
     DropFile();
-    ShowFailure(wxString::Format(Text(kTimedOut), kOpenTimeoutMs / 1000));
+    ShowFailure(wxString::Format(UiText(kTimedOut), kOpenTimeoutMs / 1000));
 }

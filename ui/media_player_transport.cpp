@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "ui/ui_text.h"
+
 namespace {
 
 // Places in dialog units of the parent's font, relative to the player
@@ -51,7 +53,6 @@ constexpr const char* kFailed = "无法播放：%s";
 
 const wxColour kFailureColour(0xA0, 0x10, 0x10);
 
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // h:mm:ss of whole seconds, as the set-point buttons take them.
 wxString Clock(long ms) {
@@ -69,13 +70,13 @@ void SetLabelIfChanged(wxWindow* window, const wxString& label) {
 
 void CMediaplayer::CreateTransport() {
     // Created in the order Tab visits them.
-    m_playPause = new wxButton(this, wxID_ANY, Text(kPlay));
-    m_stop = new wxButton(this, wxID_ANY, Text(kStop));
-    m_stop->SetToolTip(Text(kStopTip));
+    m_playPause = new wxButton(this, wxID_ANY, UiText(kPlay));
+    m_stop = new wxButton(this, wxID_ANY, UiText(kStop));
+    m_stop->SetToolTip(UiText(kStopTip));
     m_slider = new wxSlider(this, wxID_ANY, 0, 0, 1);
     m_slider->SetLineSize(1);
     m_slider->SetPageSize(kPageSeconds);
-    m_slider->SetToolTip(Text(kSliderTip));
+    m_slider->SetToolTip(UiText(kSliderTip));
     m_time = new wxStaticText(this, wxID_ANY, ClockPair(0, 0), wxDefaultPosition, wxDefaultSize,
                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -119,7 +120,7 @@ void CMediaplayer::ShowProgress() {
     m_stop->Enable(ready);
     m_time->Enable(ready);
     const bool playing = ready && m_media->GetState() == wxMEDIASTATE_PLAYING;
-    SetLabelIfChanged(m_playPause, Text(playing ? kPause : kPlay));
+    SetLabelIfChanged(m_playPause, UiText(playing ? kPause : kPlay));
     // While the user drags, the slider and the text show where the thumb is.
     if (!m_dragging) ShowPosition(ready ? static_cast<long>(m_media->Tell()) : 0, length);
 }
@@ -140,17 +141,17 @@ void CMediaplayer::ShowStatus(const wxString& text, bool failed) {
     ShowProgress();
 }
 
-void CMediaplayer::ShowIdle() { ShowStatus(Text(kIdle), false); }
+void CMediaplayer::ShowIdle() { ShowStatus(UiText(kIdle), false); }
 
 void CMediaplayer::ShowLoading(const wxString& path) {
-    ShowStatus(wxString::Format(Text(kLoading), wxFileName(path).GetFullName()), false);
+    ShowStatus(wxString::Format(UiText(kLoading), wxFileName(path).GetFullName()), false);
 }
 
-void CMediaplayer::ShowReady() { ShowStatus(Text(kReady), false); }
+void CMediaplayer::ShowReady() { ShowStatus(UiText(kReady), false); }
 
 void CMediaplayer::ShowFailure(const wxString& why) {
     m_tick.Stop();  // nothing moves until the next file
-    ShowStatus(wxString::Format(Text(kFailed), why), true);
+    ShowStatus(wxString::Format(UiText(kFailed), why), true);
 }
 
 void CMediaplayer::OnPlayPause(wxCommandEvent&) {
