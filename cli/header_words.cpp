@@ -16,10 +16,7 @@ std::string DescribeMpegVersion(const FrameHeader& header)
     return header.id == 1 ? "1" : "2";
 }
 
-std::string DescribeLayer(const FrameHeader& header)
-{
-    return LAYER_NAMES[header.layer & 3];
-}
+std::string DescribeLayer(const FrameHeader& header) { return LAYER_NAMES[header.layer & 3]; }
 
 std::string DescribeBitrate(const FrameHeader& header)
 {

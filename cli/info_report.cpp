@@ -126,11 +126,12 @@ void WriteLength(std::ostream& out, int32_t length, int32_t syncOffset, int64_t 
 {
     const double bytesPerSecond = length * FRAMES_PER_SECOND;
     char perSecond[64];
-    std::snprintf(perSecond, sizeof perSecond, "%.2f (%" PRId32 " bytes x %.5f frames)", bytesPerSecond,
-                  length, FRAMES_PER_SECOND);
+    std::snprintf(perSecond, sizeof perSecond, "%.2f (%" PRId32 " bytes x %.5f frames)",
+                  bytesPerSecond, length, FRAMES_PER_SECOND);
     Line(out, "frame length", std::to_string(length) + " bytes (padding never counted)");
     Line(out, "bytes per second", perSecond);
-    const auto seconds = static_cast<int64_t>(static_cast<double>(size - syncOffset) / bytesPerSecond);
+    const auto seconds =
+        static_cast<int64_t>(static_cast<double>(size - syncOffset) / bytesPerSecond);
     Line(out, "length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
 }
 
@@ -166,14 +167,16 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     if (syncOffset > 0 || HasSyncPairAtZero(start)) {
         Line(out, "first sync", "offset " + std::to_string(syncOffset));
     } else {
-        Line(out, "first sync", "none in " + SearchedBytes(start.count) + "; the cutter tries offset 0");
+        Line(out, "first sync",
+             "none in " + SearchedBytes(start.count) + "; the cutter tries offset 0");
     }
     const int32_t available = start.count - syncOffset;
     FrameHeader header{};
-    const int32_t length = DecodeFrameHeader(start.block + syncOffset,
-                                             static_cast<uint32_t>(available), header);
-    Line(out, "header bytes", available > 0 ? HexBytes(start.block + syncOffset, available < 4 ? available : 4)
-                                            : "none");
+    const int32_t length =
+        DecodeFrameHeader(start.block + syncOffset, static_cast<uint32_t>(available), header);
+    Line(
+        out, "header bytes",
+        available > 0 ? HexBytes(start.block + syncOffset, available < 4 ? available : 4) : "none");
     if (header.versionKind != 0) {
         WriteHeader(out, header);
     }

@@ -43,10 +43,12 @@ int RunCut(const CliOptions& options)
 {
     const TagRecord tag = MakeCutTag(Utf8ToGbk(options.title), Utf8ToGbk(options.artist),
                                      Utf8ToGbk(options.album), Utf8ToGbk(options.comment));
-    const CutResult result = CutSegmentWithReason(options.source, options.target, options.startSeconds,
-                                                  options.endSeconds, options.noTag ? nullptr : &tag);
+    const CutResult result =
+        CutSegmentWithReason(options.source, options.target, options.startSeconds,
+                             options.endSeconds, options.noTag ? nullptr : &tag);
     if (result != CutResult::Ok) {
-        return Fail(EXIT_FAILED, std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options));
+        return Fail(EXIT_FAILED,
+                    std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options));
     }
     return EXIT_OK;
 }

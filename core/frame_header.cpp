@@ -45,15 +45,9 @@ void ReadFields(const uint8_t* b, int32_t versionKind, FrameHeader& h)
 }
 
 // Padding slot of the frame that `data` begins: 4 bytes in Layer I, else 1.
-int32_t PaddingSlot(const uint8_t* data)
-{
-    return (data[1] & 0x06) == 0x06 ? 4 : 1;
-}
+int32_t PaddingSlot(const uint8_t* data) { return (data[1] & 0x06) == 0x06 ? 4 : 1; }
 
-int32_t PaddingBit(const uint8_t* frameStart)
-{
-    return (frameStart[2] >> 1) & 0x1;
-}
+int32_t PaddingBit(const uint8_t* frameStart) { return (frameStart[2] >> 1) & 0x1; }
 
 }  // namespace
 

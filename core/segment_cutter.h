@@ -19,13 +19,13 @@ int32_t FindFrameSync(const uint8_t* block, int32_t count);
 // Why a cut ended; Ok alone means the target now holds the stretch.
 enum class CutResult {
     Ok,
-    SourceUnreadable,   // the source cannot be opened
-    NoFrame,            // the source's first block holds no usable frame header
-    TargetIsSource,     // the target names the source file itself
-    TargetUnwritable,   // the target (or its temporary file) cannot be created
-    NothingToCopy,      // the start lies before the file or at or beyond its end
-    ReadFailed,         // reading the source failed
-    WriteFailed,        // writing, flushing, closing or renaming the target failed
+    SourceUnreadable,  // the source cannot be opened
+    NoFrame,           // the source's first block holds no usable frame header
+    TargetIsSource,    // the target names the source file itself
+    TargetUnwritable,  // the target (or its temporary file) cannot be created
+    NothingToCopy,     // the start lies before the file or at or beyond its end
+    ReadFailed,        // reading the source failed
+    WriteFailed,       // writing, flushing, closing or renaming the target failed
 };
 
 // One line of plain English for the command-line cutter's messages.

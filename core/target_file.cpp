@@ -44,7 +44,8 @@ fs::path ResolveTarget(const std::string& targetPath)
 {
     fs::path path(targetPath);
     std::error_code error;
-    for (int hop = 0; hop < MAX_LINK_HOPS && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
+    for (int hop = 0; hop < MAX_LINK_HOPS && fs::is_symlink(fs::symlink_status(path, error));
+         ++hop) {
         const fs::path link = fs::read_symlink(path, error);
         if (error)
             break;
@@ -74,8 +75,8 @@ bool TargetFile::Open()
         return false;
     m_keepPermissions = fs::exists(status);
     // Set-user-ID, set-group-ID and sticky bits never pass to a new file.
-    m_permissions = status.permissions() &
-                    ~(fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit);
+    m_permissions =
+        status.permissions() & ~(fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit);
     KeepOwner();
     return OpenTemporary();
 }
@@ -102,7 +103,7 @@ bool TargetFile::Commit()
 void TargetFile::KeepOwner()
 {
 #ifndef _WIN32
-    struct stat info{};
+    struct stat info {};
     m_keepOwner = stat(m_final.string().c_str(), &info) == 0;
     m_owner = info.st_uid;
     m_group = info.st_gid;

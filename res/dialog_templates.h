@@ -26,13 +26,13 @@ struct ControlTemplate {
     const char* name;  // symbolic name, "" for labels and group boxes
     ControlKind kind;
     const char* text;
-    int x, y, w, h;    // dialog units
+    int x, y, w, h;  // dialog units
 };
 
 struct DialogTemplate {
     int id;
     const char* caption;
-    int w, h;          // dialog units
+    int w, h;  // dialog units
     const ControlTemplate* controls;
     std::size_t count;
 
@@ -46,7 +46,8 @@ inline constexpr ControlTemplate kCutterControls[] = {
     {IDC_SOURCE_PATH, "IDC_SOURCE_PATH", ControlKind::PathField, "", 84, 24, 250, 15},
     {IDC_STATIC, "", ControlKind::GroupBox, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
     {IDC_STATIC, "", ControlKind::GroupBox, "第二步:选择要分割的时间段", 7, 53, 342, 86},
-    {IDC_STATIC, "", ControlKind::GroupBox, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342, 44},
+    {IDC_STATIC, "", ControlKind::GroupBox, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342,
+     44},
     {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 258, 188, 35},
     {IDC_BROWSE_TARGET, "IDC_BROWSE_TARGET", ControlKind::PushButton, "浏览...", 17, 160, 56, 22},
     {IDC_TARGET_PATH, "IDC_TARGET_PATH", ControlKind::PathField, "", 84, 164, 250, 15},
@@ -85,17 +86,18 @@ inline constexpr ControlTemplate kCutterControls[] = {
 
 inline constexpr DialogTemplate kCutterDialog = {
     IDD_CUTTER_DIALOG, CORVANE_CAPTION "  Halvern(" CORVANE_WEB_ADDRESS ")", 356, 300,
-    kCutterControls, sizeof kCutterControls / sizeof kCutterControls[0],
+    kCutterControls,   sizeof kCutterControls / sizeof kCutterControls[0],
 };
 
 inline constexpr ControlTemplate kAboutControls[] = {
     {IDC_STATIC, "", ControlKind::Icon, "", 11, 17, 20, 20},
     {IDC_STATIC, "", ControlKind::LabelLeft, "快速分割MP3,制作个性铃音!", 40, 7, 107, 8},
-    {IDC_STATIC, "", ControlKind::LabelLeft, "Halvern(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21, 101, 26},
+    {IDC_STATIC, "", ControlKind::LabelLeft, "Halvern(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21,
+     101, 26},
     {IDOK, "IDOK", ControlKind::DefPushButton, "确定", 178, 7, 50, 16},
 };
 
 inline constexpr DialogTemplate kAboutDialog = {
-    IDD_ABOUTBOX, "关于Corvane", 235, 55,
-    kAboutControls, sizeof kAboutControls / sizeof kAboutControls[0],
+    IDD_ABOUTBOX, "关于Corvane",  235,
+    55,           kAboutControls, sizeof kAboutControls / sizeof kAboutControls[0],
 };

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 struct IconImage {
-    int size;                  // width = height, pixels
+    int size;  // width = height, pixels
     const unsigned char* png;
     std::size_t length;
 };

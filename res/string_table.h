@@ -13,8 +13,10 @@ inline constexpr StringResource kStringTable[] = {
 };
 
 // The text of string `id`, or nullptr when the table has none.
-inline const char* FindStringResource(unsigned id) {
+inline const char* FindStringResource(unsigned id)
+{
     for (const StringResource& s : kStringTable)
-        if (s.id == id) return s.text;
+        if (s.id == id)
+            return s.text;
     return nullptr;
 }

@@ -14,10 +14,7 @@ constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 // Bytes that one undecodable input unit spans, from its first byte on.
 using SkipRule = size_t (*)(const char* at, size_t left);
 
-size_t SkipOneByte(const char*, size_t)
-{
-    return 1;
-}
+size_t SkipOneByte(const char*, size_t) { return 1; }
 
 // A UTF-8 character: its lead byte and the continuation bytes after it.
 size_t SkipUtf8Character(const char* at, size_t left)
@@ -28,10 +25,7 @@ size_t SkipUtf8Character(const char* at, size_t left)
     return length;
 }
 
-bool IsAscii(char c)
-{
-    return (static_cast<unsigned char>(c) & 0x80) == 0;
-}
+bool IsAscii(char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }
 
 // Converts all of `input`, putting `replacement` for every unit that cannot be
 // converted and going on after it. Without the converter only ASCII survives.

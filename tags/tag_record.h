@@ -9,7 +9,7 @@
 // Text slots are one byte wider than their field in the block, so every text
 // stays zero-terminated within its slot.
 struct TagRecord {
-    uint8_t present;   // 1 when built from a block that begins with "TAG"
+    uint8_t present;  // 1 when built from a block that begins with "TAG"
     char title[31];
     char artist[31];
     char album[31];

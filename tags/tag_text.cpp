@@ -28,13 +28,10 @@ std::string TrimTagText(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string TagTextForDisplay(const char* slot)
-{
-    return GbkToUtf8(TrimTagText(slot));
-}
+std::string TagTextForDisplay(const char* slot) { return GbkToUtf8(TrimTagText(slot)); }
 
-TagRecord MakeCutTag(const std::string& title, const std::string& artist,
-                     const std::string& album, const std::string& comment)
+TagRecord MakeCutTag(const std::string& title, const std::string& artist, const std::string& album,
+                     const std::string& comment)
 {
     TagRecord record;
     CopyToSlot(record.title, title);

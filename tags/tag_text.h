@@ -16,5 +16,5 @@ std::string TagTextForDisplay(const char* slot);
 
 // The record for a new cut: every byte zero, each text cut to its first 30
 // bytes (a count of bytes, even mid-character), year empty, genre 0.
-TagRecord MakeCutTag(const std::string& title, const std::string& artist,
-                     const std::string& album, const std::string& comment);
+TagRecord MakeCutTag(const std::string& title, const std::string& artist, const std::string& album,
+                     const std::string& comment);

@@ -6,13 +6,16 @@
 
 #include "res/icons.h"
 
-wxIconBundle LoadMainIcon() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+wxIconBundle LoadMainIcon()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxIconBundle bundle;
     for (std::size_t i = 0; i < kMainIconImageCount; ++i) {
         const IconImage& image = kMainIconImages[i];
         const wxBitmap bitmap = wxBitmap::NewFromPNGData(image.png, image.length);
-        if (!bitmap.IsOk()) continue;
+        if (!bitmap.IsOk())
+            continue;
         wxIcon icon;
         icon.CopyFromBitmap(bitmap);
         bundle.AddIcon(icon);
@@ -20,7 +23,8 @@ wxIconBundle LoadMainIcon() {
     return bundle;
 }
 
-wxPoint MinimisedIconOrigin(const wxSize& client, const wxSize& icon) {
+wxPoint MinimisedIconOrigin(const wxSize& client, const wxSize& icon)
+{
     // C++ division truncates toward zero, as the placement requires.
     return wxPoint((client.x - icon.x + 1) / 2, (client.y - icon.y + 1) / 2);
 }

@@ -10,7 +10,8 @@ wxEND_EVENT_TABLE()
 
 bool CCutterApp::OnInit() { return InitInstance(); }
 
-bool CCutterApp::InitInstance() {
+bool CCutterApp::InitInstance()
+{
     // wxWidgets initialises its controls itself and hosts no ActiveX, and the
     // base OnInit would parse the command line, which this program ignores.
     CCutterDlg dlg;
@@ -20,7 +21,8 @@ bool CCutterApp::InitInstance() {
     return false;
 }
 
-void CCutterApp::OnHelp(wxCommandEvent&) {
+void CCutterApp::OnHelp(wxCommandEvent&)
+{
     CAboutDlg about;
     about.ShowModal();
 }

@@ -41,7 +41,8 @@ constexpr const char* kCutDone = "分割完成！";
 constexpr const char* kCutFailed = "分割失败！";
 
 // The file system's bytes of a path, as the cutter and the tag reader open it.
-std::string FileSystemPath(const wxString& path) {
+std::string FileSystemPath(const wxString& path)
+{
     const wxCharBuffer bytes = path.fn_str();
     return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
 }
@@ -65,24 +66,32 @@ wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
 wxEND_EVENT_TABLE()
 
 CCutterDlg::CCutterDlg(wxWindow* parent)
-    : CTemplateDialog(kCutterDialog, parent), m_hIcon(LoadMainIcon()) {}
+    : CTemplateDialog(kCutterDialog, parent), m_hIcon(LoadMainIcon())
+{
+}
 
 // The player goes with its member, before the dialog's window and the rest
 // of its controls.
 CCutterDlg::~CCutterDlg() = default;
 
-wxWindow* CCutterDlg::CreateCustomControl(const ControlTemplate& c, const wxRect& pixels) {
-    if (c.id != IDC_PLAYER) return nullptr;
+wxWindow* CCutterDlg::CreateCustomControl(const ControlTemplate& c, const wxRect& pixels)
+{
+    if (c.id != IDC_PLAYER)
+        return nullptr;
     return m_player.Create(this, IDC_PLAYER, pixels) ? &m_player : nullptr;
 }
 
-void CCutterDlg::ResetFields() {
+void CCutterDlg::ResetFields()
+{
     SetDlgItemText(IDC_TARGET_PATH, wxEmptyString);
-    for (int id : kTimeFields) SetDlgItemText(id, "0");
-    for (int id : kTagFields) SetDlgItemText(id, wxEmptyString);
+    for (int id : kTimeFields)
+        SetDlgItemText(id, "0");
+    for (int id : kTagFields)
+        SetDlgItemText(id, wxEmptyString);
 }
 
-void CCutterDlg::OnInitDialog(wxInitDialogEvent& event) {
+void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
+{
     wxDialog::OnInitDialog(event);
 
     // A fresh window menu for each initialisation, so a dialog shown again
@@ -109,7 +118,8 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event) {
     }
 }
 
-void CCutterDlg::OnSysCommand(unsigned nID, long) {
+void CCutterDlg::OnSysCommand(unsigned nID, long)
+{
     if ((nID & kSysCommandMask) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.ShowModal();
@@ -121,11 +131,13 @@ void CCutterDlg::OnSysCommand(unsigned nID, long) {
 
 void CCutterDlg::OnSysMenuCommand(wxCommandEvent& event) { OnSysCommand(event.GetId(), 0); }
 
-void CCutterDlg::OnContextMenu(wxContextMenuEvent& event) {
+void CCutterDlg::OnContextMenu(wxContextMenuEvent& event)
+{
     // Only the background opens the window menu: the dialog itself, its
     // labels and its group boxes. Edits keep their own menus.
     const wxObject* on = event.GetEventObject();
-    const bool background = on == this || wxDynamicCast(on, wxStaticText) || wxDynamicCast(on, wxStaticBox);
+    const bool background =
+        on == this || wxDynamicCast(on, wxStaticText) || wxDynamicCast(on, wxStaticBox);
     if (!background || !m_sysMenu || m_sysMenu->GetMenuItemCount() == 0) {
         event.Skip();
         return;
@@ -133,7 +145,8 @@ void CCutterDlg::OnContextMenu(wxContextMenuEvent& event) {
     PopupMenu(m_sysMenu.get());
 }
 
-void CCutterDlg::OnPaint(wxPaintEvent& event) {
+void CCutterDlg::OnPaint(wxPaintEvent& event)
+{
     if (!IsIconized()) {
         event.Skip();
         return;
@@ -143,46 +156,60 @@ void CCutterDlg::OnPaint(wxPaintEvent& event) {
     dc.Clear();
     wxSize icon(wxSystemSettings::GetMetric(wxSYS_ICON_X, this),
                 wxSystemSettings::GetMetric(wxSYS_ICON_Y, this));
-    if (icon.x <= 0 || icon.y <= 0) icon = wxSize(32, 32);
+    if (icon.x <= 0 || icon.y <= 0)
+        icon = wxSize(32, 32);
     dc.DrawIcon(m_hIcon.GetIcon(icon, wxIconBundle::FALLBACK_NEAREST_LARGER),
                 MinimisedIconOrigin(GetClientSize(), icon));
 }
 
-void CCutterDlg::OnBrowseSource(wxCommandEvent&) {
+void CCutterDlg::OnBrowseSource(wxCommandEvent&)
+{
     const wxString path = AskSourceFile(this, SourceFolder());
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     ResetFields();
     SetDlgItemText(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
     m_player.Open(path);
 }
 
-void CCutterDlg::OnBrowseTarget(wxCommandEvent&) {
+void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
+{
     const wxString path = AskTargetFile(this, SourceFolder());
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     SetDlgItemText(IDC_TARGET_PATH, path);
 }
 
-void CCutterDlg::OnSetStart(wxCommandEvent&) {
+void CCutterDlg::OnSetStart(wxCommandEvent&)
+{
     SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC});
 }
 
-void CCutterDlg::OnSetEnd(wxCommandEvent&) { SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC}); }
+void CCutterDlg::OnSetEnd(wxCommandEvent&)
+{
+    SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC});
+}
 
-void CCutterDlg::OnSplit(wxCommandEvent&) {
+void CCutterDlg::OnSplit(wxCommandEvent&)
+{
     const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
     const wxString target = GetDlgItemText(IDC_TARGET_PATH);
     const std::optional<CutTimes> times = ReadCutTimes(ReadTimeTexts());
-    if (source.empty()) return Tell(kNoSource, wxICON_QUESTION);
-    if (!times) return Tell(kNoTimes, wxICON_QUESTION);
-    if (target.empty()) return Tell(kNoTarget, wxICON_QUESTION);
+    if (source.empty())
+        return Tell(kNoSource, wxICON_QUESTION);
+    if (!times)
+        return Tell(kNoTimes, wxICON_QUESTION);
+    if (target.empty())
+        return Tell(kNoTarget, wxICON_QUESTION);
 
     const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
                                      TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
     bool cut = false;
     {
         wxBusyCursor busy;
-        cut = CutSegment(FileSystemPath(source), FileSystemPath(target), times->start, times->end, &tag);
+        cut = CutSegment(FileSystemPath(source), FileSystemPath(target), times->start, times->end,
+                         &tag);
     }
     if (cut)
         Tell(kCutDone, wxICON_INFORMATION);
@@ -190,39 +217,51 @@ void CCutterDlg::OnSplit(wxCommandEvent&) {
         Tell(kCutFailed, wxICON_EXCLAMATION);
 }
 
-wxString CCutterDlg::SourceFolder() const {
+wxString CCutterDlg::SourceFolder() const
+{
     const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
     return source.empty() ? wxString() : wxFileName(source).GetPath();
 }
 
-void CCutterDlg::ShowSourceTag(const wxString& path) {
+void CCutterDlg::ShowSourceTag(const wxString& path)
+{
     const std::unique_ptr<TagRecord> tag = ReadFileTag(FileSystemPath(path));
-    if (!tag) return;
+    if (!tag)
+        return;
     SetDlgItemText(IDC_TAG_TITLE, TagText(tag->title));
     SetDlgItemText(IDC_TAG_ARTIST, TagText(tag->artist));
     SetDlgItemText(IDC_TAG_ALBUM, TagText(tag->album));
     SetDlgItemText(IDC_TAG_COMMENT, TagText(tag->comment));
 }
 
-void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields) {
+void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields)
+{
     const std::optional<double> position = m_player.GetCurrentPosition();
     const std::optional<int32_t> seconds = position ? WholeSeconds(*position) : std::nullopt;
-    if (!seconds) return;  // no file, or no position to tell: the fields stay
+    if (!seconds)
+        return;  // no file, or no position to tell: the fields stay
     const ClockTime time = ClockOf(*seconds);
     SetDlgItemText(fields.hours, wxString::Format("%i", time.hours));
     SetDlgItemText(fields.minutes, wxString::Format("%i", time.minutes));
     SetDlgItemText(fields.seconds, wxString::Format("%i", time.seconds));
 }
 
-TimeTexts CCutterDlg::ReadTimeTexts() const {
-    static_assert(std::size(kTimeFields) == std::tuple_size<TimeTexts>::value, "one text per time field");
+TimeTexts CCutterDlg::ReadTimeTexts() const
+{
+    static_assert(std::size(kTimeFields) == std::tuple_size<TimeTexts>::value,
+                  "one text per time field");
     TimeTexts texts;
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = GetDlgItemText(kTimeFields[i]).utf8_string();
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = GetDlgItemText(kTimeFields[i]).utf8_string();
     return texts;
 }
 
-std::string CCutterDlg::TagFieldBytes(int id) const { return Utf8ToGbk(GetDlgItemText(id).utf8_string()); }
+std::string CCutterDlg::TagFieldBytes(int id) const
+{
+    return Utf8ToGbk(GetDlgItemText(id).utf8_string());
+}
 
-void CCutterDlg::Tell(const char* utf8, long icon) {
+void CCutterDlg::Tell(const char* utf8, long icon)
+{
     wxMessageBox(wxString::FromUTF8(utf8), CORVANE_CAPTION, wxOK | icon, this);
 }

@@ -9,10 +9,13 @@
 
 wxIMPLEMENT_APP_NO_MAIN(CCutterApp);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (!wxEntryStart(argc, argv)) {
-        std::fputs("corvane: cannot open a window (is there a display?); "
-                   "corvane-cut cuts from the command line.\n", stderr);
+        std::fputs(
+            "corvane: cannot open a window (is there a display?); "
+            "corvane-cut cuts from the command line.\n",
+            stderr);
         return 1;
     }
     wxTheApp->CallOnInit();

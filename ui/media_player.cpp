@@ -35,7 +35,6 @@ constexpr const char* kNoBackend = "这个 wxWidgets 没有 GStreamer 媒体后�
 constexpr const char* kBackendFailed = "GStreamer 媒体后端无法启动。";
 constexpr const char* kOpenErrorIntro = "无法打开文件：\n";
 
-
 // Collects what wx logs while the media layer is being called, so that the
 // layer's own words reach the user in the player's message rather than in a
 // log window of their own.
@@ -44,12 +43,18 @@ public:
     LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
     ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
 
-    wxString Words(const char* fallback) const { return m_words.empty() ? UiText(fallback) : m_words; }
+    wxString Words(const char* fallback) const
+    {
+        return m_words.empty() ? UiText(fallback) : m_words;
+    }
 
 protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level > wxLOG_Warning) return;
-        if (!m_words.empty()) m_words += '\n';
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level > wxLOG_Warning)
+            return;
+        if (!m_words.empty())
+            m_words += '\n';
         m_words += msg;
     }
 
@@ -59,26 +64,35 @@ private:
 };
 
 // Why the file at `path` cannot even be read; empty when it can.
-wxString UnreadableReason(const wxString& path) {
-    if (path.empty()) return UiText(kNoFile);
-    if (wxDirExists(path)) return UiText(kIsFolder);
-    if (!wxFileName::Exists(path)) return UiText(kMissing);
+wxString UnreadableReason(const wxString& path)
+{
+    if (path.empty())
+        return UiText(kNoFile);
+    if (wxDirExists(path))
+        return UiText(kIsFolder);
+    if (!wxFileName::Exists(path))
+        return UiText(kMissing);
     // A pipe or a device could keep GStreamer waiting for data for ever.
-    if (!wxFileExists(path)) return UiText(kNotAFile);
-    if (!wxFileName::IsFileReadable(path)) return UiText(kUnreadable);
-    if (wxFileName::GetSize(path) == 0) return UiText(kEmpty);
+    if (!wxFileExists(path))
+        return UiText(kNotAFile);
+    if (!wxFileName::IsFileReadable(path))
+        return UiText(kUnreadable);
+    if (wxFileName::GetSize(path) == 0)
+        return UiText(kEmpty);
     return {};
 }
 
 }  // namespace
 
-CMediaplayer::CMediaplayer() {
+CMediaplayer::CMediaplayer()
+{
     m_tick.Bind(wxEVT_TIMER, &CMediaplayer::OnTick, this);
     m_settle.Bind(wxEVT_TIMER, &CMediaplayer::OnSettled, this);
     m_openTimeout.Bind(wxEVT_TIMER, &CMediaplayer::OnOpenTimeout, this);
 }
 
-CMediaplayer::~CMediaplayer() {
+CMediaplayer::~CMediaplayer()
+{
     m_tick.Stop();
     m_settle.Stop();
     m_openTimeout.Stop();
@@ -86,8 +100,10 @@ CMediaplayer::~CMediaplayer() {
     DestroyChildren();
 }
 
-bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) {
-    if (!wxPanel::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxTAB_TRAVERSAL | wxNO_BORDER))
+bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
+{
+    if (!wxPanel::Create(parent, id, rect.GetPosition(), rect.GetSize(),
+                         wxTAB_TRAVERSAL | wxNO_BORDER))
         return false;
     CreateTransport();
     if (CreateMediaControl())
@@ -99,7 +115,8 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) {
     return true;
 }
 
-bool CMediaplayer::CreateMediaControl() {
+bool CMediaplayer::CreateMediaControl()
+{
     if (!wxClassInfo::FindClass(wxMEDIABACKEND_GSTREAMER)) {
         m_mediaUnavailable = UiText(kNoBackend);
         return false;
@@ -117,16 +134,19 @@ bool CMediaplayer::CreateMediaControl() {
     }
     media->DisableFocusFromKeyboard();
     // The control's events are handled here and go no further up.
-    for (const wxEventTypeTag<wxMediaEvent>& type : {wxEVT_MEDIA_LOADED, wxEVT_MEDIA_STATECHANGED, wxEVT_MEDIA_PLAY,
-                             wxEVT_MEDIA_PAUSE, wxEVT_MEDIA_STOP})
+    for (const wxEventTypeTag<wxMediaEvent>& type :
+         {wxEVT_MEDIA_LOADED, wxEVT_MEDIA_STATECHANGED, wxEVT_MEDIA_PLAY, wxEVT_MEDIA_PAUSE,
+          wxEVT_MEDIA_STOP})
         media->Bind(type, &CMediaplayer::OnMediaEvent, this);
     media->Bind(wxEVT_MEDIA_FINISHED, &CMediaplayer::OnMediaFinished, this);
     m_media = media;
     return true;
 }
 
-void CMediaplayer::Open(const wxString& path) {
-    if (!m_status) return;  // never created: there is nothing to open a file in
+void CMediaplayer::Open(const wxString& path)
+{
+    if (!m_status)
+        return;  // never created: there is nothing to open a file in
     if (!m_media) {
         ReportOpenError(m_mediaUnavailable);
         return;
@@ -156,27 +176,35 @@ void CMediaplayer::Open(const wxString& path) {
     ShowLoading(path);
 }
 
-std::optional<double> CMediaplayer::GetCurrentPosition() const {
-    if (ReadyLength() <= 0) return std::nullopt;
+std::optional<double> CMediaplayer::GetCurrentPosition() const
+{
+    if (ReadyLength() <= 0)
+        return std::nullopt;
     const wxFileOffset ms = m_media->Tell();
-    if (ms < 0) return std::nullopt;
+    if (ms < 0)
+        return std::nullopt;
     return static_cast<double>(ms) / 1000.0;
 }
 
-long CMediaplayer::ReadyLength() const {
-    if (!m_media || m_opening != Opening::Idle) return 0;
+long CMediaplayer::ReadyLength() const
+{
+    if (!m_media || m_opening != Opening::Idle)
+        return 0;
     const wxFileOffset length = m_media->Length();
     return length > 0 ? static_cast<long>(length) : 0;
 }
 
-void CMediaplayer::ReportOpenError(const wxString& words) {
+void CMediaplayer::ReportOpenError(const wxString& words)
+{
     ShowFailure(words);
     wxMessageBox(UiText(kOpenErrorIntro) + words, UiText(CORVANE_CAPTION), wxOK | wxICON_STOP,
                  wxGetTopLevelParent(this));
 }
 
-void CMediaplayer::CheckOpening() {
-    if (m_opening != Opening::Waiting) return;
+void CMediaplayer::CheckOpening()
+{
+    if (m_opening != Opening::Waiting)
+        return;
     if (m_media->Length() > 0) {
         FinishOpening();
         ShowReady();
@@ -186,31 +214,36 @@ void CMediaplayer::CheckOpening() {
     }
 }
 
-void CMediaplayer::FinishOpening() {
+void CMediaplayer::FinishOpening()
+{
     m_opening = Opening::Idle;
     m_settle.Stop();
     m_openTimeout.Stop();
 }
 
-void CMediaplayer::OnMediaEvent(wxMediaEvent&) {
+void CMediaplayer::OnMediaEvent(wxMediaEvent&)
+{
     CheckOpening();
     ShowProgress();
 }
 
-void CMediaplayer::OnMediaFinished(wxMediaEvent&) {
+void CMediaplayer::OnMediaFinished(wxMediaEvent&)
+{
     // Back to the start, paused, ready to be played again.
     m_media->Pause();
     m_media->Seek(0);
     ShowProgress();
 }
 
-void CMediaplayer::DropFile() {
+void CMediaplayer::DropFile()
+{
     m_media->Stop();
     m_opening = Opening::Dropping;
     m_settle.StartOnce(kSettleMs);
 }
 
-void CMediaplayer::OnSettled(wxTimerEvent&) {
+void CMediaplayer::OnSettled(wxTimerEvent&)
+{
     if (m_opening == Opening::Dropping) {
         m_opening = Opening::Idle;
         ShowProgress();
@@ -220,8 +253,10 @@ void CMediaplayer::OnSettled(wxTimerEvent&) {
     }
 }
 
-void CMediaplayer::OnOpenTimeout(wxTimerEvent&) {
-    if (m_opening == Opening::Idle) return;
+void CMediaplayer::OnOpenTimeout(wxTimerEvent&)
+{
+    if (m_opening == Opening::Idle)
+        return;
     FinishOpening();
     DropFile();
     ShowFailure(wxString::Format(UiText(kTimedOut), kOpenTimeoutMs / 1000));

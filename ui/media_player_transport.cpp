@@ -53,22 +53,28 @@ constexpr const char* kFailed = "无法播放：%s";
 
 const wxColour kFailureColour(0xA0, 0x10, 0x10);
 
-
 // h:mm:ss of whole seconds, as the set-point buttons take them.
-wxString Clock(long ms) {
+wxString Clock(long ms)
+{
     const long s = std::max(0L, ms) / 1000;
     return wxString::Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
 }
 
-wxString ClockPair(long positionMs, long lengthMs) { return Clock(positionMs) + " / " + Clock(lengthMs); }
+wxString ClockPair(long positionMs, long lengthMs)
+{
+    return Clock(positionMs) + " / " + Clock(lengthMs);
+}
 
-void SetLabelIfChanged(wxWindow* window, const wxString& label) {
-    if (window->GetLabel() != label) window->SetLabel(label);
+void SetLabelIfChanged(wxWindow* window, const wxString& label)
+{
+    if (window->GetLabel() != label)
+        window->SetLabel(label);
 }
 
 }  // namespace
 
-void CMediaplayer::CreateTransport() {
+void CMediaplayer::CreateTransport()
+{
     // Created in the order Tab visits them.
     m_playPause = new wxButton(this, wxID_ANY, UiText(kPlay));
     m_stop = new wxButton(this, wxID_ANY, UiText(kStop));
@@ -90,8 +96,10 @@ void CMediaplayer::CreateTransport() {
     m_slider->Bind(wxEVT_SCROLL_CHANGED, &CMediaplayer::OnSliderChanged, this);
 }
 
-void CMediaplayer::LayOutParts() {
-    if (!m_slider) return;
+void CMediaplayer::LayOutParts()
+{
+    if (!m_slider)
+        return;
     const wxWindow* ruler = GetParent() ? GetParent() : this;
     const int right = GetClientSize().x - ruler->ConvertDialogToPixels(wxSize(kRightMarginDu, 0)).x;
     // Converted as the dialog converts the buttons it puts inside the player:
@@ -101,8 +109,10 @@ void CMediaplayer::LayOutParts() {
     auto place = [&](wxWindow* window, const DuRect& du) {
         wxRect rect(ruler->ConvertDialogToPixels(originDu + wxPoint(du.x, du.y)) - origin,
                     ruler->ConvertDialogToPixels(wxSize(du.w, du.h)));
-        if (du.anchor == Anchor::Stretch) rect.width = std::max(1, right - rect.x);
-        if (du.anchor == Anchor::Right) rect.x = right - rect.width;
+        if (du.anchor == Anchor::Stretch)
+            rect.width = std::max(1, right - rect.x);
+        if (du.anchor == Anchor::Right)
+            rect.x = right - rect.width;
         window->SetSize(rect);
     };
     place(m_slider, kSliderDu);
@@ -112,7 +122,8 @@ void CMediaplayer::LayOutParts() {
     place(m_status, kStatusDu);
 }
 
-void CMediaplayer::ShowProgress() {
+void CMediaplayer::ShowProgress()
+{
     const long length = ReadyLength();
     const bool ready = length > 0;
     m_slider->Enable(ready);
@@ -122,18 +133,22 @@ void CMediaplayer::ShowProgress() {
     const bool playing = ready && m_media->GetState() == wxMEDIASTATE_PLAYING;
     SetLabelIfChanged(m_playPause, UiText(playing ? kPause : kPlay));
     // While the user drags, the slider and the text show where the thumb is.
-    if (!m_dragging) ShowPosition(ready ? static_cast<long>(m_media->Tell()) : 0, length);
+    if (!m_dragging)
+        ShowPosition(ready ? static_cast<long>(m_media->Tell()) : 0, length);
 }
 
-void CMediaplayer::ShowPosition(long positionMs, long lengthMs) {
+void CMediaplayer::ShowPosition(long positionMs, long lengthMs)
+{
     positionMs = std::clamp(positionMs, 0L, std::max(0L, lengthMs));
     const int lastSecond = std::max(1, static_cast<int>(lengthMs / 1000));
-    if (m_slider->GetMax() != lastSecond) m_slider->SetRange(0, lastSecond);
+    if (m_slider->GetMax() != lastSecond)
+        m_slider->SetRange(0, lastSecond);
     m_slider->SetValue(static_cast<int>(positionMs / 1000));
     SetLabelIfChanged(m_time, ClockPair(positionMs, lengthMs));
 }
 
-void CMediaplayer::ShowStatus(const wxString& text, bool failed) {
+void CMediaplayer::ShowStatus(const wxString& text, bool failed)
+{
     m_status->SetForegroundColour(failed ? kFailureColour : wxNullColour);
     m_status->SetLabel(text);
     // The line may be cut short; the whole of it is one hover away.
@@ -143,19 +158,23 @@ void CMediaplayer::ShowStatus(const wxString& text, bool failed) {
 
 void CMediaplayer::ShowIdle() { ShowStatus(UiText(kIdle), false); }
 
-void CMediaplayer::ShowLoading(const wxString& path) {
+void CMediaplayer::ShowLoading(const wxString& path)
+{
     ShowStatus(wxString::Format(UiText(kLoading), wxFileName(path).GetFullName()), false);
 }
 
 void CMediaplayer::ShowReady() { ShowStatus(UiText(kReady), false); }
 
-void CMediaplayer::ShowFailure(const wxString& why) {
+void CMediaplayer::ShowFailure(const wxString& why)
+{
     m_tick.Stop();  // nothing moves until the next file
     ShowStatus(wxString::Format(UiText(kFailed), why), true);
 }
 
-void CMediaplayer::OnPlayPause(wxCommandEvent&) {
-    if (ReadyLength() <= 0) return;
+void CMediaplayer::OnPlayPause(wxCommandEvent&)
+{
+    if (ReadyLength() <= 0)
+        return;
     if (m_media->GetState() == wxMEDIASTATE_PLAYING)
         m_media->Pause();
     else
@@ -163,39 +182,47 @@ void CMediaplayer::OnPlayPause(wxCommandEvent&) {
     ShowProgress();
 }
 
-void CMediaplayer::OnStop(wxCommandEvent&) {
+void CMediaplayer::OnStop(wxCommandEvent&)
+{
     // A stopped media control forgets the file's length; pausing at the start
     // keeps the file ready, which is what stop means to the user here.
     const long length = ReadyLength();
-    if (length <= 0) return;
+    if (length <= 0)
+        return;
     m_media->Pause();
     m_media->Seek(0);
     // The control moves a moment later; show where it is going meanwhile.
     ShowPosition(0, length);
 }
 
-void CMediaplayer::OnSliderTrack(wxScrollEvent& event) {
+void CMediaplayer::OnSliderTrack(wxScrollEvent& event)
+{
     m_dragging = true;
     SetLabelIfChanged(m_time, ClockPair(event.GetPosition() * 1000L, ReadyLength()));
 }
 
-void CMediaplayer::OnSliderChanged(wxScrollEvent& event) {
+void CMediaplayer::OnSliderChanged(wxScrollEvent& event)
+{
     m_dragging = false;
     const long length = ReadyLength();
-    if (length <= 0) return;
+    if (length <= 0)
+        return;
     const long target = event.GetPosition() * 1000L;
     m_media->Seek(target);
     ShowPosition(target, length);
 }
 
-void CMediaplayer::OnSize(wxSizeEvent& event) {
+void CMediaplayer::OnSize(wxSizeEvent& event)
+{
     LayOutParts();
     event.Skip();
 }
 
-void CMediaplayer::OnTick(wxTimerEvent&) {
+void CMediaplayer::OnTick(wxTimerEvent&)
+{
     // A release lost outside the window must not freeze the slider.
-    if (m_dragging && !wxGetMouseState().LeftIsDown()) m_dragging = false;
+    if (m_dragging && !wxGetMouseState().LeftIsDown())
+        m_dragging = false;
     CheckOpening();
     ShowProgress();
 }

@@ -8,7 +8,8 @@ namespace {
 constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
 
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -18,47 +19,60 @@ bool Fits32(int64_t value) { return value >= kMin32 && value <= kMax32; }
 
 }  // namespace
 
-std::optional<int32_t> ReadFieldNumber(const std::string& text) {
+std::optional<int32_t> ReadFieldNumber(const std::string& text)
+{
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
     // The magnitude stops growing once it is past the range, so any number of
     // digits is read without overflow.
     int64_t magnitude = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-        if (magnitude <= kMax32 + 1) magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude <= kMax32 + 1)
+            magnitude = magnitude * 10 + (text[i] - '0');
     }
     const int64_t value = negative ? -magnitude : magnitude;
-    if (!Fits32(value)) return std::nullopt;
+    if (!Fits32(value))
+        return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
-int64_t TimeSeconds(int32_t hours, int32_t minutes, int32_t seconds) {
+int64_t TimeSeconds(int32_t hours, int32_t minutes, int32_t seconds)
+{
     return (int64_t{hours} * 60 + minutes) * 60 + seconds;
 }
 
-std::optional<CutTimes> ReadCutTimes(const TimeTexts& fields) {
+std::optional<CutTimes> ReadCutTimes(const TimeTexts& fields)
+{
     std::array<int32_t, 6> numbers{};
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::optional<int32_t> number = ReadFieldNumber(fields[i]);
-        if (!number) return std::nullopt;
+        if (!number)
+            return std::nullopt;
         numbers[i] = *number;
     }
     const int64_t start = TimeSeconds(numbers[0], numbers[1], numbers[2]);
     const int64_t end = TimeSeconds(numbers[3], numbers[4], numbers[5]);
-    if (end == 0 || !Fits32(start) || !Fits32(end) || end <= start) return std::nullopt;
+    if (end == 0 || !Fits32(start) || !Fits32(end) || end <= start)
+        return std::nullopt;
     return CutTimes{static_cast<int32_t>(start), static_cast<int32_t>(end)};
 }
 
-std::optional<int32_t> WholeSeconds(double position) {
-    if (std::isnan(position)) return std::nullopt;
+std::optional<int32_t> WholeSeconds(double position)
+{
+    if (std::isnan(position))
+        return std::nullopt;
     const double whole = std::trunc(position);
-    if (whole < static_cast<double>(kMin32) || whole > static_cast<double>(kMax32)) return std::nullopt;
+    if (whole < static_cast<double>(kMin32) || whole > static_cast<double>(kMax32))
+        return std::nullopt;
     return static_cast<int32_t>(whole);
 }
 
-ClockTime ClockOf(int32_t seconds) {
+ClockTime ClockOf(int32_t seconds)
+{
     const int32_t hours = seconds / 3600;
     return ClockTime{hours, seconds / 60 - hours * 60, seconds % 60};
 }

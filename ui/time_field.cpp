@@ -12,14 +12,16 @@ namespace {
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 80;
 
-void RefuseNonDigits(wxKeyEvent& event) {
+void RefuseNonDigits(wxKeyEvent& event)
+{
     if (TimeFieldAccepts(event.GetUnicodeKey()))
         event.Skip();
     else
         wxBell();
 }
 
-void DrawArrow(wxDC& dc, const wxRect& box, int direction) {
+void DrawArrow(wxDC& dc, const wxRect& box, int direction)
+{
     const int half = std::max(2, std::min(box.width - 6, box.height - 4) / 2);
     const wxPoint c = box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
     const int tip = direction > 0 ? -half / 2 - 1 : half / 2 + 1;
@@ -30,24 +32,27 @@ void DrawArrow(wxDC& dc, const wxRect& box, int direction) {
 
 }  // namespace
 
-wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                            const wxSize& size) {
+wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+{
     auto* field = new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_RIGHT);
     field->Bind(wxEVT_CHAR, &RefuseNonDigits);
     return field;
 }
 
-bool TimeFieldAccepts(int typed) {
-    if (typed >= '0' && typed <= '9') return true;
+bool TimeFieldAccepts(int typed)
+{
+    if (typed >= '0' && typed <= '9')
+        return true;
     // Keys that type no character (arrows, Home, ...) and the control
     // characters (Backspace, Tab, Ctrl+V, ...) edit or move.
     return typed == WXK_NONE || typed < WXK_SPACE || typed == WXK_DELETE;
 }
 
-int NextUpDownPosition(const wxString& fieldText, int current, int delta) {
+int NextUpDownPosition(const wxString& fieldText, int current, int delta)
+{
     long number = 0;
-    const bool digitsOnly = !fieldText.empty() &&
-                            fieldText.find_first_not_of("0123456789") == wxString::npos;
+    const bool digitsOnly =
+        !fieldText.empty() && fieldText.find_first_not_of("0123456789") == wxString::npos;
     if (digitsOnly && fieldText.ToLong(&number) && number >= CUpDown::kMin &&
         number <= CUpDown::kMax)
         current = static_cast<int>(number);
@@ -57,7 +62,8 @@ int NextUpDownPosition(const wxString& fieldText, int current, int delta) {
 
 CUpDown::CUpDown(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  wxTextCtrl* buddy)
-    : wxControl(parent, id, pos, size, wxBORDER_NONE), m_buddy(buddy), m_repeat(this) {
+    : wxControl(parent, id, pos, size, wxBORDER_NONE), m_buddy(buddy), m_repeat(this)
+{
     SetCanFocus(false);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CUpDown::OnPaint, this);
@@ -66,24 +72,31 @@ CUpDown::CUpDown(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     Bind(wxEVT_LEFT_UP, &CUpDown::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CUpDown::OnCaptureLost, this);
     Bind(wxEVT_TIMER, &CUpDown::OnRepeat, this);
-    if (m_buddy) m_buddy->Bind(wxEVT_KEY_DOWN, &CUpDown::OnBuddyKey, this);
+    if (m_buddy)
+        m_buddy->Bind(wxEVT_KEY_DOWN, &CUpDown::OnBuddyKey, this);
 }
 
-void CUpDown::Step(int delta) {
-    if (!m_buddy) return;
+void CUpDown::Step(int delta)
+{
+    if (!m_buddy)
+        return;
     const wxString text = m_buddy->GetValue();
     m_pos = NextUpDownPosition(text, m_pos, delta);
     const wxString shown = wxString::Format("%d", m_pos);
-    if (text != shown) m_buddy->ChangeValue(shown);
+    if (text != shown)
+        m_buddy->ChangeValue(shown);
 }
 
-int CUpDown::ArrowAt(const wxPoint& point) const {
+int CUpDown::ArrowAt(const wxPoint& point) const
+{
     const wxSize size = GetClientSize();
-    if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y) return 0;
+    if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)
+        return 0;
     return point.y < size.y / 2 ? +1 : -1;
 }
 
-void CUpDown::OnPaint(wxPaintEvent&) {
+void CUpDown::OnPaint(wxPaintEvent&)
+{
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(GetParent()->GetBackgroundColour());
     dc.Clear();
@@ -93,17 +106,21 @@ void CUpDown::OnPaint(wxPaintEvent&) {
     wxRendererNative& renderer = wxRendererNative::Get();
     renderer.DrawPushButton(this, dc, upper, m_pressed > 0 ? int(wxCONTROL_PRESSED) : 0);
     renderer.DrawPushButton(this, dc, lower, m_pressed < 0 ? int(wxCONTROL_PRESSED) : 0);
-    const wxColour ink = wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT);
+    const wxColour ink =
+        wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT);
     dc.SetPen(ink);
     dc.SetBrush(ink);
     DrawArrow(dc, upper, +1);
     DrawArrow(dc, lower, -1);
 }
 
-void CUpDown::OnLeftDown(wxMouseEvent& event) {
+void CUpDown::OnLeftDown(wxMouseEvent& event)
+{
     m_pressed = ArrowAt(event.GetPosition());
-    if (!m_pressed) return;
-    if (!HasCapture()) CaptureMouse();
+    if (!m_pressed)
+        return;
+    if (!HasCapture())
+        CaptureMouse();
     Step(m_pressed);
     m_repeat.StartOnce(kFirstRepeatMs);
     Refresh();
@@ -113,33 +130,38 @@ void CUpDown::OnLeftUp(wxMouseEvent&) { Release(); }
 
 void CUpDown::OnCaptureLost(wxMouseCaptureLostEvent&) { Release(); }
 
-void CUpDown::Release() {
+void CUpDown::Release()
+{
     m_repeat.Stop();
-    if (HasCapture()) ReleaseMouse();
+    if (HasCapture())
+        ReleaseMouse();
     if (m_pressed) {
         m_pressed = 0;
         Refresh();
     }
 }
 
-void CUpDown::OnRepeat(wxTimerEvent&) {
+void CUpDown::OnRepeat(wxTimerEvent&)
+{
     // Only while the pointer stays on the arrow that was pressed.
-    if (!m_pressed || ArrowAt(ScreenToClient(wxGetMousePosition())) != m_pressed) return;
+    if (!m_pressed || ArrowAt(ScreenToClient(wxGetMousePosition())) != m_pressed)
+        return;
     Step(m_pressed);
     m_repeat.StartOnce(kRepeatMs);
 }
 
-void CUpDown::OnBuddyKey(wxKeyEvent& event) {
+void CUpDown::OnBuddyKey(wxKeyEvent& event)
+{
     switch (event.GetKeyCode()) {
-        case WXK_UP:
-        case WXK_NUMPAD_UP:
-            Step(+1);
-            break;
-        case WXK_DOWN:
-        case WXK_NUMPAD_DOWN:
-            Step(-1);
-            break;
-        default:
-            event.Skip();
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        Step(+1);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        Step(-1);
+        break;
+    default:
+        event.Skip();
     }
 }

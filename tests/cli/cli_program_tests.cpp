@@ -46,8 +46,8 @@ std::string ReadText(const std::string& path)
 // Runs the program inside `dir`, so operands may be plain names there.
 Outcome RunCut(const TempDir& dir, const std::vector<std::string>& args)
 {
-    std::string command = "cd " + fixtures::ShellQuote(dir.path()) + " && " +
-                          fixtures::ShellQuote(CORVANE_CUT_PATH);
+    std::string command =
+        "cd " + fixtures::ShellQuote(dir.path()) + " && " + fixtures::ShellQuote(CORVANE_CUT_PATH);
     for (const std::string& arg : args) {
         command += " " + fixtures::ShellQuote(arg);
     }
@@ -160,14 +160,25 @@ std::vector<ExitCase> ExitCases()
     return {
         // Usage errors: exit 2.
         {{}, 2, "expected SOURCE TARGET START END, got 0 arguments", false, ""},
-        {{"in.mp3", "out.mp3", "10"}, 2, "expected SOURCE TARGET START END, got 3 arguments", false, ""},
+        {{"in.mp3", "out.mp3", "10"},
+         2,
+         "expected SOURCE TARGET START END, got 3 arguments",
+         false,
+         ""},
         {{"in.mp3", "out.mp3", "1", "2", "3"}, 2, "got 5 arguments", false, ""},
         {{"--bogus", "in.mp3", "out.mp3", "1", "2"}, 2, "unknown option '--bogus'", false, ""},
         {{"-t", "x", "in.mp3", "out.mp3", "1", "2"}, 2, "unknown option '-t'", false, ""},
         {{"in.mp3", "out.mp3", "1", "2", "--title"}, 2, "option --title needs a value", true, ""},
-        {{"--no-tag=yes", "in.mp3", "out.mp3", "1", "2"}, 2, "option --no-tag takes no value", true, ""},
-        {{"--no-tag", "--album", "A", "in.mp3", "out.mp3", "1", "2"}, 2,
-         "--no-tag cannot be combined with --album", true, ""},
+        {{"--no-tag=yes", "in.mp3", "out.mp3", "1", "2"},
+         2,
+         "option --no-tag takes no value",
+         true,
+         ""},
+        {{"--no-tag", "--album", "A", "in.mp3", "out.mp3", "1", "2"},
+         2,
+         "--no-tag cannot be combined with --album",
+         true,
+         ""},
         {{"in.mp3", "out.mp3", "1:-5", "2"}, 2, "invalid start time '1:-5'", false, ""},
         {{"in.mp3", "out.mp3", "-5", "2"}, 2, "invalid start time '-5'", false, ""},
         {{"in.mp3", "out.mp3", "", "2"}, 2, "invalid start time ''", false, ""},
@@ -175,25 +186,55 @@ std::vector<ExitCase> ExitCases()
         {{"in.mp3", "out.mp3", "0", "ten"}, 2, "invalid end time 'ten'", false, ""},
         {{"in.mp3", "out.mp3", "0", "1:75"}, 2, "invalid end time '1:75'", false, ""},
         {{"in.mp3", "out.mp3", "0", "2147483648"}, 2, "invalid end time '2147483648'", false, ""},
-        {{"in.mp3", "out.mp3", "0:20", "0:10"}, 2,
-         "end time 0:10 (0:00:10) is not after start time 0:20 (0:00:20)", true, ""},
+        {{"in.mp3", "out.mp3", "0:20", "0:10"},
+         2,
+         "end time 0:10 (0:00:10) is not after start time 0:20 (0:00:20)",
+         true,
+         ""},
         {{"in.mp3", "out.mp3", "75", "1:15"}, 2, "is not after start time", false, ""},
         {{"--info"}, 2, "--info expects exactly one SOURCE, got 0 arguments", false, ""},
-        {{"--info", "in.mp3", "out.mp3"}, 2, "--info expects exactly one SOURCE, got 2 arguments", false, ""},
+        {{"--info", "in.mp3", "out.mp3"},
+         2,
+         "--info expects exactly one SOURCE, got 2 arguments",
+         false,
+         ""},
         {{"--info", "--title", "T", "in.mp3"}, 2, "--info takes no tag options", true, ""},
         // The cut or the report fails: exit 1, naming the offending file.
-        {{"missing.mp3", "out.mp3", "0", "2"}, 1, Reason(CutResult::SourceUnreadable, "missing.mp3"), true, ""},
+        {{"missing.mp3", "out.mp3", "0", "2"},
+         1,
+         Reason(CutResult::SourceUnreadable, "missing.mp3"),
+         true,
+         ""},
         {{"notes.txt", "out.mp3", "0", "2"}, 1, Reason(CutResult::NoFrame, "notes.txt"), true, ""},
         {{"in.mp3", "in.mp3", "0", "2"}, 1, Reason(CutResult::TargetIsSource, "in.mp3"), true, ""},
-        {{"in.mp3", "./sub/../in.mp3", "0", "2"}, 1, Reason(CutResult::TargetIsSource, "./sub/../in.mp3"), true, ""},
-        {{"in.mp3", "no-such-folder/out.mp3", "0", "2"}, 1,
-         Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3"), true, ""},
-        {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"}, 1, Reason(CutResult::NothingToCopy, "in.mp3"), true, ""},
-        {{"--info", "missing.mp3"}, 1, "cannot open the source: missing.mp3: No such file or directory", true, ""},
+        {{"in.mp3", "./sub/../in.mp3", "0", "2"},
+         1,
+         Reason(CutResult::TargetIsSource, "./sub/../in.mp3"),
+         true,
+         ""},
+        {{"in.mp3", "no-such-folder/out.mp3", "0", "2"},
+         1,
+         Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3"),
+         true,
+         ""},
+        {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"},
+         1,
+         Reason(CutResult::NothingToCopy, "in.mp3"),
+         true,
+         ""},
+        {{"--info", "missing.mp3"},
+         1,
+         "cannot open the source: missing.mp3: No such file or directory",
+         true,
+         ""},
         {{"--info", "notes.txt"}, 1, "no usable MPEG frame at the start", false, "frame length:"},
         // A FIFO with no writer would block the open; the test's TIMEOUT catches that.
         {{"--info", "pipe.mp3"}, 1, "the source is not a regular file: pipe.mp3", true, ""},
-        {{"pipe.mp3", "out.mp3", "0", "2"}, 1, Reason(CutResult::SourceUnreadable, "pipe.mp3"), true, ""},
+        {{"pipe.mp3", "out.mp3", "0", "2"},
+         1,
+         Reason(CutResult::SourceUnreadable, "pipe.mp3"),
+         true,
+         ""},
         // Success: exit 0, silent on stderr.
         {{"--help"}, 0, "", false, "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END"},
         {{"-h"}, 0, "", false, "--info SOURCE"},
@@ -269,16 +310,18 @@ TEST_F(CliProgram, OutputThatCannotBeWrittenFails)
 
 TEST_F(CliProgram, CutEqualsTheLibrarysCutAndTheSourceSlice)
 {
-    const std::vector<std::string> args = {"--title",   RING_UTF8, "--artist", ZHANG_UTF8,
-                                           "--album",   "Album",   "--comment", "made by a test",
-                                           "in.mp3",    "out.mp3", "2",         "0:06"};
+    const std::vector<std::string> args = {"--title", RING_UTF8, "--artist",  ZHANG_UTF8,
+                                           "--album", "Album",   "--comment", "made by a test",
+                                           "in.mp3",  "out.mp3", "2",         "0:06"};
     const Outcome outcome = RunCut(m_dir, args);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const Bytes written = ReadBytes(m_dir.file("out.mp3"));
 
-    const TagRecord tag = MakeCutTag(Utf8ToGbk(RING_UTF8), Utf8ToGbk(ZHANG_UTF8), "Album", "made by a test");
-    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 2, 6, &tag), CutResult::Ok);
+    const TagRecord tag =
+        MakeCutTag(Utf8ToGbk(RING_UTF8), Utf8ToGbk(ZHANG_UTF8), "Album", "made by a test");
+    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 2, 6, &tag),
+              CutResult::Ok);
     EXPECT_EQ(written, ReadBytes(m_dir.file("library.mp3")));
 
     Bytes expected = SourceSlice(2, 6);
@@ -294,7 +337,8 @@ TEST_F(CliProgram, NoTagWritesTheSliceAlone)
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Bytes written = ReadBytes(m_dir.file("out.mp3"));
     EXPECT_EQ(written, SourceSlice(1, 5));
-    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 1, 5, nullptr), CutResult::Ok);
+    ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 1, 5, nullptr),
+              CutResult::Ok);
     EXPECT_EQ(written, ReadBytes(m_dir.file("library.mp3")));
 }
 
@@ -313,7 +357,10 @@ std::vector<TagCase> TagCases()
         {{}, "", "", "", ""},
         // Each option lands in its own field, Chinese as GBK.
         {{"--title", RING_UTF8, "--artist", ZHANG_UTF8, "--album", "Alb", "--comment", "Com"},
-         RING_GBK, ZHANG_GBK, "Alb", "Com"},
+         RING_GBK,
+         ZHANG_GBK,
+         "Alb",
+         "Com"},
         {{"--comment=" + RING_UTF8}, "", "", "", RING_GBK},
         // 30 bytes fit whole; 29 + one double-byte character make 31 GBK
         // bytes (32 in UTF-8), cut after the lead byte.
@@ -359,7 +406,8 @@ std::map<std::string, std::string> ParseReport(const std::string& text)
         const size_t colon = line.find(':');
         if (colon != std::string::npos) {
             const size_t value = line.find_first_not_of(' ', colon + 1);
-            fields[TrimTagText(line.substr(0, colon))] = value == std::string::npos ? "" : line.substr(value);
+            fields[TrimTagText(line.substr(0, colon))] =
+                value == std::string::npos ? "" : line.substr(value);
         }
         begin = end + 1;
     }
@@ -414,7 +462,8 @@ TEST_F(CliProgram, InfoDescribesWhatTheCutterSees)
 TEST_F(CliProgram, InfoShowsTheSyncAfterAnId3v2TagAndLamesId3v1Tag)
 {
     const std::string path = fixtures::MakeMp3(
-        m_dir, "v2.mp3", 3.0, {"-b", "128", "--add-id3v2", "--tt", "Lame Title", "--ta", "Lame Artist", "--ty", "2024"});
+        m_dir, "v2.mp3", 3.0,
+        {"-b", "128", "--add-id3v2", "--tt", "Lame Title", "--ta", "Lame Artist", "--ty", "2024"});
     ASSERT_FALSE(path.empty());
     const Bytes bytes = ReadBytes(path);
     ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "ID3");
@@ -473,10 +522,14 @@ TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
         {{0xFF, 0xFB, 0xF0, 0x00}, 600, "forbidden bitrate index", "offset 0"},
         {{0xFF, 0xF9, 0x90, 0x00}, 600, "reserved layer", "offset 0"},
         // The search covers the first block, or all of a shorter file.
-        {{0xFF, 0xFB, 0x00, 0x00}, 5000,
-         "free format, and no frame length confirmed within the first 1000 bytes", "offset 0"},
-        {{0xFF, 0xFB, 0x00, 0x00}, 600,
-         "free format, and no frame length confirmed within all 600 bytes of the file", "offset 0"},
+        {{0xFF, 0xFB, 0x00, 0x00},
+         5000,
+         "free format, and no frame length confirmed within the first 1000 bytes",
+         "offset 0"},
+        {{0xFF, 0xFB, 0x00, 0x00},
+         600,
+         "free format, and no frame length confirmed within all 600 bytes of the file",
+         "offset 0"},
         {{0x00, 0xFF, 0xFB, 0x90}, 4, "fewer than 4 bytes at offset 1", "offset 1"},
         {{}, 0, "fewer than 4 bytes at offset 0", "none in all 0 bytes of the file" + noSync},
         {{0x00}, 1500, "no MPEG frame header at offset 0", "none in the first 1000 bytes" + noSync},
@@ -488,8 +541,8 @@ TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
         fixtures::WriteBytes(m_dir.file("bad.mp3"), bytes);
         const Outcome outcome = RunCut(m_dir, {"--info", "bad.mp3"});
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err,
-                  "corvane-cut: no usable MPEG frame at the start (" + std::string(c.reason) + "): bad.mp3\n");
+        EXPECT_EQ(outcome.err, "corvane-cut: no usable MPEG frame at the start (" +
+                                   std::string(c.reason) + "): bad.mp3\n");
         auto report = ParseReport(outcome.out);
         EXPECT_EQ(report["frame length"], "none: " + std::string(c.reason) + "; a cut would fail");
         EXPECT_EQ(report["first sync"], c.firstSync);

@@ -78,7 +78,10 @@ TEST(TimeText, ParsesTheTable)
 TEST(TimeText, RefusesAnEmbeddedZeroByte)
 {
     int32_t seconds = UNTOUCHED;
-    EXPECT_FALSE(ParseTimeText(std::string("7\0" "5", 3), seconds));
+    EXPECT_FALSE(ParseTimeText(std::string("7\0"
+                                           "5",
+                                           3),
+                               seconds));
     EXPECT_EQ(seconds, UNTOUCHED);
 }
 

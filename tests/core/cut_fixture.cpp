@@ -15,10 +15,7 @@ std::vector<uint8_t> Source417(int32_t size, int32_t firstSync)
     return source;
 }
 
-TagRecord SampleTag()
-{
-    return MakeCutTag("Title", "Artist", "Album", "Comment");
-}
+TagRecord SampleTag() { return MakeCutTag("Title", "Artist", "Album", "Comment"); }
 
 std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, int64_t length,
                               const TagRecord* tag)

@@ -18,8 +18,8 @@ namespace {
 struct RealCase {
     const char* name;
     std::vector<std::string> lameArgs;
-    int sampleRate;         // of the tone handed to lame
-    int32_t frameLength;    // the first frame's length without padding
+    int sampleRate;       // of the tone handed to lame
+    int32_t frameLength;  // the first frame's length without padding
     int32_t samplesPerFrame;
     CutResult expected;
 };
@@ -93,11 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"Cbr48000", {"-b", "128"}, 48000, 384, 1152, CutResult::Ok},
         RealCase{"Mpeg2", {"--resample", "22.05", "-b", "64"}, 44100, 208, 576, CutResult::Ok},
         RealCase{"Mpeg25", {"--resample", "8", "-b", "32"}, 44100, 288, 576, CutResult::Ok},
-        RealCase{"LeadingId3v2", {"-b", "128", "--id3v2-only", "--tt", "x"}, 44100, 417, 1152, CutResult::Ok},
+        RealCase{"LeadingId3v2",
+                 {"-b", "128", "--id3v2-only", "--tt", "x"},
+                 44100,
+                 417,
+                 1152,
+                 CutResult::Ok},
         // 300 kbit/s free format: frames of 979 bytes, found within the first block.
         RealCase{"FreeFormat", {"--freeformat", "-b", "300"}, 44100, 979, 1152, CutResult::Ok},
         // 320 kbit/s free format: frames of 1044 bytes, longer than a block can confirm.
-        RealCase{"FreeFormatBeyondOneBlock", {"--freeformat", "-b", "320"}, 44100, 0, 1152,
+        RealCase{"FreeFormatBeyondOneBlock",
+                 {"--freeformat", "-b", "320"},
+                 44100,
+                 0,
+                 1152,
                  CutResult::NoFrame}),
     [](const testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
@@ -115,7 +124,8 @@ TEST(RealFilesWithCrc, FirstPairDecidesTheCut)
     const int32_t firstCount = static_cast<int32_t>(std::min<size_t>(1000, source.size()));
     const int32_t sync = FindFrameSync(source.data(), firstCount);
     FrameHeader header{};
-    const int32_t length = DecodeFrameHeader(source.data() + sync, static_cast<uint32_t>(firstCount - sync), header);
+    const int32_t length =
+        DecodeFrameHeader(source.data() + sync, static_cast<uint32_t>(firstCount - sync), header);
     const CutResult result = CutSegmentWithReason(sourcePath, dir.file("out.mp3"), 2, 5, nullptr);
     if (sync == 0) {
         EXPECT_EQ(length, 417) << "no pair: the CRC header at the first byte is decoded";

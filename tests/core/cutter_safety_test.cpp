@@ -66,23 +66,23 @@ TEST_P(TargetIsSource, IsRefusedAndTheSourceStaysWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, TargetIsSource,
-    testing::Values(
-        SameFileCase{"IdenticalPath", [](const fixtures::TempDir& d) { return d.file("src/in.mp3"); }},
-        SameFileCase{"DotDotSpelling",
-                     [](const fixtures::TempDir& d) {
-                         fs::create_directory(d.file("other"));
-                         return d.file("other/../src/./in.mp3");
-                     }},
-        SameFileCase{"Symlink",
-                     [](const fixtures::TempDir& d) {
-                         fs::create_symlink("src/in.mp3", d.file("link.mp3"));
-                         return d.file("link.mp3");
-                     }},
-        SameFileCase{"HardLink",
-                     [](const fixtures::TempDir& d) {
-                         fs::create_hard_link(d.file("src/in.mp3"), d.file("hard.mp3"));
-                         return d.file("hard.mp3");
-                     }}),
+    testing::Values(SameFileCase{"IdenticalPath",
+                                 [](const fixtures::TempDir& d) { return d.file("src/in.mp3"); }},
+                    SameFileCase{"DotDotSpelling",
+                                 [](const fixtures::TempDir& d) {
+                                     fs::create_directory(d.file("other"));
+                                     return d.file("other/../src/./in.mp3");
+                                 }},
+                    SameFileCase{"Symlink",
+                                 [](const fixtures::TempDir& d) {
+                                     fs::create_symlink("src/in.mp3", d.file("link.mp3"));
+                                     return d.file("link.mp3");
+                                 }},
+                    SameFileCase{"HardLink",
+                                 [](const fixtures::TempDir& d) {
+                                     fs::create_hard_link(d.file("src/in.mp3"), d.file("hard.mp3"));
+                                     return d.file("hard.mp3");
+                                 }}),
     [](const testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
 
 // ---- Failed cuts change nothing ------------------------------------------
@@ -132,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCutCase{"MissingSource", [](const std::string&) {}, 0, CutResult::SourceUnreadable},
         FailedCutCase{"EmptySource", [](const std::string& p) { fixtures::WriteBytes(p, {}); }, 0,
                       CutResult::NoFrame},
-        FailedCutCase{"NotAnMp3",
-                      [](const std::string& p) { fixtures::WriteBytes(p, std::vector<uint8_t>(5000, 'x')); },
-                      0, CutResult::NoFrame},
+        FailedCutCase{
+            "NotAnMp3",
+            [](const std::string& p) { fixtures::WriteBytes(p, std::vector<uint8_t>(5000, 'x')); },
+            0, CutResult::NoFrame},
         FailedCutCase{"StartBeyondTheEnd",
                       [](const std::string& p) { fixtures::WriteBytes(p, Source417(100000)); }, 60,
                       CutResult::NothingToCopy},
@@ -142,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const std::string& p) { fixtures::WriteBytes(p, Source417(100000)); }, -3,
                       CutResult::NothingToCopy},
         // A FIFO with no writer would block the open for ever; the test's TIMEOUT catches that.
-        FailedCutCase{"FifoWithoutWriter", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-                      0, CutResult::SourceUnreadable},
+        FailedCutCase{"FifoWithoutWriter",
+                      [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, 0,
+                      CutResult::SourceUnreadable},
         FailedCutCase{"LinkToZeroDevice",
                       [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, 0,
                       CutResult::SourceUnreadable},
@@ -157,7 +159,8 @@ TEST(SourcePlace, SymlinkedSourceIsCut)
     const std::vector<uint8_t> source = Source417(400000);
     fixtures::WriteBytes(dir.file("real.mp3"), source);
     fs::create_symlink("real.mp3", dir.file("in.mp3"));
-    ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 10, 20, nullptr), CutResult::Ok);
+    ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 10, 20, nullptr),
+              CutResult::Ok);
     EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")), Expected(source, 159632, 159633, nullptr));
 }
 
@@ -211,14 +214,18 @@ TEST(TargetPlace, ReadOnlyTargetIsRefusedThoughItsFolderIsWritable)
     fixtures::WriteBytes(dir.file("in.mp3"), Source417(400000));
     fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
     fs::permissions(dir.path(), fs::perms::all);
-    fs::permissions(dir.file("in.mp3"), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.file("out.mp3"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.file("in.mp3"),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.file("out.mp3"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     const int result = WithoutRootPowers([&] {
-        return static_cast<int>(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
+        return static_cast<int>(
+            CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
     });
     EXPECT_EQ(result, static_cast<int>(CutResult::TargetUnwritable))
-        << (result >= 0 && result < 255 ? DescribeCutResult(static_cast<CutResult>(result)) : "not run");
+        << (result >= 0 && result < 255 ? DescribeCutResult(static_cast<CutResult>(result))
+                                        : "not run");
     EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")), OLD_TARGET);
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.mp3", "out.mp3"}));
 }
@@ -295,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShortWriteCase{"FailsInTheLoop", 100000, 50},
         // Only the last bytes of the tag pass the cap.
         ShortWriteCase{"CapFallsInsideTheTag", 79816 + 100, 5}),
-    [](const testing::TestParamInfo<ShortWriteCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShortWriteCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(DeviceTarget, FullDeviceFailsAndStaysADevice)
 {
@@ -329,7 +338,8 @@ TEST(TargetPlace, SymlinkedTargetReplacesThePointedFileAndKeepsTheLink)
               CutResult::Ok);
     EXPECT_TRUE(fs::is_symlink(dir.file("links/out.mp3")));
     EXPECT_EQ(fs::read_symlink(dir.file("links/out.mp3")), fs::path("../files/real.mp3"));
-    EXPECT_EQ(fixtures::ReadBytes(dir.file("files/real.mp3")), Expected(source, 159632, 159633, &tag));
+    EXPECT_EQ(fixtures::ReadBytes(dir.file("files/real.mp3")),
+              Expected(source, 159632, 159633, &tag));
     EXPECT_EQ(Listing(dir.file("links")), std::vector<std::string>{"out.mp3"});
     EXPECT_EQ(Listing(dir.file("files")), std::vector<std::string>{"real.mp3"});
 }
@@ -344,9 +354,11 @@ TEST(TargetPlace, LongestNamesAreCutAndReplaced)
         fixtures::TempDir dir;
         fixtures::WriteBytes(dir.file("in.mp3"), source);
         const std::string name = std::string(length - 4, 'n') + ".mp3";
-        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr), CutResult::Ok);
+        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr),
+                  CutResult::Ok);
         fixtures::WriteBytes(dir.file(name), OLD_TARGET);
-        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr), CutResult::Ok);
+        ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file(name), 10, 20, nullptr),
+                  CutResult::Ok);
         EXPECT_EQ(fixtures::ReadBytes(dir.file(name)), Expected(source, 159632, 159633, nullptr));
         EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.mp3", name}));
     }
@@ -362,7 +374,8 @@ TEST(TargetPlace, DanglingSymlinkCreatesThePointedFile)
 
     ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 10, 20, nullptr));
     EXPECT_TRUE(fs::is_symlink(dir.file("out.mp3")));
-    EXPECT_EQ(fixtures::ReadBytes(dir.file("files/new.mp3")), Expected(source, 159632, 159633, nullptr));
+    EXPECT_EQ(fixtures::ReadBytes(dir.file("files/new.mp3")),
+              Expected(source, 159632, 159633, nullptr));
 }
 
 TEST(TargetPlace, ReplacedTargetKeepsItsPermissionsButNoSpecialBits)
@@ -371,12 +384,7 @@ TEST(TargetPlace, ReplacedTargetKeepsItsPermissionsButNoSpecialBits)
         mode_t before;
         mode_t after;
     } cases[] = {
-        {0640, 0640},
-        {0755, 0755},
-        {04755, 0755},
-        {02750, 0750},
-        {01644, 0644},
-        {06775, 0775},
+        {0640, 0640}, {0755, 0755}, {04755, 0755}, {02750, 0750}, {01644, 0644}, {06775, 0775},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << c.before);
@@ -386,7 +394,7 @@ TEST(TargetPlace, ReplacedTargetKeepsItsPermissionsButNoSpecialBits)
         ASSERT_EQ(chmod(dir.file("out.mp3").c_str(), c.before), 0);
 
         ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(stat(dir.file("out.mp3").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << (info.st_mode & 07777);
         EXPECT_EQ(fixtures::ReadBytes(dir.file("out.mp3")).size(), 15963u);
@@ -403,7 +411,7 @@ TEST(TargetPlace, ReplacedTargetKeepsItsOwnerAndGroup)
     ASSERT_EQ(chown(dir.file("out.mp3").c_str(), 65534, 65534), 0);
 
     ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 1, 2, nullptr));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(dir.file("out.mp3").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
@@ -441,7 +449,7 @@ TEST(TargetPlace, FifoIsWrittenInPlace)
 
     EXPECT_EQ(result, CutResult::Ok) << DescribeCutResult(result);
     EXPECT_EQ(received, Expected(source, 159632, 159633, &tag));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.mp3", "out.mp3"}));
@@ -457,8 +465,8 @@ TEST(LargeSource, CutsBeyondTwoGibibytesAtTheRightBytes)
     // 417 x 140000 x 38.28125 = 2234859375, past 2^31.
     const int64_t startOffset = 2234859375;
     const int64_t stretch = 15963;  // one second
-    const std::vector<uint8_t> marker = {'m', 'a', 'r', 'k', 'e', 'r', ' ', 'p', 'a', 's', 't',
-                                         ' ', '2', ' ', 'G', 'i', 'B'};
+    const std::vector<uint8_t> marker = {'m', 'a', 'r', 'k', 'e', 'r', ' ', 'p', 'a',
+                                         's', 't', ' ', '2', ' ', 'G', 'i', 'B'};
     {
         const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
@@ -472,7 +480,8 @@ TEST(LargeSource, CutsBeyondTwoGibibytesAtTheRightBytes)
         close(fd);
     }
 
-    ASSERT_EQ(CutSegmentWithReason(path, dir.file("out.mp3"), 140000, 140001, nullptr), CutResult::Ok);
+    ASSERT_EQ(CutSegmentWithReason(path, dir.file("out.mp3"), 140000, 140001, nullptr),
+              CutResult::Ok);
     std::vector<uint8_t> expected(static_cast<size_t>(stretch), 0);
     std::copy(marker.begin(), marker.end(), expected.begin());
     std::copy(marker.begin(), marker.end(), expected.end() - 17);

@@ -48,13 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, FreeFormatSearch,
     testing::Values(
         SearchCase{"Frames400", [] { return FreeFormatFrames(10000, LAYER3, 400, {0}); }, 400},
-        SearchCase{"Frames400InOneBlock", [] { return FreeFormatFrames(1000, LAYER3, 400, {0}); }, 400},
+        SearchCase{"Frames400InOneBlock", [] { return FreeFormatFrames(1000, LAYER3, 400, {0}); },
+                   400},
         SearchCase{"FirstFramePaddedSecondAt401",
-                   [] { return FreeFormatFrames(10000, LAYER3, 400, {1, 0, 0}); }, 400},
+                   [] {
+                       return FreeFormatFrames(10000, LAYER3, 400, {1, 0, 0});
+                   },
+                   400},
         SearchCase{"MixedPaddingShiftsTheWalk",
-                   [] { return FreeFormatFrames(10000, LAYER3, 400, {1, 1, 0, 1, 0, 0, 1}); }, 400},
+                   [] {
+                       return FreeFormatFrames(10000, LAYER3, 400, {1, 1, 0, 1, 0, 0, 1});
+                   },
+                   400},
         SearchCase{"Layer1FirstPaddedSecondAt392",
-                   [] { return FreeFormatFrames(10000, LAYER1, 388, {1, 0, 1, 1}); }, 388},
+                   [] {
+                       return FreeFormatFrames(10000, LAYER1, 388, {1, 0, 1, 1});
+                   },
+                   388},
         SearchCase{"FalseMatchInFirstFrameAt150",
                    [] {
                        auto s = FreeFormatFrames(10000, LAYER3, 400, {0});
@@ -63,13 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    400},
         // The walk's last check reads the padding bit at span - 1.
-        SearchCase{"WalkEndsAtTheLimit", [] { return FreeFormatFrames(1203, LAYER3, 400, {0}); }, 400},
-        SearchCase{"Frames996FitABlock", [] { return FreeFormatFrames(1000, LAYER3, 996, {0}); }, 996},
-        SearchCase{"Frames997DoNotFitABlock", [] { return FreeFormatFrames(1000, LAYER3, 997, {0}); }, 0},
-        SearchCase{"Span28OnlyPosition24", [] { return FreeFormatFrames(28, LAYER3, 24, {0}); }, 24},
+        SearchCase{"WalkEndsAtTheLimit", [] { return FreeFormatFrames(1203, LAYER3, 400, {0}); },
+                   400},
+        SearchCase{"Frames996FitABlock", [] { return FreeFormatFrames(1000, LAYER3, 996, {0}); },
+                   996},
+        SearchCase{"Frames997DoNotFitABlock",
+                   [] { return FreeFormatFrames(1000, LAYER3, 997, {0}); }, 0},
+        SearchCase{"Span28OnlyPosition24", [] { return FreeFormatFrames(28, LAYER3, 24, {0}); },
+                   24},
         SearchCase{"Span28FirstPadded", [] { return FreeFormatFrames(28, LAYER3, 23, {1}); }, 23},
-        SearchCase{"Span28Layer1FirstPadded", [] { return FreeFormatFrames(28, LAYER1, 20, {1}); }, 20},
-        SearchCase{"Span27SearchesNothing", [] { return FreeFormatFrames(27, LAYER3, 24, {0}); }, 0},
+        SearchCase{"Span28Layer1FirstPadded", [] { return FreeFormatFrames(28, LAYER1, 20, {1}); },
+                   20},
+        SearchCase{"Span27SearchesNothing", [] { return FreeFormatFrames(27, LAYER3, 24, {0}); },
+                   0},
         SearchCase{"Span4SearchesNothing", [] { return FreeFormatFrames(4, LAYER3, 24, {0}); }, 0},
         SearchCase{"NoSecondHeader", [] { return HeadersAt(10000, {}); }, 0},
         SearchCase{"OtherProtectionBitAt800OneBlock",
@@ -89,10 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Failed trials at 100, 1500 and 1999; the next start would be 2000,
         // so the true spacing from 2500 on is never looked at.
         SearchCase{"StopsAfterAFailedTrialAt1999",
-                   [] { return HeadersAt(10000, {100, 1500, 1999, 2500, 5000, 7500}); }, 0},
+                   [] {
+                       return HeadersAt(10000, {100, 1500, 1999, 2500, 5000, 7500});
+                   },
+                   0},
         // A failed trial at 1998 still lets the search run once more from 1999.
         SearchCase{"ResumesOnceMoreAfterATrialAt1998",
-                   [] { return HeadersAt(10000, {100, 1998, 2500, 5000, 7500}); }, 2500}),
+                   [] {
+                       return HeadersAt(10000, {100, 1998, 2500, 5000, 7500});
+                   },
+                   2500}),
     [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 struct WalkCase {
@@ -114,13 +136,14 @@ TEST_P(WalkFrames, CountsConfirmedStartsOrMinusThemAtTheFirstMiss)
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, WalkFrames,
-    testing::Values(WalkCase{"MissAtTheFirstStart", 300, 0},
-                    WalkCase{"MissAfterTwoStarts", 400, -2},
-                    WalkCase{"PassesTheLimit", 800, 2},
-                    WalkCase{"SingleStartBeforeTheLimit", 1600, 1}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, WalkFrames,
+                         testing::Values(WalkCase{"MissAtTheFirstStart", 300, 0},
+                                         WalkCase{"MissAfterTwoStarts", 400, -2},
+                                         WalkCase{"PassesTheLimit", 800, 2},
+                                         WalkCase{"SingleStartBeforeTheLimit", 1600, 1}),
+                         [](const testing::TestParamInfo<WalkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(WalkFrames, PaddedFramesMoveTheNextStartByTheSlot)
 {

@@ -66,76 +66,77 @@ TEST_P(CutBytes, CopiesTheStretchThenTheTag)
 // 417 x s x 38.28125: 1 s = 15963, 5 s = 79816, 10 s = 159632, 20 s = 319265, 30 s = 478898.
 INSTANTIATE_TEST_SUITE_P(
     Offsets, CutBytes,
-    testing::Values(
-        CutCase{"TenToTwentySeconds", [] { return Source417(400000); }, 10, 20, CutResult::Ok,
-                159632, 159633},
-        CutCase{"StretchBeginsAtTheBlockSync", [] { return WithPairAt(400000, 159632 + 37); }, 10,
-                20, CutResult::Ok, 159669, 159633},
-        CutCase{"TimeZeroIsTheFirstSync", [] { return Source417(400000, 200); }, 10, 20,
-                CutResult::Ok, 159832, 159633},
-        CutCase{"EndBeforeStartCopiesTwoBlocks", [] { return Source417(600000); }, 30, 10,
-                CutResult::Ok, 478898, 2000},
-        CutCase{"EmptyStretchCopiesTwoBlocksFromTheSync",
-                [] { return WithPairAt(200000, 79816 + 37); }, 5, 5, CutResult::Ok, 79853, 1963},
-        CutCase{"EndBeyondTheSourceCopiesToItsEnd", [] { return Source417(400000); }, 10, 100,
-                CutResult::Ok, 159632, 240368},
-        CutCase{"StartInTheLastBlock", [] { return Source417(159700); }, 10, 20, CutResult::Ok,
-                159632, 68},
-        CutCase{"ShortSourceCopiedWhole", [] { return Source417(600); }, 0, 10, CutResult::Ok, 0,
-                600},
-        CutCase{"ShortSourceFromItsSync", [] { return Source417(900, 300); }, 0, 1, CutResult::Ok,
-                300, 600},
-        // The sync test skips a header whose protection bit is 0 (a CRC follows).
-        CutCase{"CrcFirstFrameAloneIsDecodedAtZero",
-                [] {
-                    auto s = Source417(100000);
-                    PutHeader(s, 0, 0xFA, 0x90, 0x64);
-                    return s;
-                },
-                0, 1, CutResult::Ok, 0, 15963},
-        CutCase{"CrcFirstFrameThenAPlainHeader",
-                [] {
-                    auto s = WithPairAt(100000, 417);
-                    PutHeader(s, 0, 0xFA, 0x90, 0x64);
-                    return s;
-                },
-                0, 1, CutResult::Ok, 417, 15963},
-        CutCase{"CrcFirstFrameThenAFalsePair",
-                [] {
-                    auto s = Source417(100000);
-                    PutHeader(s, 0, 0xFA, 0x90, 0x64);
-                    s[500] = 0xFF;
-                    s[501] = 0x01;
-                    return s;
-                },
-                0, 1, CutResult::NoFrame, 0, 0},
-        CutCase{"SyncAt996LeavesFourBytes", [] { return Source417(100000, 996); }, 0, 1,
-                CutResult::Ok, 996, 15963},
-        CutCase{"SyncAt997LeavesThreeBytes", [] { return Source417(100000, 997); }, 0, 1,
-                CutResult::NoFrame, 0, 0},
-        CutCase{"SyncAt998LeavesTwoBytes", [] { return Source417(100000, 998); }, 0, 1,
-                CutResult::NoFrame, 0, 0},
-        CutCase{"EmptySource", [] { return std::vector<uint8_t>(); }, 0, 1, CutResult::NoFrame, 0,
-                0},
-        CutCase{"TextSource",
-                [] {
-                    const std::string text = "not an mp3 file at all\n";
-                    return std::vector<uint8_t>(text.begin(), text.end());
-                },
-                0, 1, CutResult::NoFrame, 0, 0},
-        CutCase{"ReservedSampleRate",
-                [] {
-                    auto s = Source417(100000);
-                    PutHeader(s, 0, 0xFB, 0x9C, 0x64);
-                    return s;
-                },
-                0, 1, CutResult::NoFrame, 0, 0},
-        CutCase{"StartAtTheEnd", [] { return Source417(159632); }, 10, 20,
-                CutResult::NothingToCopy, 0, 0},
-        CutCase{"StartBeyondTheEnd", [] { return Source417(100000); }, 10, 20,
-                CutResult::NothingToCopy, 0, 0},
-        CutCase{"NegativeStart", [] { return Source417(100000, 200); }, -1, 1,
-                CutResult::NothingToCopy, 0, 0}),
+    testing::Values(CutCase{"TenToTwentySeconds", [] { return Source417(400000); }, 10, 20,
+                            CutResult::Ok, 159632, 159633},
+                    CutCase{"StretchBeginsAtTheBlockSync",
+                            [] { return WithPairAt(400000, 159632 + 37); }, 10, 20, CutResult::Ok,
+                            159669, 159633},
+                    CutCase{"TimeZeroIsTheFirstSync", [] { return Source417(400000, 200); }, 10, 20,
+                            CutResult::Ok, 159832, 159633},
+                    CutCase{"EndBeforeStartCopiesTwoBlocks", [] { return Source417(600000); }, 30,
+                            10, CutResult::Ok, 478898, 2000},
+                    CutCase{"EmptyStretchCopiesTwoBlocksFromTheSync",
+                            [] { return WithPairAt(200000, 79816 + 37); }, 5, 5, CutResult::Ok,
+                            79853, 1963},
+                    CutCase{"EndBeyondTheSourceCopiesToItsEnd", [] { return Source417(400000); },
+                            10, 100, CutResult::Ok, 159632, 240368},
+                    CutCase{"StartInTheLastBlock", [] { return Source417(159700); }, 10, 20,
+                            CutResult::Ok, 159632, 68},
+                    CutCase{"ShortSourceCopiedWhole", [] { return Source417(600); }, 0, 10,
+                            CutResult::Ok, 0, 600},
+                    CutCase{"ShortSourceFromItsSync", [] { return Source417(900, 300); }, 0, 1,
+                            CutResult::Ok, 300, 600},
+                    // The sync test skips a header whose protection bit is 0 (a CRC follows).
+                    CutCase{"CrcFirstFrameAloneIsDecodedAtZero",
+                            [] {
+                                auto s = Source417(100000);
+                                PutHeader(s, 0, 0xFA, 0x90, 0x64);
+                                return s;
+                            },
+                            0, 1, CutResult::Ok, 0, 15963},
+                    CutCase{"CrcFirstFrameThenAPlainHeader",
+                            [] {
+                                auto s = WithPairAt(100000, 417);
+                                PutHeader(s, 0, 0xFA, 0x90, 0x64);
+                                return s;
+                            },
+                            0, 1, CutResult::Ok, 417, 15963},
+                    CutCase{"CrcFirstFrameThenAFalsePair",
+                            [] {
+                                auto s = Source417(100000);
+                                PutHeader(s, 0, 0xFA, 0x90, 0x64);
+                                s[500] = 0xFF;
+                                s[501] = 0x01;
+                                return s;
+                            },
+                            0, 1, CutResult::NoFrame, 0, 0},
+                    CutCase{"SyncAt996LeavesFourBytes", [] { return Source417(100000, 996); }, 0, 1,
+                            CutResult::Ok, 996, 15963},
+                    CutCase{"SyncAt997LeavesThreeBytes", [] { return Source417(100000, 997); }, 0,
+                            1, CutResult::NoFrame, 0, 0},
+                    CutCase{"SyncAt998LeavesTwoBytes", [] { return Source417(100000, 998); }, 0, 1,
+                            CutResult::NoFrame, 0, 0},
+                    CutCase{"EmptySource", [] { return std::vector<uint8_t>(); }, 0, 1,
+                            CutResult::NoFrame, 0, 0},
+                    CutCase{"TextSource",
+                            [] {
+                                const std::string text = "not an mp3 file at all\n";
+                                return std::vector<uint8_t>(text.begin(), text.end());
+                            },
+                            0, 1, CutResult::NoFrame, 0, 0},
+                    CutCase{"ReservedSampleRate",
+                            [] {
+                                auto s = Source417(100000);
+                                PutHeader(s, 0, 0xFB, 0x9C, 0x64);
+                                return s;
+                            },
+                            0, 1, CutResult::NoFrame, 0, 0},
+                    CutCase{"StartAtTheEnd", [] { return Source417(159632); }, 10, 20,
+                            CutResult::NothingToCopy, 0, 0},
+                    CutCase{"StartBeyondTheEnd", [] { return Source417(100000); }, 10, 20,
+                            CutResult::NothingToCopy, 0, 0},
+                    CutCase{"NegativeStart", [] { return Source417(100000, 200); }, -1, 1,
+                            CutResult::NothingToCopy, 0, 0}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(CutWithoutTag, TargetEndsWithTheLastCopiedByte)
@@ -183,10 +184,14 @@ TEST(CutSource, FolderAsSourceIsUnreadable)
 
 TEST(CutResults, EveryResultHasItsOwnLine)
 {
-    const CutResult all[] = {CutResult::Ok,           CutResult::SourceUnreadable,
-                             CutResult::NoFrame,      CutResult::TargetIsSource,
-                             CutResult::TargetUnwritable, CutResult::NothingToCopy,
-                             CutResult::ReadFailed,   CutResult::WriteFailed};
+    const CutResult all[] = {CutResult::Ok,
+                             CutResult::SourceUnreadable,
+                             CutResult::NoFrame,
+                             CutResult::TargetIsSource,
+                             CutResult::TargetUnwritable,
+                             CutResult::NothingToCopy,
+                             CutResult::ReadFailed,
+                             CutResult::WriteFailed};
     std::vector<std::string> lines;
     for (CutResult r : all) {
         const std::string line = DescribeCutResult(r);

@@ -7,7 +7,8 @@ std::vector<uint8_t> Zeros(int32_t size)
     return std::vector<uint8_t>(static_cast<size_t>(size), 0x00);
 }
 
-void PutHeader(std::vector<uint8_t>& stream, int32_t at, uint8_t byte1, uint8_t byte2, uint8_t byte3)
+void PutHeader(std::vector<uint8_t>& stream, int32_t at, uint8_t byte1, uint8_t byte2,
+               uint8_t byte3)
 {
     const uint8_t header[4] = {0xFF, byte1, byte2, byte3};
     for (int32_t i = 0; i < 4; ++i) {

@@ -36,13 +36,13 @@ std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate)
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
     PutLittleEndian(wav, 36 + dataBytes, 4);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLittleEndian(wav, 16, 4);                              // format chunk size
-    PutLittleEndian(wav, 1, 2);                               // PCM
-    PutLittleEndian(wav, 1, 2);                               // mono
+    PutLittleEndian(wav, 16, 4);  // format chunk size
+    PutLittleEndian(wav, 1, 2);   // PCM
+    PutLittleEndian(wav, 1, 2);   // mono
     PutLittleEndian(wav, static_cast<uint32_t>(sampleRate), 4);
     PutLittleEndian(wav, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    PutLittleEndian(wav, 2, 2);                               // block align
-    PutLittleEndian(wav, 16, 2);                              // bits per sample
+    PutLittleEndian(wav, 2, 2);                                      // block align
+    PutLittleEndian(wav, 16, 2);                                     // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     PutLittleEndian(wav, dataBytes, 4);
 
@@ -93,13 +93,15 @@ std::string TempDir::file(const std::string& name) const
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         ADD_FAILURE() << "cannot write " << path;
 }

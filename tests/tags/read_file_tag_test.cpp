@@ -57,9 +57,12 @@ TEST_P(ReadTag, FindsATagOnlyInTheLast128Bytes)
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadTag,
     testing::Values(
-        FileCase{"Exactly128Bytes", [](const std::string& p) { fixtures::WriteBytes(p, Tag()); }, true},
+        FileCase{"Exactly128Bytes", [](const std::string& p) { fixtures::WriteBytes(p, Tag()); },
+                 true},
         FileCase{"TagAfterAudio",
-                 [](const std::string& p) { fixtures::WriteBytes(p, Concat(std::vector<uint8_t>(5000, 0x33), Tag())); },
+                 [](const std::string& p) {
+                     fixtures::WriteBytes(p, Concat(std::vector<uint8_t>(5000, 0x33), Tag()));
+                 },
                  true},
         FileCase{"Only127Bytes",
                  [](const std::string& p) {
@@ -69,20 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false},
         FileCase{"TagOneByteBeforeTheEnd",
-                 [](const std::string& p) { fixtures::WriteBytes(p, Concat(Tag(), {0x00})); }, false},
+                 [](const std::string& p) { fixtures::WriteBytes(p, Concat(Tag(), {0x00})); },
+                 false},
         FileCase{"LowercaseTag",
                  [](const std::string& p) {
                      fixtures::WriteBytes(p, tagblock::Make("Song", "", "", "", "", 0, "tag"));
                  },
                  false},
-        FileCase{"NoTag", [](const std::string& p) { fixtures::WriteBytes(p, std::vector<uint8_t>(4000, 0x41)); }, false},
+        FileCase{
+            "NoTag",
+            [](const std::string& p) { fixtures::WriteBytes(p, std::vector<uint8_t>(4000, 0x41)); },
+            false},
         FileCase{"EmptyFile", [](const std::string& p) { fixtures::WriteBytes(p, {}); }, false},
         FileCase{"MissingFile", [](const std::string&) {}, false},
-        FileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        FileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+                 false},
         // Opening a FIFO with no writer would wait for ever; the test's TIMEOUT catches that.
-        FileCase{"FifoWithoutWriter", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+        FileCase{"FifoWithoutWriter",
+                 [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
         FileCase{"LinkToZeroDevice",
-                 [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, false},
+                 [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                 false},
         FileCase{"LinkToTaggedFile",
                  [](const std::string& p) {
                      fixtures::WriteBytes(p + ".real", Tag());

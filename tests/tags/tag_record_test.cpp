@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ZeroInsideATitle", tagblock::Make("0123456789\0after"s, "", "", "", "", 0), 1,
                   "0123456789", "", "", "", "", 0},
         ParseCase{"TrackNumberDropped",
-                  tagblock::Make("", "", "", "", TWENTY_EIGHT_C + "\0\x07"s, 0), 1, "", "", "",
-                  "", TWENTY_EIGHT_C, 0},
+                  tagblock::Make("", "", "", "", TWENTY_EIGHT_C + "\0\x07"s, 0), 1, "", "", "", "",
+                  TWENTY_EIGHT_C, 0},
         ParseCase{"PaddingSpacesStay", tagblock::Make("Title   ", "  Artist", "", "", "", 255), 1,
                   "Title   ", "  Artist", "", "", "", 255},
         ParseCase{"GbkBytesStayRaw", tagblock::Make("\xD6\xD0\xCE\xC4", "", "", "", "", 0), 1,
@@ -121,7 +121,8 @@ class RenderSize : public testing::TestWithParam<RenderCase> {};
 TEST_P(RenderSize, WritesExactly128BytesOrNothing)
 {
     const RenderCase& c = GetParam();
-    const std::vector<uint8_t> source = tagblock::Make("Title", "Artist", "Album", "1999", "Comment", 17);
+    const std::vector<uint8_t> source =
+        tagblock::Make("Title", "Artist", "Album", "1999", "Comment", 17);
     const TagRecord record(source.data());
     std::vector<uint8_t> out(1000 + GUARD_BYTES, GUARD);
 
@@ -163,7 +164,8 @@ TEST(Render, SlotsGoOutWholeAsTheyStand)
     ASSERT_TRUE(record.Render(out, 128));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 3), 5), "ab\0cd"s);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 93), 4), "20\0x"s);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "TAG") << "present 0 still renders a tag";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "TAG")
+        << "present 0 still renders a tag";
 }
 
 TEST(RoundTrip, RecordFromARenderedBlockMatches)

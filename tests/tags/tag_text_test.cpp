@@ -55,17 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"PaddingSpaces", "Song                          ", "Song"},
                     TrimCase{"EveryBlank", " \t\n\v\f\rSong \t\n\v\f\r", "Song"},
                     TrimCase{"InnerBlanksStay", "  My  Song\t", "My  Song"},
-                    TrimCase{"OnlyBlanks", " \t \r\n", ""},
-                    TrimCase{"Empty", "", ""},
+                    TrimCase{"OnlyBlanks", " \t \r\n", ""}, TrimCase{"Empty", "", ""},
                     TrimCase{"ZeroIsNoBlank", "\0Song\0"s, "\0Song\0"s},
                     // 0xA1A1 is the GBK ideographic space; 0xA0 closes no character here.
                     TrimCase{"GbkBytesStay", " \xA1\xA1\xD6\xD0\xA0 ", "\xA1\xA1\xD6\xD0\xA0"}),
     [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
-std::string Slot(const char* slot, size_t width)
-{
-    return std::string(slot, width);
-}
+std::string Slot(const char* slot, size_t width) { return std::string(slot, width); }
 
 TEST(CutTag, EveryByteZeroBesidesTheTexts)
 {
@@ -97,7 +93,8 @@ class CutTagText : public testing::TestWithParam<CopyCase> {};
 TEST_P(CutTagText, KeepsAtMostThirtyBytesInEverySlot)
 {
     const std::string& text = GetParam().text;
-    const std::string expected = GetParam().stored + std::string(31 - GetParam().stored.size(), '\0');
+    const std::string expected =
+        GetParam().stored + std::string(31 - GetParam().stored.size(), '\0');
     const TagRecord record = MakeCutTag(text, text, text, text);
     EXPECT_EQ(Slot(record.title, 31), expected);
     EXPECT_EQ(Slot(record.artist, 31), expected);
@@ -116,13 +113,12 @@ const std::string A_AND_FIFTEEN_ZHONG = "a" + [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CutTagText,
-    testing::Values(
-        CopyCase{"Short", "Song", "Song"},
-        CopyCase{"Exactly30", std::string(30, 'x'), std::string(30, 'x')},
-        CopyCase{"LongerIsCut", std::string(45, 'y'), std::string(30, 'y')},
-        CopyCase{"CutMidCharacter", A_AND_FIFTEEN_ZHONG, A_AND_FIFTEEN_ZHONG.substr(0, 30)},
-        CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"},
-        CopyCase{"Empty", "", ""}),
+    testing::Values(CopyCase{"Short", "Song", "Song"},
+                    CopyCase{"Exactly30", std::string(30, 'x'), std::string(30, 'x')},
+                    CopyCase{"LongerIsCut", std::string(45, 'y'), std::string(30, 'y')},
+                    CopyCase{"CutMidCharacter", A_AND_FIFTEEN_ZHONG,
+                             A_AND_FIFTEEN_ZHONG.substr(0, 30)},
+                    CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"}, CopyCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

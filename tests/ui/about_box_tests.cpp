@@ -15,10 +15,12 @@ public:
     explicit ExpectAboutBox(bool* shown) : m_shown(shown) {}
 
 protected:
-    int OnInvoked(CAboutDlg* about) const override {
+    int OnInvoked(CAboutDlg* about) const override
+    {
         EXPECT_EQ(about->GetTitle(), wxString::FromUTF8("关于Corvane"));
         EXPECT_TRUE(about->FindWindow(IDOK));
-        if (m_shown) *m_shown = true;
+        if (m_shown)
+            *m_shown = true;
         return wxID_OK;
     }
 
@@ -30,7 +32,8 @@ private:
 
 class AboutDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(about.CreateFromTemplate());
         about.Show();
         ASSERT_TRUE(uitest::WaitFor([this] { return about.IsShownOnScreen(); }, 3000));
@@ -41,14 +44,16 @@ protected:
     CAboutDlg about;
 };
 
-TEST_F(AboutDlgTest, ShowsItsTemplate) {
+TEST_F(AboutDlgTest, ShowsItsTemplate)
+{
     EXPECT_EQ(about.GetTitle(), wxString::FromUTF8("关于Corvane"));
     // Labels are checked with their line breaks; their texts come next.
     ExpectMatchesTemplate(about, kAboutDialog);
     EXPECT_EQ(about.GetDefaultItem(), about.FindWindow(IDOK));
 }
 
-TEST_F(AboutDlgTest, TextsFitTheirPlaces) {
+TEST_F(AboutDlgTest, TextsFitTheirPlaces)
+{
     const std::vector<wxWindow*> windows = WindowsInTemplateOrder(about, kAboutDialog);
     ASSERT_EQ(windows.size(), 4u);
     for (int i : {1, 2}) {
@@ -60,19 +65,22 @@ TEST_F(AboutDlgTest, TextsFitTheirPlaces) {
         // Every line fits the label's width and every line fits its height.
         for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
             EXPECT_LE(label->GetTextExtent(line).x, label->GetSize().x) << line.utf8_string();
-        EXPECT_LE(int(lines) * label->GetCharHeight(), label->GetSize().y + 2) << shown.utf8_string();
+        EXPECT_LE(int(lines) * label->GetCharHeight(), label->GetSize().y + 2)
+            << shown.utf8_string();
     }
     EXPECT_NE(wxDynamicCast(windows[2], wxStaticText)->GetLabel().Find('\n'), wxNOT_FOUND)
         << "the publisher line is wider than its place and must wrap";
 }
 
-TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc) {
+TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc)
+{
     {
         CAboutDlg about;
         EXPECT_EQ(uitest::RunModal(about,
                                    [&] {
                                        wxWindow* ok = about.FindWindow(IDOK);
-                                       uitest::ClickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+                                       uitest::ClickAt(
+                                           ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
                                    }),
                   wxID_OK);
     }
@@ -87,7 +95,8 @@ TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc) {
     }
 }
 
-TEST_F(CutterDlgTest, WindowMenuEndsWithASeparatorAndTheAboutItem) {
+TEST_F(CutterDlgTest, WindowMenuEndsWithASeparatorAndTheAboutItem)
+{
     wxMenu* menu = dlg->GetSystemMenu();
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->GetMenuItemCount(), 2u);
@@ -103,13 +112,14 @@ TEST_F(CutterDlgTest, WindowMenuEndsWithASeparatorAndTheAboutItem) {
     EXPECT_EQ(dlg->GetSystemMenu()->GetMenuItemCount(), 2u);
 }
 
-TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber) {
+TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber)
+{
     struct Case {
         unsigned id;
         bool opensAbout;
     };
     // The low four bits and the upper sixteen are masked off.
-    constexpr Case kCases[] = {{0x0010, true},  {0x0013, true},  {0x001F, true}, {0x10010, true},
+    constexpr Case kCases[] = {{0x0010, true},  {0x0013, true},  {0x001F, true},  {0x10010, true},
                                {0x0020, false}, {0x0000, false}, {0x0110, false}, {0xF010, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.id);
@@ -123,7 +133,8 @@ TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber) {
     }
 }
 
-TEST_F(CutterDlgTest, AboutItemChosenFromTheMenuOpensTheAboutBox) {
+TEST_F(CutterDlgTest, AboutItemChosenFromTheMenuOpensTheAboutBox)
+{
     wxTEST_DIALOG(
         {
             wxCommandEvent choose(wxEVT_MENU, IDM_ABOUTBOX);
@@ -133,7 +144,8 @@ TEST_F(CutterDlgTest, AboutItemChosenFromTheMenuOpensTheAboutBox) {
         ExpectAboutBox());
 }
 
-TEST_F(CutterDlgTest, RightClickOnTheBackgroundOpensTheWindowMenu) {
+TEST_F(CutterDlgTest, RightClickOnTheBackgroundOpensTheWindowMenu)
+{
     bool opened = false;
     dlg->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
         opened = event.GetMenu() == dlg->GetSystemMenu();
@@ -151,13 +163,15 @@ TEST_F(CutterDlgTest, RightClickOnTheBackgroundOpensTheWindowMenu) {
         {
             uitest::ClickAt(dlg.get(), background, wxMOUSE_BTN_RIGHT);
             EXPECT_TRUE(uitest::WaitFor([&] { return opened; }, 3000)) << "no menu opened";
-            EXPECT_TRUE(uitest::WaitFor([&] { return shown; }, 3000)) << "the About item was not chosen";
+            EXPECT_TRUE(uitest::WaitFor([&] { return shown; }, 3000))
+                << "the About item was not chosen";
         },
         ExpectAboutBox(&shown));
     EXPECT_TRUE(opened);
 }
 
-TEST_F(CutterDlgTest, F1OpensTheAboutBox) {
+TEST_F(CutterDlgTest, F1OpensTheAboutBox)
+{
     uitest::FocusOn(Control(IDC_TAG_TITLE));
     bool shown = false;
     wxTEST_DIALOG(

@@ -25,16 +25,16 @@ constexpr NumberCase kNumberCases[] = {
     {"007", true, 7},
     {"90", true, 90},
     {"75", true, 75},
-    {"12abc", true, 12},       // digits up to the first other character
-    {"abc", true, 0},          // no digits
+    {"12abc", true, 12},  // digits up to the first other character
+    {"abc", true, 0},     // no digits
     {"", true, 0},
     {"-", true, 0},
     {"+", true, 0},
-    {" -5", true, -5},         // pasted: blank and sign
+    {" -5", true, -5},  // pasted: blank and sign
     {"+3", true, 3},
     {"\t\n\v\f\r 8", true, 8},  // every blank atoi skips
-    {"- 5", true, 0},          // no blank after the sign
-    {"+-5", true, 0},          // one sign only
+    {"- 5", true, 0},           // no blank after the sign
+    {"+-5", true, 0},           // one sign only
     {"5 6", true, 5},
     {"1.9", true, 1},
     {"\xEF\xBC\x91", true, 0},  // a full-width digit is no digit
@@ -49,7 +49,8 @@ constexpr NumberCase kNumberCases[] = {
 
 }  // namespace
 
-TEST(ReadFieldNumber, FollowsTheAtoiRuleAndRefusesNumbersBeyond32Bits) {
+TEST(ReadFieldNumber, FollowsTheAtoiRuleAndRefusesNumbersBeyond32Bits)
+{
     for (const NumberCase& c : kNumberCases) {
         const std::optional<int32_t> read = ReadFieldNumber(c.text);
         ASSERT_EQ(read.has_value(), c.fits) << '"' << c.text << '"';
@@ -59,7 +60,8 @@ TEST(ReadFieldNumber, FollowsTheAtoiRuleAndRefusesNumbersBeyond32Bits) {
     }
 }
 
-TEST(TimeSeconds, MultipliesIn64Bits) {
+TEST(TimeSeconds, MultipliesIn64Bits)
+{
     EXPECT_EQ(TimeSeconds(0, 90, 0), 5400);
     EXPECT_EQ(TimeSeconds(0, 0, 75), 75);
     EXPECT_EQ(TimeSeconds(1, 2, 5), 3725);
@@ -82,7 +84,7 @@ const TimesCase kTimesCases[] = {
     {{"0", "0", "007", "0", "90", "75"}, true, 7, 5475},
     {{"", "abc", "12abc", "1", "2", "5"}, true, 12, 3725},
     {{"0", "1", " -5", "0", "0", "+56"}, true, 55, 56},
-    {{"0", "0", " -5", "0", "0", "3"}, true, -5, 3},  // the cutter judges a negative start
+    {{"0", "0", " -5", "0", "0", "3"}, true, -5, 3},          // the cutter judges a negative start
     {{"0", "0", "0", "596523", "14", "7"}, true, 0, kMax32},  // the last second that fits
     // Nothing to cut: an end of 0, whatever the start.
     {{"0", "0", "0", "0", "0", "0"}, false, 0, 0},
@@ -102,13 +104,15 @@ const TimesCase kTimesCases[] = {
 
 }  // namespace
 
-TEST(ReadCutTimes, GivesTheStretchOrRefusesWhatCannotBeCut) {
+TEST(ReadCutTimes, GivesTheStretchOrRefusesWhatCannotBeCut)
+{
     for (const TimesCase& c : kTimesCases) {
-        const std::string fields = c.fields[0] + ":" + c.fields[1] + ":" + c.fields[2] + " - " + c.fields[3] +
-                                   ":" + c.fields[4] + ":" + c.fields[5];
+        const std::string fields = c.fields[0] + ":" + c.fields[1] + ":" + c.fields[2] + " - " +
+                                   c.fields[3] + ":" + c.fields[4] + ":" + c.fields[5];
         const std::optional<CutTimes> times = ReadCutTimes(c.fields);
         ASSERT_EQ(times.has_value(), c.cuttable) << fields;
-        if (!times) continue;
+        if (!times)
+            continue;
         EXPECT_EQ(times->start, c.start) << fields;
         EXPECT_EQ(times->end, c.end) << fields;
     }
@@ -124,21 +128,18 @@ struct PositionCase {
 };
 
 constexpr PositionCase kPositionCases[] = {
-    {0.0, 0, 0, 0},
-    {59.99, 0, 0, 59},
-    {60.0, 0, 1, 0},
-    {83.9, 0, 1, 23},
-    {3599.999, 0, 59, 59},
-    {3725.9, 1, 2, 5},
+    {0.0, 0, 0, 0},        {59.99, 0, 0, 59},
+    {60.0, 0, 1, 0},       {83.9, 0, 1, 23},
+    {3599.999, 0, 59, 59}, {3725.9, 1, 2, 5},
     {360000.5, 100, 0, 0},  // no limit on the hours
     {-0.5, 0, 0, 0},        // toward zero
-    {-61.5, 0, -1, -1},
-    {2147483647.9, 596523, 14, 7},
+    {-61.5, 0, -1, -1},    {2147483647.9, 596523, 14, 7},
 };
 
 }  // namespace
 
-TEST(PlayerPosition, TruncatesToWholeSecondsAndSplitsThem) {
+TEST(PlayerPosition, TruncatesToWholeSecondsAndSplitsThem)
+{
     for (const PositionCase& c : kPositionCases) {
         const std::optional<int32_t> seconds = WholeSeconds(c.position);
         ASSERT_TRUE(seconds.has_value()) << c.position;
@@ -149,14 +150,17 @@ TEST(PlayerPosition, TruncatesToWholeSecondsAndSplitsThem) {
     }
 }
 
-TEST(PlayerPosition, NoWholeSecondsOutside32BitsOrForNaN) {
-    for (double position : {2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+TEST(PlayerPosition, NoWholeSecondsOutside32BitsOrForNaN)
+{
+    for (double position :
+         {2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(WholeSeconds(position).has_value()) << position;
     EXPECT_EQ(WholeSeconds(-2147483648.9), kMin32);
 }
 
-TEST(TargetName, GetsMp3WhenTypedWithoutExtension) {
+TEST(TargetName, GetsMp3WhenTypedWithoutExtension)
+{
     const struct {
         const char* typed;
         const char* path;
@@ -165,7 +169,8 @@ TEST(TargetName, GetsMp3WhenTypedWithoutExtension) {
         {"/music/ring.mp3", "/music/ring.mp3"},
         {"/music/ring.MP3", "/music/ring.MP3"},
         {"/music/ring.wav", "/music/ring.wav"},  // a typed extension stays
-        {"/music/my.songs/ring", "/music/my.songs/ring.MP3"},  // a point in a folder name is no extension
+        {"/music/my.songs/ring",
+         "/music/my.songs/ring.MP3"},  // a point in a folder name is no extension
         {"/音乐/铃声", "/音乐/铃声.MP3"},
     };
     for (const auto& c : cases)

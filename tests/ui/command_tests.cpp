@@ -37,16 +37,17 @@ constexpr const char* kCutFailed = "分割失败！";
 
 constexpr long kOpenStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
 constexpr long kSaveStyle = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-constexpr long kFileDialogFlags = wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST;
+constexpr long kFileDialogFlags =
+    wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST;
 
 constexpr int kLoadTimeoutMs = 20000;
 
 // GBK bytes of the Chinese texts used here, written out so that the tests do
 // not lean on the codec they check.
 constexpr const char* kGbkChineseTitle = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2";  // 中文标题
-constexpr const char* kGbkZhong = "\xD6\xD0";                                // 中
-constexpr const char* kGbkComment = "\xB1\xB8\xD7\xA2";                      // 备注
-constexpr const char* kGbkSinger = "\xB8\xE8\xCA\xD6";                       // 歌手
+constexpr const char* kGbkZhong = "\xD6\xD0";                                 // 中
+constexpr const char* kGbkComment = "\xB1\xB8\xD7\xA2";                       // 备注
+constexpr const char* kGbkSinger = "\xB8\xE8\xCA\xD6";                        // 歌手
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
@@ -57,14 +58,19 @@ std::string Utf8(const wxString& text) { return text.utf8_string(); }
 // no busy cursor left over from a cut.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    ExpectMessage(wxWindow* owner, const wxString& text, long icon, long buttons = wxOK, int answer = wxID_OK)
-        : m_owner(owner), m_text(text), m_icon(icon), m_buttons(buttons), m_answer(answer) {}
+    ExpectMessage(wxWindow* owner, const wxString& text, long icon, long buttons = wxOK,
+                  int answer = wxID_OK)
+        : m_owner(owner), m_text(text), m_icon(icon), m_buttons(buttons), m_answer(answer)
+    {
+    }
 
 protected:
-    int OnInvoked(wxMessageDialog* box) const override {
+    int OnInvoked(wxMessageDialog* box) const override
+    {
         EXPECT_EQ(Utf8(box->GetMessage()), Utf8(m_text));
         EXPECT_EQ(Utf8(box->GetCaption()), "CorvaneV1.0");
-        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), m_buttons | m_icon)
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK),
+                  m_buttons | m_icon)
             << Utf8(m_text);
         EXPECT_EQ(box->GetParent(), m_owner);
         EXPECT_FALSE(wxIsBusy()) << "the busy cursor outlasts the cut";
@@ -87,24 +93,30 @@ class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog
 public:
     AnswerFileDialog(wxWindow* owner, long style, const wxString& path,
                      std::function<void(wxFileDialog&)> look = nullptr)
-        : m_owner(owner), m_style(style), m_path(path), m_look(std::move(look)) {}
+        : m_owner(owner), m_style(style), m_path(path), m_look(std::move(look))
+    {
+    }
 
 protected:
-    int OnInvoked(wxFileDialog* dialog) const override {
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
         EXPECT_EQ(dialog->GetParent(), m_owner);
         EXPECT_EQ(dialog->GetWindowStyle() & kFileDialogFlags, m_style);
         const wxString filter = dialog->GetWildcard();
         EXPECT_EQ(filter.Freq('|'), 1u) << Utf8(filter);
         EXPECT_EQ(Utf8(filter.BeforeFirst('|')), "MP3 文件 (*.MP3)");
-        if (m_look) m_look(*dialog);
-        if (m_path.empty()) return wxID_CANCEL;
+        if (m_look)
+            m_look(*dialog);
+        if (m_path.empty())
+            return wxID_CANCEL;
         dialog->SetPath(m_path);
         // GTK's chooser takes the name from its folder listing, a moment later.
         EXPECT_TRUE(uitest::WaitFor([&] { return dialog->GetPath() == m_path; }, 5000))
             << Utf8(m_path) << " reads " << Utf8(dialog->GetPath());
         return wxID_OK;
     }
-    wxString GetDefaultDescription() const override {
+    wxString GetDefaultDescription() const override
+    {
         return (m_style & wxFD_SAVE ? "save dialog answered " : "open dialog answered ") + m_path;
     }
 
@@ -127,14 +139,18 @@ struct GtkFilterInfo {
 };
 constexpr int kGtkFilterDisplayName = 1 << 2;
 
-void* GtkCurrentFilter(wxFileDialog& dialog) {
+void* GtkCurrentFilter(wxFileDialog& dialog)
+{
     using GetFilter = void* (*)(void*);
-    auto getFilter = reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
-    if (!getFilter) return nullptr;
+    auto getFilter =
+        reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+    if (!getFilter)
+        return nullptr;
     return getFilter(dialog.GetHandle());
 }
 
-bool GtkFilterLists(wxFileDialog& dialog, const char* name) {
+bool GtkFilterLists(wxFileDialog& dialog, const char* name)
+{
     using Filter = int (*)(void*, const GtkFilterInfo*);
     auto filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
     void* current = GtkCurrentFilter(dialog);
@@ -146,7 +162,8 @@ bool GtkFilterLists(wxFileDialog& dialog, const char* name) {
     return filter(current, &info) != 0;
 }
 
-std::string GtkFilterName(wxFileDialog& dialog) {
+std::string GtkFilterName(wxFileDialog& dialog)
+{
     using GetName = const char* (*)(void*);
     auto getName = reinterpret_cast<GetName>(dlsym(RTLD_DEFAULT, "gtk_file_filter_get_name"));
     void* current = GtkCurrentFilter(dialog);
@@ -155,8 +172,10 @@ std::string GtkFilterName(wxFileDialog& dialog) {
 }
 
 // The 128 bytes of an ID3v1 tag, laid out here byte by byte.
-std::vector<uint8_t> TagBlock(const std::string& title, const std::string& artist, const std::string& album,
-                              const std::string& year, const std::string& comment, uint8_t genre) {
+std::vector<uint8_t> TagBlock(const std::string& title, const std::string& artist,
+                              const std::string& album, const std::string& year,
+                              const std::string& comment, uint8_t genre)
+{
     std::vector<uint8_t> block(TAG_SIZE, 0);
     const auto put = [&block](size_t at, const std::string& text, size_t width) {
         std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + at);
@@ -171,23 +190,30 @@ std::vector<uint8_t> TagBlock(const std::string& title, const std::string& artis
     return block;
 }
 
-void Append(const std::string& path, const std::vector<uint8_t>& bytes) {
+void Append(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     std::vector<uint8_t> all = fixtures::ReadBytes(path);
     all.insert(all.end(), bytes.begin(), bytes.end());
     fixtures::WriteBytes(path, all);
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
-std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file) {
-    if (file.size() < static_cast<size_t>(TAG_SIZE)) return {};
+std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file)
+{
+    if (file.size() < static_cast<size_t>(TAG_SIZE))
+        return {};
     return std::vector<uint8_t>(file.end() - TAG_SIZE, file.end());
 }
 
 class CommandTest : public CutterDlgTest {
 protected:
     // The button's click, as the button itself sends it up to the dialog.
-    void Press(int id) {
+    void Press(int id)
+    {
         wxWindow* button = dlg->FindWindow(id);
         ASSERT_NE(button, nullptr) << id;
         wxCommandEvent click(wxEVT_BUTTON, id);
@@ -197,26 +223,35 @@ protected:
 
     wxString Text(int id) const { return dlg->GetDlgItemText(id); }
     void Set(int id, const wxString& text) { dlg->SetDlgItemText(id, text); }
-    void SetTimes(const std::array<const char*, 6>& texts) {
-        for (size_t i = 0; i < texts.size(); ++i) Set(kTimeFields[i], U(texts[i]));
+    void SetTimes(const std::array<const char*, 6>& texts)
+    {
+        for (size_t i = 0; i < texts.size(); ++i)
+            Set(kTimeFields[i], U(texts[i]));
     }
-    std::array<std::string, 6> Times() const {
+    std::array<std::string, 6> Times() const
+    {
         std::array<std::string, 6> texts;
-        for (size_t i = 0; i < texts.size(); ++i) texts[i] = Utf8(Text(kTimeFields[i]));
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = Utf8(Text(kTimeFields[i]));
         return texts;
     }
 
     // Every field's text, by control number.
-    std::map<int, std::string> Fields() const {
+    std::map<int, std::string> Fields() const
+    {
         std::map<int, std::string> fields;
-        for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH}) fields[id] = Utf8(Text(id));
-        for (int id : kTimeFields) fields[id] = Utf8(Text(id));
-        for (int id : kTagFields) fields[id] = Utf8(Text(id));
+        for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH})
+            fields[id] = Utf8(Text(id));
+        for (int id : kTimeFields)
+            fields[id] = Utf8(Text(id));
+        for (int id : kTagFields)
+            fields[id] = Utf8(Text(id));
         return fields;
     }
 
     // Fields of a job under way, to see whether a command changes them.
-    void FillEveryField() {
+    void FillEveryField()
+    {
         Set(IDC_SOURCE_PATH, U(dir.file("earlier.mp3")));
         Set(IDC_TARGET_PATH, U(dir.file("earlier-cut.MP3")));
         SetTimes({"1", "2", "3", "4", "5", "6"});
@@ -226,28 +261,38 @@ protected:
         Set(IDC_TAG_COMMENT, "comment");
     }
 
-    CMediaplayer& Player() const { return *dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER)); }
-    wxMediaCtrl* Media() const {
+    CMediaplayer& Player() const
+    {
+        return *dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER));
+    }
+    wxMediaCtrl* Media() const
+    {
         for (wxWindow* child : Player().GetChildren())
-            if (auto* media = dynamic_cast<wxMediaCtrl*>(child)) return media;
+            if (auto* media = dynamic_cast<wxMediaCtrl*>(child))
+                return media;
         return nullptr;
     }
 
     // A tone of `seconds` encoded by lame at 128 kbit/s, in `folder` of the
     // scratch folder.
-    std::string Mp3(const std::string& name, double seconds, const std::string& folder = "") {
+    std::string Mp3(const std::string& name, double seconds, const std::string& folder = "")
+    {
         const std::string relative = folder.empty() ? name : folder + "/" + name;
-        if (!folder.empty()) fs::create_directories(dir.file(folder));
+        if (!folder.empty())
+            fs::create_directories(dir.file(folder));
         return fixtures::MakeMp3(dir, relative, seconds, {"-b", "128"});
     }
 
-    void ChooseSource(const std::string& path) {
+    void ChooseSource(const std::string& path)
+    {
         wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, U(path)));
     }
-    void ChooseTarget(const std::string& path) {
+    void ChooseTarget(const std::string& path)
+    {
         wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, U(path)));
     }
-    void Split(const char* message, long icon) {
+    void Split(const char* message, long icon)
+    {
         wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), U(message), icon));
     }
 
@@ -279,7 +324,8 @@ const PromptCase kPromptCases[] = {
 
 }  // namespace
 
-TEST_F(CommandTest, SplitPromptsForWhatIsMissingInOrder) {
+TEST_F(CommandTest, SplitPromptsForWhatIsMissingInOrder)
+{
     const std::string source = dir.file("song.mp3");
     fixtures::WriteBytes(source, Bytes("not read: the checks stop first"));
     const std::string target = dir.file("cut.MP3");
@@ -295,7 +341,8 @@ TEST_F(CommandTest, SplitPromptsForWhatIsMissingInOrder) {
     }
 }
 
-TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks) {
+TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks)
+{
     const std::string source = Mp3("song.mp3", 3);
     ASSERT_FALSE(source.empty());
     const std::string target = dir.file("cut.MP3");
@@ -308,7 +355,8 @@ TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks) {
 
 // The six fields in their places, read by the atoi rule: each case's stretch
 // is the one the cutter makes for the given seconds.
-TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule) {
+TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule)
+{
     const std::string source = Mp3("song.mp3", 30);
     ASSERT_FALSE(source.empty());
     const struct {
@@ -336,7 +384,8 @@ TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule) {
 
 // --- The file dialogs -----------------------------------------------------------
 
-TEST_F(CommandTest, CancelInEitherFileDialogChangesNothing) {
+TEST_F(CommandTest, CancelInEitherFileDialogChangesNothing)
+{
     FillEveryField();
     const auto before = Fields();
     wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, wxString()));
@@ -345,7 +394,8 @@ TEST_F(CommandTest, CancelInEitherFileDialogChangesNothing) {
     EXPECT_EQ(Fields(), before);
 }
 
-TEST_F(CommandTest, BothFileDialogsListMp3FilesInAnyLetterCase) {
+TEST_F(CommandTest, BothFileDialogsListMp3FilesInAnyLetterCase)
+{
     const auto look = [](wxFileDialog& dialog) {
         EXPECT_EQ(GtkFilterName(dialog), "MP3 文件 (*.MP3)");
         for (const char* name : {"song.mp3", "SONG.MP3", "Song.Mp3", "铃声.mP3"})
@@ -353,11 +403,14 @@ TEST_F(CommandTest, BothFileDialogsListMp3FilesInAnyLetterCase) {
         for (const char* name : {"song.mp4", "song.mp3.txt", "mp3", "song.wav"})
             EXPECT_FALSE(GtkFilterLists(dialog, name)) << name;
     };
-    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, wxString(), look));
-    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, wxString(), look));
+    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE),
+                  AnswerFileDialog(dlg.get(), kOpenStyle, wxString(), look));
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),
+                  AnswerFileDialog(dlg.get(), kSaveStyle, wxString(), look));
 }
 
-TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension) {
+TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension)
+{
     fs::create_directories(dir.file("歌曲"));
     Set(IDC_SOURCE_PATH, U(dir.file("歌曲/源.mp3")));
     const auto look = [this](wxFileDialog& dialog) {
@@ -377,7 +430,8 @@ TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension) {
 
 // The dialog asked about the name it returned; the name with its extension
 // added is another file, and replacing it needs a yes of its own.
-TEST_F(CommandTest, AnExtendedNameOfAnExistingFileIsAskedAbout) {
+TEST_F(CommandTest, AnExtendedNameOfAnExistingFileIsAskedAbout)
+{
     const std::string existing = dir.file("old.MP3");
     fixtures::WriteBytes(existing, Bytes("an earlier cut"));
     const wxString question = U("“old.MP3”已经存在。\n要替换它吗？");
@@ -411,7 +465,8 @@ TEST_F(CommandTest, AnExtendedNameOfAnExistingFileIsAskedAbout) {
 
 // --- The source's tag in, the fields' texts out ----------------------------------
 
-TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag) {
+TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag)
+{
     const std::string source = Mp3("源 文件.mp3", 5, "歌曲");
     ASSERT_FALSE(source.empty());
     Append(source, TagBlock(kGbkChineseTitle, "Artist \t  ", " \t Album", "1999", kGbkComment, 17));
@@ -420,25 +475,30 @@ TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag) {
     ChooseSource(source);
     EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), source);
     EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), "");
-    for (int id : kTimeFields) EXPECT_EQ(Text(id), "0") << id;
+    for (int id : kTimeFields)
+        EXPECT_EQ(Text(id), "0") << id;
     EXPECT_EQ(Utf8(Text(IDC_TAG_TITLE)), "中文标题");
     EXPECT_EQ(Utf8(Text(IDC_TAG_ARTIST)), "Artist");
     EXPECT_EQ(Utf8(Text(IDC_TAG_ALBUM)), "Album");
     EXPECT_EQ(Utf8(Text(IDC_TAG_COMMENT)), "备注");
     // The player has the file.
-    EXPECT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
+                                kLoadTimeoutMs));
 }
 
-TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty) {
+TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty)
+{
     const std::vector<uint8_t> audio(2000, 'x');  // no audio: the tag is all that is read
     const struct {
         const char* what;
         std::vector<uint8_t> tag;
         std::array<const char*, 4> shown;  // title, artist, album, comment
     } cases[] = {
-        {"blank texts", TagBlock("   \t  ", "  x  ", "", "", std::string(30, ' '), 0),
+        {"blank texts",
+         TagBlock("   \t  ", "  x  ", "", "", std::string(30, ' '), 0),
          {"", "x", "", ""}},
-        {"30 bytes, no terminator", TagBlock(std::string(30, 'T'), "", "", "", "", 0),
+        {"30 bytes, no terminator",
+         TagBlock(std::string(30, 'T'), "", "", "", "", 0),
          {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", "", "", ""}},
         {"no tag", {}, {"", "", "", ""}},
         {"a lower-case tag", Bytes("tag" + std::string(125, 'a')), {"", "", "", ""}},
@@ -451,11 +511,13 @@ TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty) {
         Append(source, c.tag);
         FillEveryField();
         ChooseSource(source);
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(Text(kTagFields[i])), c.shown[i]) << kTagFields[i];
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(Utf8(Text(kTagFields[i])), c.shown[i]) << kTagFields[i];
     }
 }
 
-TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField) {
+TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField)
+{
     const std::string source = Mp3("song.mp3", 5);
     ASSERT_FALSE(source.empty());
     Append(source, TagBlock("old", "old", "old", "1999", "old", 17));
@@ -477,14 +539,15 @@ TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField) {
     Split(kCutDone, wxICON_INFORMATION);
 
     // The 31st byte goes, even mid-character; the year is empty, genre 0.
-    const std::vector<uint8_t> expected =
-        TagBlock(titleGbk.substr(0, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", kGbkChineseTitle, 0);
+    const std::vector<uint8_t> expected = TagBlock(
+        titleGbk.substr(0, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", kGbkChineseTitle, 0);
     EXPECT_EQ(LastTag(fixtures::ReadBytes(target)), expected);
 }
 
 // --- Cuts -----------------------------------------------------------------------
 
-TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag) {
+TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag)
+{
     const std::string source = Mp3("源.mp3", 20, "歌曲");
     ASSERT_FALSE(source.empty());
     ChooseSource(source);
@@ -515,7 +578,8 @@ TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag) {
     EXPECT_EQ(fixtures::ReadBytes(target), cut);
 }
 
-TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget) {
+TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget)
+{
     const std::string source = dir.file("text.mp3");
     fixtures::WriteBytes(source, Bytes(std::string(3000, 'a')));
     const std::string target = dir.file("cut.MP3");
@@ -527,7 +591,8 @@ TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget) {
     EXPECT_EQ(fixtures::ReadBytes(target), Bytes("an earlier cut"));
 }
 
-TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource) {
+TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource)
+{
     const std::string source = Mp3("song.mp3", 5);
     ASSERT_FALSE(source.empty());
     const std::vector<uint8_t> original = fixtures::ReadBytes(source);
@@ -540,7 +605,8 @@ TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource) {
 
 // --- The set-point buttons --------------------------------------------------------
 
-TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition) {
+TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition)
+{
     // No file in the player: no position, the fields stay.
     SetTimes({"7", "8", "9", "10", "11", "12"});
     Press(IDC_SET_START);
@@ -550,7 +616,8 @@ TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition) {
     const std::string source = Mp3("long.mp3", 70);
     ASSERT_FALSE(source.empty());
     ChooseSource(source);
-    ASSERT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
+                                kLoadTimeoutMs));
     ASSERT_NE(Media(), nullptr);
 
     // Real clicks on the buttons inside the player, at positions half-way

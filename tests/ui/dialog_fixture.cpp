@@ -2,7 +2,8 @@
 
 namespace uitest {
 
-void FocusOn(wxWindow* window) {
+void FocusOn(wxWindow* window)
+{
     wxWindow* top = wxGetTopLevelParent(window);
     top->Raise();
     // Without a window manager the keyboard follows the pointer.
@@ -13,7 +14,8 @@ void FocusOn(wxWindow* window) {
     WaitFor([window] { return wxWindow::FindFocus() == window; }, 1000);
 }
 
-void ClickAt(wxWindow* window, const wxPoint& point, int button) {
+void ClickAt(wxWindow* window, const wxPoint& point, int button)
+{
     wxUIActionSimulator sim;
     sim.MouseMove(window->ClientToScreen(point));
     Pump(30);
@@ -21,13 +23,15 @@ void ClickAt(wxWindow* window, const wxPoint& point, int button) {
     Pump(80);
 }
 
-void PressKey(int keyCode, int modifiers) {
+void PressKey(int keyCode, int modifiers)
+{
     wxUIActionSimulator sim;
     sim.Char(keyCode, modifiers);
     Pump(50);
 }
 
-void TypeText(const char* text) {
+void TypeText(const char* text)
+{
     wxUIActionSimulator sim;
     sim.Text(text);
     Pump(80);
@@ -35,7 +39,8 @@ void TypeText(const char* text) {
 
 }  // namespace uitest
 
-void CutterDlgTest::SetUp() {
+void CutterDlgTest::SetUp()
+{
     dlg = std::make_unique<CCutterDlg>();
     ASSERT_TRUE(dlg->CreateFromTemplate());
     dlg->Show();
@@ -43,8 +48,10 @@ void CutterDlgTest::SetUp() {
     uitest::Pump(100);
 }
 
-void CutterDlgTest::TearDown() {
-    if (dlg) dlg->Hide();
+void CutterDlgTest::TearDown()
+{
+    if (dlg)
+        dlg->Hide();
     dlg.reset();
     uitest::Pump(20);
 }

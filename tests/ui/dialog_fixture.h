@@ -32,7 +32,8 @@ protected:
     void TearDown() override;
 
     template <class T = wxWindow>
-    T* Control(int id) const {
+    T* Control(int id) const
+    {
         return wxDynamicCast(dlg->FindWindow(id), T);
     }
 

@@ -61,14 +61,16 @@ constexpr Row kMainDialogRows[] = {
 
 }  // namespace
 
-TEST(MainDialogTable, MatchesTheLayoutRowByRow) {
+TEST(MainDialogTable, MatchesTheLayoutRowByRow)
+{
     constexpr std::size_t kRows = sizeof kMainDialogRows / sizeof kMainDialogRows[0];
     static_assert(kRows == 40);
     ASSERT_EQ(kCutterDialog.count, kRows);
     for (std::size_t i = 0; i < kRows; ++i) {
         const Row& want = kMainDialogRows[i];
         const ControlTemplate& got = kCutterDialog.controls[i];
-        SCOPED_TRACE(testing::Message() << "row " << i << " (" << want.id << " \"" << want.text << "\")");
+        SCOPED_TRACE(testing::Message()
+                     << "row " << i << " (" << want.id << " \"" << want.text << "\")");
         EXPECT_EQ(got.id, want.id);
         EXPECT_EQ(std::string(got.text), want.text);
         EXPECT_EQ(got.x, want.x);

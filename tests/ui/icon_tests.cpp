@@ -2,7 +2,8 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/app_icon.h"
 
-TEST(MinimisedIcon, IsCentredRoundingHalvesTowardZero) {
+TEST(MinimisedIcon, IsCentredRoundingHalvesTowardZero)
+{
     struct Case {
         wxSize client;
         wxPoint origin;
@@ -19,7 +20,8 @@ TEST(MinimisedIcon, IsCentredRoundingHalvesTowardZero) {
     }
 }
 
-TEST(MainIcon, HoldsEverySizeFromTheCompiledInImages) {
+TEST(MainIcon, HoldsEverySizeFromTheCompiledInImages)
+{
     const wxIconBundle icons = LoadMainIcon();
     ASSERT_EQ(icons.GetIconCount(), 4u);
     for (int size : {16, 32, 48, 256}) {

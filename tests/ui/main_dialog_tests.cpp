@@ -15,22 +15,25 @@ constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_
 
 // The number of the control that holds the focus, counting every part of the
 // player as the player itself.
-int FocusedControl(const wxWindow& dlg) {
+int FocusedControl(const wxWindow& dlg)
+{
     wxWindow* focus = wxWindow::FindFocus();
-    if (!focus) return 0;
-    if (focus->GetId() == IDC_SET_START || focus->GetId() == IDC_SET_END) return focus->GetId();
+    if (!focus)
+        return 0;
+    if (focus->GetId() == IDC_SET_START || focus->GetId() == IDC_SET_END)
+        return focus->GetId();
     for (wxWindow* w = focus; w && w != &dlg; w = w->GetParent())
-        if (w->GetId() == IDC_PLAYER) return IDC_PLAYER;
+        if (w->GetId() == IDC_PLAYER)
+            return IDC_PLAYER;
     return focus->GetId();
 }
 
 }  // namespace
 
-TEST_F(CutterDlgTest, ControlsMatchTheTemplate) {
-    ExpectMatchesTemplate(*dlg, kCutterDialog);
-}
+TEST_F(CutterDlgTest, ControlsMatchTheTemplate) { ExpectMatchesTemplate(*dlg, kCutterDialog); }
 
-TEST_F(CutterDlgTest, CaptionFontAndIcon) {
+TEST_F(CutterDlgTest, CaptionFontAndIcon)
+{
     EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8("CorvaneV1.0  Halvern(" CORVANE_WEB_ADDRESS ")"));
     if (wxFontEnumerator::IsValidFacename("AR PL UMing CN")) {
         EXPECT_EQ(dlg->GetFont().GetFaceName(), "AR PL UMing CN");
@@ -45,15 +48,20 @@ TEST_F(CutterDlgTest, CaptionFontAndIcon) {
     EXPECT_EQ(dlg->GetIcons().GetIconCount(), 4u);
 }
 
-TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit) {
+TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit)
+{
     EXPECT_EQ(FocusedControl(*dlg), IDOK);
-    for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH}) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
-    for (int id : kTimeFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
-    for (int id : kTagFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH})
+        EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : kTimeFields)
+        EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : kTagFields)
+        EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
     EXPECT_EQ(dlg->GetDefaultItem(), Control(IDC_BROWSE_SOURCE));
 }
 
-TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder) {
+TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
+{
     // The Tab stops are the template's buttons, fields and player, in
     // template order. The player counts only while one of its own parts
     // can take the focus (its transport may be disabled with no file).
@@ -64,17 +72,18 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder) {
     std::vector<int> expected;
     for (const ControlTemplate& c : kCutterDialog) {
         switch (c.kind) {
-            case ControlKind::LabelLeft:
-            case ControlKind::LabelRight:
-            case ControlKind::GroupBox:
-            case ControlKind::UpDown:
-            case ControlKind::Icon:
-                break;
-            case ControlKind::Player:
-                if (playerFocusable) expected.push_back(c.id);
-                break;
-            default:
+        case ControlKind::LabelLeft:
+        case ControlKind::LabelRight:
+        case ControlKind::GroupBox:
+        case ControlKind::UpDown:
+        case ControlKind::Icon:
+            break;
+        case ControlKind::Player:
+            if (playerFocusable)
                 expected.push_back(c.id);
+            break;
+        default:
+            expected.push_back(c.id);
         }
     }
     ASSERT_EQ(expected.size(), playerFocusable ? 19u : 18u);
@@ -84,36 +93,47 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder) {
     for (int i = 0; i < 40; ++i) {
         wxWindow* before = wxWindow::FindFocus();
         uitest::PressKey(WXK_TAB);
-        ASSERT_TRUE(uitest::WaitFor([&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
+        ASSERT_TRUE(uitest::WaitFor(
+            [&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
             << "Tab left the focus on " << FocusedControl(*dlg);
         const int id = FocusedControl(*dlg);
-        if (id == IDOK) break;
-        if (id != visited.back()) visited.push_back(id);
+        if (id == IDOK)
+            break;
+        if (id != visited.back())
+            visited.push_back(id);
     }
     EXPECT_EQ(visited, expected);
     // The order the user reads: start hours come last of the times.
-    const auto at = [&](int id) { return std::find(visited.begin(), visited.end(), id) - visited.begin(); };
+    const auto at = [&](int id) {
+        return std::find(visited.begin(), visited.end(), id) - visited.begin();
+    };
     EXPECT_EQ(at(IDC_START_HOUR), at(IDC_END_SEC) + 1);
 }
 
-TEST_F(CutterDlgTest, ResetFieldsClearsAllButTheSource) {
+TEST_F(CutterDlgTest, ResetFieldsClearsAllButTheSource)
+{
     dlg->SetDlgItemText(IDC_SOURCE_PATH, "/music/a.mp3");
     dlg->SetDlgItemText(IDC_TARGET_PATH, "/music/b.mp3");
-    for (int id : kTimeFields) dlg->SetDlgItemText(id, "42");
-    for (int id : kTagFields) dlg->SetDlgItemText(id, "x");
+    for (int id : kTimeFields)
+        dlg->SetDlgItemText(id, "42");
+    for (int id : kTagFields)
+        dlg->SetDlgItemText(id, "x");
 
     dlg->ResetFields();
 
     EXPECT_EQ(dlg->GetDlgItemText(IDC_SOURCE_PATH), "/music/a.mp3");
     EXPECT_EQ(dlg->GetDlgItemText(IDC_TARGET_PATH), "");
-    for (int id : kTimeFields) EXPECT_EQ(dlg->GetDlgItemText(id), "0") << id;
-    for (int id : kTagFields) EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
+    for (int id : kTimeFields)
+        EXPECT_EQ(dlg->GetDlgItemText(id), "0") << id;
+    for (int id : kTagFields)
+        EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
 }
 
 // How a modal run of the main dialog ends.
 class CutterDlgRunTest : public ::testing::Test {};
 
-TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel) {
+TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel)
+{
     struct Case {
         const char* what;
         std::function<void(CCutterDlg&)> act;
@@ -139,7 +159,8 @@ TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel) {
          },
          wxID_CANCEL},
         {"close box", [](CCutterDlg& d) { d.Close(); }, wxID_CANCEL},
-        {"close from the window menu", [](CCutterDlg& d) { d.OnSysCommand(0xF060, 0); }, wxID_CANCEL},
+        {"close from the window menu", [](CCutterDlg& d) { d.OnSysCommand(0xF060, 0); },
+         wxID_CANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +169,8 @@ TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel) {
     }
 }
 
-TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton) {
+TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton)
+{
     int pressed = 0;
     // Bound handlers run before the dialog's own; this one takes the click.
     dlg->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { pressed = event.GetId(); });
@@ -156,7 +178,8 @@ TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton) {
         pressed = 0;
         uitest::FocusOn(Control(id));
         uitest::PressKey(WXK_RETURN);
-        EXPECT_TRUE(uitest::WaitFor([&] { return pressed != 0; }, 3000)) << "Enter in " << id << " pressed nothing";
+        EXPECT_TRUE(uitest::WaitFor([&] { return pressed != 0; }, 3000))
+            << "Enter in " << id << " pressed nothing";
         EXPECT_EQ(pressed, IDC_BROWSE_SOURCE) << "Enter in " << id;
     }
     EXPECT_TRUE(dlg->IsShown());

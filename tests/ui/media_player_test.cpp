@@ -17,7 +17,8 @@
 #include "ui/cutter_dlg.h"
 
 // Lets GoogleTest show rectangles in its messages.
-static void PrintTo(const wxRect& r, std::ostream* os) {
+static void PrintTo(const wxRect& r, std::ostream* os)
+{
     *os << r.x << "," << r.y << " " << r.width << "x" << r.height;
 }
 
@@ -30,7 +31,8 @@ constexpr int kLoadTimeoutMs = 20000;
 wxString Path(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-bool HasText(const CMediaplayer& player, const wxString& fragment) {
+bool HasText(const CMediaplayer& player, const wxString& fragment)
+{
     return playertest::PlayerTexts(player).Contains(fragment);
 }
 
@@ -41,7 +43,8 @@ protected:
 
     // The test files, encoded by lame on first use: ctest runs each test in a
     // process of its own.
-    static wxString Mp3(const char* name, double seconds) {
+    static wxString Mp3(const char* name, double seconds)
+    {
         const std::string path = s_dir->file(name);
         if (!std::filesystem::exists(path)) {
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -54,13 +57,16 @@ protected:
     static wxString BriefMp3() { return Mp3("brief.mp3", 3); }
     static wxString ChineseMp3() { return Mp3("歌曲/铃声 一.mp3", 5); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         m_host = new PlayerHost();
         m_host->Show();
         uitest::Pump(100);
     }
-    void TearDown() override {
-        if (m_host) m_host->Destroy();
+    void TearDown() override
+    {
+        if (m_host)
+            m_host->Destroy();
         uitest::Pump(50);
     }
 
@@ -68,7 +74,8 @@ protected:
     wxButton* playPause() { return playertest::OwnButtons(player()).at(0); }
     wxButton* stop() { return playertest::OwnButtons(player()).at(1); }
 
-    static void Click(wxButton* button) {
+    static void Click(wxButton* button)
+    {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         button->ProcessWindowEvent(click);
@@ -77,7 +84,8 @@ protected:
     // Seeks the media control itself, as a player's own display would.
     void SeekMedia(long ms) { playertest::MediaControl(player())->Seek(ms); }
 
-    bool WaitPosition(double seconds, double tolerance, int timeoutMs = 5000) {
+    bool WaitPosition(double seconds, double tolerance, int timeoutMs = 5000)
+    {
         return uitest::WaitFor(
             [&] {
                 const auto pos = player().GetCurrentPosition();
@@ -92,20 +100,23 @@ protected:
 
 std::unique_ptr<fixtures::TempDir> PlayerTest::s_dir;
 
-TEST(PlayerWithoutWindow, HasNoPositionAndOpensNothing) {
+TEST(PlayerWithoutWindow, HasNoPositionAndOpensNothing)
+{
     CMediaplayer unbound;
     EXPECT_FALSE(unbound.GetCurrentPosition().has_value());
     unbound.Open("/nonexistent.mp3");  // no window, no message, no crash
     EXPECT_FALSE(unbound.GetCurrentPosition().has_value());
 }
 
-TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen) {
+TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen)
+{
     EXPECT_FALSE(player().GetCurrentPosition().has_value());
     EXPECT_FALSE(playPause()->IsEnabled());
     EXPECT_FALSE(playertest::SeekSlider(player())->IsEnabled());
 }
 
-TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond) {
+TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond)
+{
     player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:01:30"); }, 2000))
@@ -117,10 +128,12 @@ TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond) {
     // The display truncates to whole seconds, as the set-point buttons do.
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:01:23 / 0:01:30"); }, 2000))
         << playertest::PlayerTexts(player());
-    EXPECT_TRUE(uitest::WaitFor([&] { return playertest::SeekSlider(player())->GetValue() == 83; }, 2000));
+    EXPECT_TRUE(
+        uitest::WaitFor([&] { return playertest::SeekSlider(player())->GetValue() == 83; }, 2000));
 }
 
-TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
+TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart)
+{
     player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     ASSERT_TRUE(playPause()->IsEnabled());
@@ -129,7 +142,8 @@ TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
 
     Click(playPause());
     EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U("暂停"); }, 3000));
-    EXPECT_TRUE(uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 0.6; }, 5000))
+    EXPECT_TRUE(
+        uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 0.6; }, 5000))
         << "position " << player().GetCurrentPosition().value_or(-1);
 
     Click(playPause());
@@ -137,14 +151,16 @@ TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart) {
     uitest::Pump(100);
     const double paused = player().GetCurrentPosition().value_or(-1);
     uitest::Pump(600);
-    EXPECT_NEAR(player().GetCurrentPosition().value_or(-1), paused, 0.05) << "paused playback moved";
+    EXPECT_NEAR(player().GetCurrentPosition().value_or(-1), paused, 0.05)
+        << "paused playback moved";
 
     Click(stop());
     EXPECT_TRUE(WaitPosition(0.0, 0.03));
     EXPECT_TRUE(playPause()->IsEnabled()) << "stop keeps the file ready";
 }
 
-TEST_F(PlayerTest, SliderSeeksToTheChosenSecond) {
+TEST_F(PlayerTest, SliderSeeksToTheChosenSecond)
+{
     player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     wxSlider* slider = playertest::SeekSlider(player());
@@ -165,35 +181,44 @@ TEST_F(PlayerTest, SliderSeeksToTheChosenSecond) {
     EXPECT_TRUE(WaitPosition(61.0, 0.03));
 }
 
-TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart) {
+TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart)
+{
     player().Open(BriefMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     Click(playPause());
-    ASSERT_TRUE(uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 1.0; }, 5000));
+    ASSERT_TRUE(
+        uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 1.0; }, 5000));
     EXPECT_TRUE(uitest::WaitFor(
-        [&] { return playPause()->GetLabel() == U("播放") && player().GetCurrentPosition().value_or(9) < 0.1; },
+        [&] {
+            return playPause()->GetLabel() == U("播放") &&
+                   player().GetCurrentPosition().value_or(9) < 0.1;
+        },
         8000))
         << "position " << player().GetCurrentPosition().value_or(-1);
     EXPECT_TRUE(playPause()->IsEnabled()) << "the file stays ready to play again";
 }
 
-TEST_F(PlayerTest, SecondOpenReplacesTheFirst) {
+TEST_F(PlayerTest, SecondOpenReplacesTheFirst)
+{
     player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     SeekMedia(50000);
     ASSERT_TRUE(WaitPosition(50.0, 0.03));
 
     player().Open(ShortMp3());
-    EXPECT_FALSE(player().GetCurrentPosition().has_value()) << "the earlier file's position is gone";
+    EXPECT_FALSE(player().GetCurrentPosition().has_value())
+        << "the earlier file's position is gone";
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001);
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:00:30"); }, 2000))
         << playertest::PlayerTexts(player());
 }
 
-TEST_F(PlayerTest, OpensAPathWithChineseCharacters) {
+TEST_F(PlayerTest, OpensAPathWithChineseCharacters)
+{
     player().Open(ChineseMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs)) << playertest::PlayerTexts(player());
+    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs))
+        << playertest::PlayerTexts(player());
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "/ 0:00:05"); }, 2000))
         << playertest::PlayerTexts(player());
 }
@@ -209,7 +234,8 @@ struct Unplayable {
 };
 constexpr Unplayable kUnplayable[] = {
     {"notes.mp3", Kind::File, "These are notes, not music.\n", "无法解码"},
-    {"random.mp3", Kind::File, "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed", "无法解码"},
+    {"random.mp3", Kind::File, "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed",
+     "无法解码"},
     {"empty.mp3", Kind::File, "", "文件是空的"},
     {"missing.mp3", Kind::Missing, nullptr, "文件不存在"},
     {"folder.mp3", Kind::Folder, nullptr, "文件夹"},
@@ -217,7 +243,8 @@ constexpr Unplayable kUnplayable[] = {
     {"pipe.mp3", Kind::Pipe, nullptr, "不是普通文件"},
 };
 
-TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile) {
+TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile)
+{
     for (const Unplayable& c : kUnplayable) {
         SCOPED_TRACE(c.name);
         player().Open(ShortMp3());
@@ -228,20 +255,24 @@ TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile) {
             const std::string text(c.contents);
             fixtures::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
         }
-        if (c.kind == Kind::Folder) std::filesystem::create_directory(path);
+        if (c.kind == Kind::Folder)
+            std::filesystem::create_directory(path);
         if (c.kind == Kind::Pipe) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         }
         player().Open(Path(path));
-        EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), U("无法播放")); }, kLoadTimeoutMs))
+        EXPECT_TRUE(
+            uitest::WaitFor([&] { return HasText(player(), U("无法播放")); }, kLoadTimeoutMs))
             << playertest::PlayerTexts(player());
         EXPECT_TRUE(HasText(player(), U(c.reason))) << playertest::PlayerTexts(player());
-        EXPECT_TRUE(uitest::WaitFor([&] { return !player().GetCurrentPosition().has_value(); }, 2000));
+        EXPECT_TRUE(
+            uitest::WaitFor([&] { return !player().GetCurrentPosition().has_value(); }, 2000));
         EXPECT_TRUE(uitest::WaitFor([&] { return !playPause()->IsEnabled(); }, 2000));
     }
 }
 
-TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree) {
+TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree)
+{
     const wxRect inside(player().GetClientSize());
     for (wxButton* foreign : {m_host->setStart, m_host->setEnd}) {
         SCOPED_TRACE(foreign->GetLabel().utf8_string());
@@ -249,17 +280,21 @@ TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree) {
         EXPECT_TRUE(inside.Contains(foreign->GetRect()));
         for (wxWindow* part : playertest::OwnParts(player())) {
             EXPECT_FALSE(part->GetRect().Intersects(foreign->GetRect()))
-                << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " at " << part->GetRect().x << ","
-                << part->GetRect().y << " " << part->GetRect().width << "x" << part->GetRect().height;
+                << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " at "
+                << part->GetRect().x << "," << part->GetRect().y << " " << part->GetRect().width
+                << "x" << part->GetRect().height;
         }
     }
     for (wxWindow* part : playertest::OwnParts(player())) {
-        EXPECT_TRUE(part->IsShownOnScreen()) << wxString(part->GetClassInfo()->GetClassName()).utf8_string();
-        EXPECT_TRUE(inside.Contains(part->GetRect())) << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " is clipped";
+        EXPECT_TRUE(part->IsShownOnScreen())
+            << wxString(part->GetClassInfo()->GetClassName()).utf8_string();
+        EXPECT_TRUE(inside.Contains(part->GetRect()))
+            << wxString(part->GetClassInfo()->GetClassName()).utf8_string() << " is clipped";
     }
 }
 
-TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
+TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks)
+{
     player().Open(LongMp3());
     ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
     m_host->Raise();
@@ -271,7 +306,12 @@ TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
         mouse.MouseMove(screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2));
         uitest::Pump(50);
         mouse.MouseClick();
-        EXPECT_TRUE(uitest::WaitFor([&] { return (foreign == m_host->setStart ? m_host->setStartClicks : m_host->setEndClicks) >= 1; }, 3000));
+        EXPECT_TRUE(uitest::WaitFor(
+            [&] {
+                return (foreign == m_host->setStart ? m_host->setStartClicks
+                                                    : m_host->setEndClicks) >= 1;
+            },
+            3000));
     }
     uitest::Pump(100);  // a second click from one press would land here
     EXPECT_EQ(m_host->setStartClicks, 1);
@@ -283,17 +323,20 @@ TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks) {
 // own window; the stand-in host holds it as a child window on the heap.
 class MemberHost : public wxDialog {
 public:
-    MemberHost() : wxDialog(nullptr, wxID_ANY, "member host") {
+    MemberHost() : wxDialog(nullptr, wxID_ANY, "member host")
+    {
         new wxButton(this, wxID_OK, "OK");  // more than one child: no stretching
-        player.Create(this, playertest::kPlayerId, wxRect(ConvertDialogToPixels(wxPoint(18, 65)),
-                                                          ConvertDialogToPixels(wxSize(316, 48))));
+        player.Create(
+            this, playertest::kPlayerId,
+            wxRect(ConvertDialogToPixels(wxPoint(18, 65)), ConvertDialogToPixels(wxSize(316, 48))));
     }
     CMediaplayer player;
 };
 
 // Destroying the dialog destroys the player with it, whatever the media
 // control is doing; nothing of the player runs afterwards.
-TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
+TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer)
+{
     struct Case {
         const char* name;
         bool member;
@@ -320,14 +363,16 @@ TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
         host->Show();
         bool playerGone = false;
         player->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
-            if (e.GetEventObject() == player) playerGone = true;
+            if (e.GetEventObject() == player)
+                playerGone = true;
             e.Skip();
         });
         player->Open(LongMp3());
         if (c.play) {
             ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs));
             Click(playertest::OwnButtons(*player).at(0));
-            ASSERT_TRUE(uitest::WaitFor([&] { return player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
+            ASSERT_TRUE(uitest::WaitFor(
+                [&] { return player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
         }
         host->Destroy();
         EXPECT_TRUE(uitest::WaitFor([&] { return playerGone; }, 2000));
@@ -337,7 +382,8 @@ TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer) {
 
 // The real main dialog: its player sits at control 1019's rectangle and holds
 // the set-point buttons, which stay visible and take real clicks.
-TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons) {
+TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons)
+{
     fixtures::TempDir dir;
     const std::string mp3 = fixtures::MakeMp3(dir, "song.mp3", 10, {"-b", "128"});
     ASSERT_FALSE(mp3.empty());
@@ -349,7 +395,8 @@ TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons) {
 
     auto* player = dynamic_cast<CMediaplayer*>(dlg->FindWindow(playertest::kPlayerId));
     ASSERT_NE(player, nullptr);
-    const wxRect expected(dlg->ConvertDialogToPixels(wxPoint(18, 65)), dlg->ConvertDialogToPixels(wxSize(316, 48)));
+    const wxRect expected(dlg->ConvertDialogToPixels(wxPoint(18, 65)),
+                          dlg->ConvertDialogToPixels(wxSize(316, 48)));
     EXPECT_EQ(player->GetRect(), expected);
 
     player->Open(Path(mp3));
@@ -369,7 +416,8 @@ TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons) {
             EXPECT_FALSE(part->GetRect().Intersects(button->GetRect()))
                 << wxString(part->GetClassInfo()->GetClassName()).utf8_string();
 
-        dlg->Bind(wxEVT_BUTTON, [&clicks, i](wxCommandEvent&) { ++clicks[i]; }, ids[i]);
+        dlg->Bind(
+            wxEVT_BUTTON, [&clicks, i](wxCommandEvent&) { ++clicks[i]; }, ids[i]);
         const wxRect screen = button->GetScreenRect();
         mouse.MouseMove(screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2));
         uitest::Pump(50);

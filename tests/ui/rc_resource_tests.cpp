@@ -30,12 +30,19 @@ struct Resource {
     std::vector<uint8_t> data;
 };
 
-uint16_t Word(const std::vector<uint8_t>& b, std::size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
-uint32_t Dword(const std::vector<uint8_t>& b, std::size_t at) { return uint32_t(Word(b, at)) | uint32_t(Word(b, at + 2)) << 16; }
+uint16_t Word(const std::vector<uint8_t>& b, std::size_t at)
+{
+    return uint16_t(b.at(at) | b.at(at + 1) << 8);
+}
+uint32_t Dword(const std::vector<uint8_t>& b, std::size_t at)
+{
+    return uint32_t(Word(b, at)) | uint32_t(Word(b, at + 2)) << 16;
+}
 std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
 
 // UTF-16 text as UTF-8 (the resources here hold no surrogate pairs).
-std::string Utf8(const std::u16string& s) {
+std::string Utf8(const std::u16string& s)
+{
     std::string out;
     for (char16_t c : s) {
         if (c < 0x80) {
@@ -54,19 +61,22 @@ std::string Utf8(const std::u16string& s) {
 
 // A type or name field of a resource header: 0xFFFF and a number, or a
 // zero-terminated UTF-16 name (reported as -1: this file uses numbers only).
-int ReadId(const std::vector<uint8_t>& b, std::size_t& at) {
+int ReadId(const std::vector<uint8_t>& b, std::size_t& at)
+{
     if (Word(b, at) == 0xFFFF) {
         const int id = Word(b, at + 2);
         at += 4;
         return id;
     }
-    while (Word(b, at) != 0) at += 2;
+    while (Word(b, at) != 0)
+        at += 2;
     at += 2;
     return -1;
 }
 
 // The resources of a 32-bit .res file, less its empty leading entry.
-std::vector<Resource> ReadResFile(const std::vector<uint8_t>& b) {
+std::vector<Resource> ReadResFile(const std::vector<uint8_t>& b)
+{
     std::vector<Resource> all;
     std::size_t at = 0;
     while (at + 8 <= b.size()) {
@@ -79,7 +89,8 @@ std::vector<Resource> ReadResFile(const std::vector<uint8_t>& b) {
         field = Align4(field);
         r.language = Word(b, field + 6);
         r.data.assign(b.begin() + at + headerSize, b.begin() + at + headerSize + dataSize);
-        if (dataSize != 0 || r.type != 0) all.push_back(r);
+        if (dataSize != 0 || r.type != 0)
+            all.push_back(r);
         at = Align4(at + headerSize + dataSize);
     }
     return all;
@@ -93,14 +104,16 @@ struct VersionNode {
     std::vector<VersionNode> children;
 };
 
-VersionNode ReadVersionNode(const std::vector<uint8_t>& b, std::size_t at) {
+VersionNode ReadVersionNode(const std::vector<uint8_t>& b, std::size_t at)
+{
     VersionNode node;
     const std::size_t length = Word(b, at);
     const std::size_t valueLength = Word(b, at + 2);
     const bool isText = Word(b, at + 4) == 1;
     std::size_t p = at + 6;
     std::u16string key;
-    for (; Word(b, p) != 0; p += 2) key += char16_t(Word(b, p));
+    for (; Word(b, p) != 0; p += 2)
+        key += char16_t(Word(b, p));
     node.key = Utf8(key);
     p = Align4(p + 2);
     const std::size_t valueBytes = isText ? valueLength * 2 : valueLength;
@@ -116,29 +129,36 @@ VersionNode ReadVersionNode(const std::vector<uint8_t>& b, std::size_t at) {
     return node;
 }
 
-const VersionNode* Child(const VersionNode& node, const std::string& key) {
+const VersionNode* Child(const VersionNode& node, const std::string& key)
+{
     for (const VersionNode& c : node.children)
-        if (c.key == key) return &c;
+        if (c.key == key)
+            return &c;
     return nullptr;
 }
 
 class CompiledResources : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // The set-up script installs it, so its absence is a fault of the machine, not a skip.
         if (fixtures::RunCommand(std::string("command -v ") + kWindres + " >/dev/null 2>&1") != 0)
-            FAIL() << kWindres << " is not installed (scripts/setup installs binutils-mingw-w64-i686)";
+            FAIL() << kWindres
+                   << " is not installed (scripts/setup installs binutils-mingw-w64-i686)";
         const std::string res = dir.file("corvane.res");
         // Any C preprocessor will do for the few macros the script uses.
-        const std::string command = "cd " + fixtures::ShellQuote(CORVANE_RES_DIR) + " && " + kWindres +
-                                    " --preprocessor=cpp -i corvane.rc -O res -o " + fixtures::ShellQuote(res);
+        const std::string command = "cd " + fixtures::ShellQuote(CORVANE_RES_DIR) + " && " +
+                                    kWindres + " --preprocessor=cpp -i corvane.rc -O res -o " +
+                                    fixtures::ShellQuote(res);
         ASSERT_EQ(fixtures::RunCommand(command), 0) << command;
         resources = ReadResFile(fixtures::ReadBytes(res));
     }
 
-    const Resource* Find(int type, int name) const {
+    const Resource* Find(int type, int name) const
+    {
         for (const Resource& r : resources)
-            if (r.type == type && r.name == name) return &r;
+            if (r.type == type && r.name == name)
+                return &r;
         return nullptr;
     }
 
@@ -148,29 +168,32 @@ protected:
 
 }  // namespace
 
-TEST_F(CompiledResources, EveryResourceIsChinesePrc) {
+TEST_F(CompiledResources, EveryResourceIsChinesePrc)
+{
     ASSERT_FALSE(resources.empty());
-    for (const Resource& r : resources) EXPECT_EQ(r.language, kChinesePrc) << "type " << r.type << " name " << r.name;
+    for (const Resource& r : resources)
+        EXPECT_EQ(r.language, kChinesePrc) << "type " << r.type << " name " << r.name;
 }
 
-TEST_F(CompiledResources, VersionBlockHoldsTheListedValues) {
+TEST_F(CompiledResources, VersionBlockHoldsTheListedValues)
+{
     const Resource* version = Find(kRtVersion, 1);
     ASSERT_TRUE(version);
     const VersionNode root = ReadVersionNode(version->data, 0);
     EXPECT_EQ(root.key, "VS_VERSION_INFO");
     ASSERT_EQ(root.value.size(), 52u);
     const auto fixed = [&](int i) { return Dword(root.value, 4 * i); };
-    EXPECT_EQ(fixed(0), 0xFEEF04BDu);                 // signature
-    EXPECT_EQ(fixed(2), 0x00010000u);                 // file version 1.0.
-    EXPECT_EQ(fixed(3), 0x00000003u);                 //   .0.3
-    EXPECT_EQ(fixed(4), 0x00000002u);                 // product version 0.2.
-    EXPECT_EQ(fixed(5), 0x00010000u);                 //   .1.0
-    EXPECT_EQ(fixed(6), 0x3Fu);                       // flags mask
-    EXPECT_EQ(fixed(7), 0u);                          // flags
-    EXPECT_EQ(fixed(8), 4u);                          // 32-bit Windows
-    EXPECT_EQ(fixed(9), 1u);                          // application
-    EXPECT_EQ(fixed(10), 0u);                         // subtype
-    EXPECT_EQ(fixed(11), 0u);                         // date
+    EXPECT_EQ(fixed(0), 0xFEEF04BDu);  // signature
+    EXPECT_EQ(fixed(2), 0x00010000u);  // file version 1.0.
+    EXPECT_EQ(fixed(3), 0x00000003u);  //   .0.3
+    EXPECT_EQ(fixed(4), 0x00000002u);  // product version 0.2.
+    EXPECT_EQ(fixed(5), 0x00010000u);  //   .1.0
+    EXPECT_EQ(fixed(6), 0x3Fu);        // flags mask
+    EXPECT_EQ(fixed(7), 0u);           // flags
+    EXPECT_EQ(fixed(8), 4u);           // 32-bit Windows
+    EXPECT_EQ(fixed(9), 1u);           // application
+    EXPECT_EQ(fixed(10), 0u);          // subtype
+    EXPECT_EQ(fixed(11), 0u);          // date
     EXPECT_EQ(fixed(12), 0u);
 
     const VersionNode* strings = Child(root, "StringFileInfo");
@@ -179,7 +202,8 @@ TEST_F(CompiledResources, VersionBlockHoldsTheListedValues) {
     const VersionNode& table = strings->children[0];
     EXPECT_EQ(table.key, "080403a8");
     std::map<std::string, std::string> values;
-    for (const VersionNode& v : table.children) values[v.key] = v.text;
+    for (const VersionNode& v : table.children)
+        values[v.key] = v.text;
     const std::map<std::string, std::string> expected = {
         {"CompanyName", CORVANE_WEB_ADDRESS}, {"FileDescription", "Halvern"},
         {"FileVersion", "1.0.0.0"},           {"InternalName", "corvane.exe"},
@@ -195,7 +219,8 @@ TEST_F(CompiledResources, VersionBlockHoldsTheListedValues) {
     EXPECT_EQ(translation->value, (std::vector<uint8_t>{0x04, 0x08, 0xA8, 0x03}));
 }
 
-TEST_F(CompiledResources, StringTableHoldsTheAboutItemAlone) {
+TEST_F(CompiledResources, StringTableHoldsTheAboutItemAlone)
+{
     // Strings are stored sixteen to a block; block n + 1 holds 16n .. 16n + 15.
     const Resource* block = Find(kRtString, IDS_ABOUTBOX / 16 + 1);
     ASSERT_TRUE(block);
@@ -203,7 +228,8 @@ TEST_F(CompiledResources, StringTableHoldsTheAboutItemAlone) {
     for (std::size_t at = 0; at < block->data.size() && strings.size() < 16;) {
         const std::size_t length = Word(block->data, at);
         std::u16string s;
-        for (std::size_t i = 0; i < length; ++i) s += char16_t(Word(block->data, at + 2 + 2 * i));
+        for (std::size_t i = 0; i < length; ++i)
+            s += char16_t(Word(block->data, at + 2 + 2 * i));
         strings.push_back(Utf8(s));
         at += 2 + 2 * length;
     }
@@ -211,11 +237,13 @@ TEST_F(CompiledResources, StringTableHoldsTheAboutItemAlone) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(strings[i], i == IDS_ABOUTBOX % 16 ? "关于Corvane(&A)..." : "") << "string " << i;
     int tables = 0;
-    for (const Resource& r : resources) tables += r.type == kRtString;
+    for (const Resource& r : resources)
+        tables += r.type == kRtString;
     EXPECT_EQ(tables, 1);
 }
 
-TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits) {
+TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits)
+{
     const Resource* group = Find(kRtGroupIcon, IDR_MAINFRAME);
     ASSERT_TRUE(group);
     const std::vector<uint8_t>& g = group->data;
@@ -236,14 +264,17 @@ TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits) {
     }
 }
 
-TEST_F(CompiledResources, ManifestAsksForCommonControls6) {
+TEST_F(CompiledResources, ManifestAsksForCommonControls6)
+{
     const Resource* manifest = Find(kRtManifest, 1);
     ASSERT_TRUE(manifest);
-    EXPECT_EQ(manifest->data, fixtures::ReadBytes(std::string(CORVANE_RES_DIR) + "/corvane.manifest"));
+    EXPECT_EQ(manifest->data,
+              fixtures::ReadBytes(std::string(CORVANE_RES_DIR) + "/corvane.manifest"));
     const std::string xml(manifest->data.begin(), manifest->data.end());
-    for (const char* part : {"manifestVersion=\"1.0\"", "name=\"Microsoft.Windows.Corvane\"",
-                             "processorArchitecture=\"X86\"", "<description>在此说明应用程序</description>",
-                             "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-                             "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "standalone=\"yes\""})
+    for (const char* part :
+         {"manifestVersion=\"1.0\"", "name=\"Microsoft.Windows.Corvane\"",
+          "processorArchitecture=\"X86\"", "<description>在此说明应用程序</description>",
+          "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+          "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "standalone=\"yes\""})
         EXPECT_NE(xml.find(part), std::string::npos) << part;
 }

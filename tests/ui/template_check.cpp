@@ -14,10 +14,13 @@
 
 namespace {
 
-const ControlTemplate* HostOf(const DialogTemplate& tmpl, const ControlTemplate& c) {
+const ControlTemplate* HostOf(const DialogTemplate& tmpl, const ControlTemplate& c)
+{
     for (const ControlTemplate& host : tmpl) {
-        if (host.kind != ControlKind::Player || &host == &c) continue;
-        if (c.x >= host.x && c.y >= host.y && c.x + c.w <= host.x + host.w && c.y + c.h <= host.y + host.h)
+        if (host.kind != ControlKind::Player || &host == &c)
+            continue;
+        if (c.x >= host.x && c.y >= host.y && c.x + c.w <= host.x + host.w &&
+            c.y + c.h <= host.y + host.h)
             return &host;
     }
     return nullptr;
@@ -25,66 +28,68 @@ const ControlTemplate* HostOf(const DialogTemplate& tmpl, const ControlTemplate&
 
 bool Near(int a, int b) { return std::abs(a - b) <= 1; }
 
-void ExpectKind(const wxDialog& dlg, const ControlTemplate& c, wxWindow* w, wxWindow* previous) {
+void ExpectKind(const wxDialog& dlg, const ControlTemplate& c, wxWindow* w, wxWindow* previous)
+{
     switch (c.kind) {
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton: {
-            auto* button = wxDynamicCast(w, wxButton);
-            ASSERT_TRUE(button) << "not a button";
-            EXPECT_EQ(button->GetLabel().utf8_string(), c.text);
-            EXPECT_EQ(dlg.GetDefaultItem() == button, c.kind == ControlKind::DefPushButton);
-            break;
-        }
-        case ControlKind::PathField:
-        case ControlKind::TimeField:
-        case ControlKind::TagField: {
-            auto* edit = wxDynamicCast(w, wxTextCtrl);
-            ASSERT_TRUE(edit) << "not an edit";
-            EXPECT_EQ(edit->GetValue().utf8_string(), "") << "a field holds text at start";
-            EXPECT_EQ(edit->IsEditable(), c.kind != ControlKind::PathField);
-            EXPECT_EQ(edit->HasFlag(wxTE_RIGHT), c.kind == ControlKind::TimeField);
-            EXPECT_FALSE(edit->IsMultiLine());
-            break;
-        }
-        case ControlKind::UpDown: {
-            auto* upDown = dynamic_cast<CUpDown*>(w);
-            ASSERT_TRUE(upDown) << "not an up-down";
-            EXPECT_EQ(upDown->GetBuddy(), previous) << "buddy is not the control before it";
-            break;
-        }
-        case ControlKind::LabelLeft:
-        case ControlKind::LabelRight: {
-            auto* label = wxDynamicCast(w, wxStaticText);
-            ASSERT_TRUE(label) << "not a label";
-            // Long labels are shown wrapped; the text is the same.
-            wxString shown = label->GetLabel();
-            shown.Replace("\n", "");
-            EXPECT_EQ(shown.utf8_string(), c.text);
-            EXPECT_EQ(label->HasFlag(wxALIGN_RIGHT), c.kind == ControlKind::LabelRight);
-            break;
-        }
-        case ControlKind::GroupBox: {
-            auto* box = wxDynamicCast(w, wxStaticBox);
-            ASSERT_TRUE(box) << "not a group box";
-            EXPECT_EQ(box->GetLabel().utf8_string(), c.text);
-            EXPECT_TRUE(box->GetChildren().empty()) << "a group box must not parent controls";
-            break;
-        }
-        case ControlKind::Player:
-            EXPECT_TRUE(dynamic_cast<CMediaplayer*>(w)) << "not the player";
-            break;
-        case ControlKind::Icon: {
-            auto* icon = wxDynamicCast(w, wxStaticBitmap);
-            ASSERT_TRUE(icon) << "not a picture";
-            EXPECT_TRUE(icon->GetBitmap().IsOk());
-            break;
-        }
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = wxDynamicCast(w, wxButton);
+        ASSERT_TRUE(button) << "not a button";
+        EXPECT_EQ(button->GetLabel().utf8_string(), c.text);
+        EXPECT_EQ(dlg.GetDefaultItem() == button, c.kind == ControlKind::DefPushButton);
+        break;
+    }
+    case ControlKind::PathField:
+    case ControlKind::TimeField:
+    case ControlKind::TagField: {
+        auto* edit = wxDynamicCast(w, wxTextCtrl);
+        ASSERT_TRUE(edit) << "not an edit";
+        EXPECT_EQ(edit->GetValue().utf8_string(), "") << "a field holds text at start";
+        EXPECT_EQ(edit->IsEditable(), c.kind != ControlKind::PathField);
+        EXPECT_EQ(edit->HasFlag(wxTE_RIGHT), c.kind == ControlKind::TimeField);
+        EXPECT_FALSE(edit->IsMultiLine());
+        break;
+    }
+    case ControlKind::UpDown: {
+        auto* upDown = dynamic_cast<CUpDown*>(w);
+        ASSERT_TRUE(upDown) << "not an up-down";
+        EXPECT_EQ(upDown->GetBuddy(), previous) << "buddy is not the control before it";
+        break;
+    }
+    case ControlKind::LabelLeft:
+    case ControlKind::LabelRight: {
+        auto* label = wxDynamicCast(w, wxStaticText);
+        ASSERT_TRUE(label) << "not a label";
+        // Long labels are shown wrapped; the text is the same.
+        wxString shown = label->GetLabel();
+        shown.Replace("\n", "");
+        EXPECT_EQ(shown.utf8_string(), c.text);
+        EXPECT_EQ(label->HasFlag(wxALIGN_RIGHT), c.kind == ControlKind::LabelRight);
+        break;
+    }
+    case ControlKind::GroupBox: {
+        auto* box = wxDynamicCast(w, wxStaticBox);
+        ASSERT_TRUE(box) << "not a group box";
+        EXPECT_EQ(box->GetLabel().utf8_string(), c.text);
+        EXPECT_TRUE(box->GetChildren().empty()) << "a group box must not parent controls";
+        break;
+    }
+    case ControlKind::Player:
+        EXPECT_TRUE(dynamic_cast<CMediaplayer*>(w)) << "not the player";
+        break;
+    case ControlKind::Icon: {
+        auto* icon = wxDynamicCast(w, wxStaticBitmap);
+        ASSERT_TRUE(icon) << "not a picture";
+        EXPECT_TRUE(icon->GetBitmap().IsOk());
+        break;
+    }
     }
 }
 
 }  // namespace
 
-std::vector<wxWindow*> WindowsInTemplateOrder(const wxDialog& dlg, const DialogTemplate& tmpl) {
+std::vector<wxWindow*> WindowsInTemplateOrder(const wxDialog& dlg, const DialogTemplate& tmpl)
+{
     std::vector<wxWindow*> windows;
     const wxWindowList& children = dlg.GetChildren();
     auto next = children.begin();
@@ -102,13 +107,15 @@ std::vector<wxWindow*> WindowsInTemplateOrder(const wxDialog& dlg, const DialogT
     return windows;
 }
 
-void ExpectMatchesTemplate(const wxDialog& dlg, const DialogTemplate& tmpl) {
+void ExpectMatchesTemplate(const wxDialog& dlg, const DialogTemplate& tmpl)
+{
     const std::vector<wxWindow*> windows = WindowsInTemplateOrder(dlg, tmpl);
     ASSERT_EQ(windows.size(), tmpl.count);
     for (std::size_t i = 0; i < tmpl.count; ++i) {
         const ControlTemplate& c = tmpl.controls[i];
         wxWindow* w = windows[i];
-        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " " << c.name << " \"" << c.text << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << "control #" << i + 1 << " " << c.name << " \"" << c.text << "\"");
         ASSERT_TRUE(w) << "missing";
         if (c.id != -1) {
             EXPECT_EQ(w->GetId(), c.id);

@@ -18,8 +18,10 @@ bool g_realModal = false;
 // expected fails the running test and is answered with cancel.
 class UnexpectedModalHook : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog* dlg) override {
-        if (g_realModal) return wxID_NONE;
+    int Enter(wxDialog* dlg) override
+    {
+        if (g_realModal)
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog: " << dlg->GetTitle().utf8_string();
         return wxID_CANCEL;
     }
@@ -37,17 +39,20 @@ public:
 
 namespace uitest {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
     wxStopWatch watch;
     while (!done()) {
-        if (watch.Time() > timeoutMs) return done();
+        if (watch.Time() > timeoutMs)
+            return done();
         wxYield();
         wxMilliSleep(5);
     }
     return true;
 }
 
-void Pump(int ms) {
+void Pump(int ms)
+{
     wxStopWatch watch;
     while (watch.Time() < ms) {
         wxYield();
@@ -55,11 +60,13 @@ void Pump(int ms) {
     }
 }
 
-int RunModal(wxDialog& dlg, const std::function<void()>& act, int timeoutMs) {
+int RunModal(wxDialog& dlg, const std::function<void()>& act, int timeoutMs)
+{
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&dlg](wxTimerEvent&) {
         ADD_FAILURE() << "modal dialog still open: " << dlg.GetTitle().utf8_string();
-        if (dlg.IsModal()) dlg.EndModal(wxID_ABORT);
+        if (dlg.IsModal())
+            dlg.EndModal(wxID_ABORT);
     });
     watchdog.StartOnce(timeoutMs);
     dlg.CallAfter([&dlg, act] {
@@ -76,10 +83,12 @@ int RunModal(wxDialog& dlg, const std::function<void()>& act, int timeoutMs) {
 
 }  // namespace uitest
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest's discovery) needs no display.
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     // No test needs a real sound output: GStreamer's automatic choice falls
     // back on a silent sink that keeps real time. A JACK client, though, can
     // block for ever on the lock of its metadata store when an earlier process

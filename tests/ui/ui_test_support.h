@@ -17,12 +17,15 @@ class GTestModalHook;
 class GTestModalHook : public wxTestingModalHook {
 public:
     GTestModalHook(const char* file = nullptr, int line = 0, const char* func = nullptr)
-        : wxTestingModalHook(file, line, func) {}
+        : wxTestingModalHook(file, line, func)
+    {
+    }
 
 protected:
     // A dialog nobody expected has been reported; answering it with cancel
     // instead of showing it keeps the test from waiting on it forever.
-    int Enter(wxDialog* dlg) override {
+    int Enter(wxDialog* dlg) override
+    {
         const int answer = wxTestingModalHook::Enter(dlg);
         return answer == wxID_NONE ? wxID_CANCEL : answer;
     }
