@@ -3,9 +3,7 @@
 #include "cli/header_words.h"
 #include "cli/time_text.h"
 #include "core/block_buffer.h"
-#include "core/file_kind.h"
-#include "core/file_seek.h"
-#include "core/frame_header.h"
+#include "core/source_probe.h"
 #include "core/segment_cutter.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -18,37 +16,6 @@
 #include <iomanip>
 
 namespace {
-
-// What the cutter reads of a source before it decides anything.
-struct SourceStart {
-    int64_t size = 0;
-    uint8_t block[BLOCK_SIZE] = {};
-    int32_t count = 0;
-};
-
-bool ReadSourceStart(const std::string& path, SourceStart& start, std::string& error)
-{
-    // The cutter refuses these too; opening a FIFO would wait for a writer.
-    if (IsNonRegularFile(path)) {
-        error = "the source is not a regular file: " + path;
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open the source: " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    start.count = static_cast<int32_t>(std::fread(start.block, 1, BLOCK_SIZE, file));
-    bool ok = !std::ferror(file);
-    if (!ok) {
-        error = "cannot read the source: " + path + ": " + std::strerror(errno);
-    } else if (SeekFile(file, 0, SEEK_END) != 0 || (start.size = TellFile(file)) < 0) {
-        error = "cannot find the size of the source: " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    std::fclose(file);
-    return ok;
-}
 
 // "key:" aligned to one column; an empty value leaves no trailing blanks.
 void Line(std::ostream& out, const char* key, const std::string& value)
@@ -72,11 +39,6 @@ std::string HexBytes(const uint8_t* bytes, int32_t count)
     return text;
 }
 
-bool HasSyncPairAtZero(const SourceStart& start)
-{
-    return start.count >= 2 && start.block[0] == 0xFF && (start.block[1] & 0x01) != 0;
-}
-
 // What the cutter searches: its first block, or the whole of a shorter file.
 std::string SearchedBytes(int32_t count)
 {
@@ -87,29 +49,20 @@ std::string SearchedBytes(int32_t count)
 }
 
 // Why the decoder gave no length, in the order it tests.
-std::string NoLengthReason(const FrameHeader& header, int32_t available, int32_t syncOffset,
-                           int32_t length)
+std::string NoLengthReason(const SourceProbe& probe)
 {
-    if (available < 4) {
-        return "fewer than 4 bytes at offset " + std::to_string(syncOffset);
+    const std::string at = " at offset " + std::to_string(probe.headerOffset);
+    switch (probe.header.status) {
+    case HeaderStatus::TooShort:
+        return "fewer than 4 bytes" + at;
+    case HeaderStatus::NoSync:
+        return "no MPEG frame header" + at;
+    case HeaderStatus::FreeFormatUnconfirmed:
+        return std::string(DescribeHeaderStatus(probe.header.status)) + " within " +
+               SearchedBytes(probe.searched);
+    default:
+        return DescribeHeaderStatus(probe.header.status);
     }
-    if (header.versionKind == 0) {
-        return "no MPEG frame header at offset " + std::to_string(syncOffset);
-    }
-    if (header.layer == 0) {
-        return "reserved layer";
-    }
-    if (header.bitrateIndex == 15) {
-        return "forbidden bitrate index";
-    }
-    if (header.bitrateIndex == 0) {
-        return "free format, and no frame length confirmed within " +
-               SearchedBytes(syncOffset + available);
-    }
-    if (length < 0) {
-        return "reserved sample rate";
-    }
-    return "no usable header";
 }
 
 void WriteHeader(std::ostream& out, const FrameHeader& header)
@@ -155,37 +108,38 @@ void WriteTag(std::ostream& out, const std::string& path)
 
 bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& error)
 {
-    SourceStart start;
-    if (!ReadSourceStart(path, start, error)) {
+    // The very probe the cutter runs on its first block.
+    const SourceProbe probe = ProbeSource(path);
+    if (!probe.open.ok()) {
+        error = probe.open.status == OpenStatus::NotRegularFile
+                    ? "the source is not a regular file: " + path
+                    : "cannot open the source: " + path + ": " + DescribeOpenFailure(probe.open);
+        return false;
+    }
+    if (probe.readError != 0) {
+        error = "cannot read the source: " + path + ": " + std::strerror(probe.readError);
         return false;
     }
     Line(out, "source", path);
-    Line(out, "size", std::to_string(start.size) + " bytes");
+    Line(out, "size", std::to_string(probe.size) + " bytes");
 
-    // The same search and decode the cutter runs on its first block.
-    const int32_t syncOffset = FindFrameSync(start.block, start.count);
-    if (syncOffset > 0 || HasSyncPairAtZero(start)) {
-        Line(out, "first sync", "offset " + std::to_string(syncOffset));
+    if (probe.sync) {
+        Line(out, "first sync", "offset " + std::to_string(*probe.sync));
     } else {
         Line(out, "first sync",
-             "none in " + SearchedBytes(start.count) + "; the cutter tries offset 0");
+             "none in " + SearchedBytes(probe.searched) + "; the cutter tries offset 0");
     }
-    const int32_t available = start.count - syncOffset;
-    FrameHeader header{};
-    const int32_t length =
-        DecodeFrameHeader(start.block + syncOffset, static_cast<uint32_t>(available), header);
-    Line(
-        out, "header bytes",
-        available > 0 ? HexBytes(start.block + syncOffset, available < 4 ? available : 4) : "none");
-    if (header.versionKind != 0) {
-        WriteHeader(out, header);
+    Line(out, "header bytes",
+         probe.headerByteCount > 0 ? HexBytes(probe.headerBytes, probe.headerByteCount) : "none");
+    if (probe.header.fields.versionKind != 0) {
+        WriteHeader(out, probe.header.fields);
     }
 
-    bool ok = length > 0;
+    const bool ok = probe.usable();
     if (ok) {
-        WriteLength(out, length, syncOffset, start.size);
+        WriteLength(out, probe.frameLength(), probe.headerOffset, probe.size);
     } else {
-        const std::string reason = NoLengthReason(header, available, syncOffset, length);
+        const std::string reason = NoLengthReason(probe);
         Line(out, "frame length", "none: " + reason + "; a cut would fail");
         error = "no usable MPEG frame at the start (" + reason + "): " + path;
     }

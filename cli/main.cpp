@@ -43,12 +43,16 @@ int RunCut(const CliOptions& options)
 {
     const TagRecord tag = MakeCutTag(Utf8ToGbk(options.title), Utf8ToGbk(options.artist),
                                      Utf8ToGbk(options.album), Utf8ToGbk(options.comment));
+    int systemError = 0;
     const CutResult result =
         CutSegmentWithReason(options.source, options.target, options.startSeconds,
-                             options.endSeconds, options.noTag ? nullptr : &tag);
+                             options.endSeconds, options.noTag ? nullptr : &tag, &systemError);
     if (result != CutResult::Ok) {
-        return Fail(EXIT_FAILED,
-                    std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options));
+        std::string message =
+            std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options);
+        if (systemError != 0)
+            message += std::string(": ") + std::strerror(systemError);
+        return Fail(EXIT_FAILED, message);
     }
     return EXIT_OK;
 }

@@ -1,12 +1,14 @@
 #include "core/segment_cutter.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/block_buffer.h"
-#include "core/file_kind.h"
 #include "core/file_seek.h"
-#include "core/frame_header.h"
+#include "core/frame_probe.h"
 #include "core/owned_stream.h"
+#include "core/source_file.h"
+#include "core/source_probe.h"
 #include "core/target_file.h"
 #include "tags/tag_record.h"
 
@@ -24,6 +26,26 @@ int64_t TimeToOffset(int32_t syncOffset, int32_t frameLength, int32_t seconds)
     return syncOffset + static_cast<int64_t>(frames * FRAMES_PER_SECOND);
 }
 
+// Hands the system's error number of a failure to the caller that asked for it.
+class SystemErrorNote {
+public:
+    explicit SystemErrorNote(int* out) : m_out(out)
+    {
+        if (m_out)
+            *m_out = 0;
+    }
+    // `error` defaults to errno as the failed call left it.
+    CutResult Fail(CutResult result, int error = errno)
+    {
+        if (m_out)
+            *m_out = error;
+        return result;
+    }
+
+private:
+    int* m_out;
+};
+
 bool WriteAll(std::FILE* file, const uint8_t* data, size_t count)
 {
     return std::fwrite(data, 1, count, file) == count;
@@ -33,11 +55,7 @@ bool WriteAll(std::FILE* file, const uint8_t* data, size_t count)
 
 int32_t FindFrameSync(const uint8_t* block, int32_t count)
 {
-    for (int32_t a = 0; a + 1 < count; ++a) {
-        if (block[a] == 0xFF && (block[a + 1] & 0x01) != 0)
-            return a;
-    }
-    return 0;
+    return FindSyncPair(block, count).value_or(0);
 }
 
 const char* DescribeCutResult(CutResult result)
@@ -64,29 +82,28 @@ const char* DescribeCutResult(CutResult result)
 }
 
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
-                               int32_t startSeconds, int32_t endSeconds, const TagRecord* tag)
+                               int32_t startSeconds, int32_t endSeconds, const TagRecord* tag,
+                               int* systemError)
 {
-    // Opening a FIFO for reading waits for a writer; devices and folders have
-    // no stretch to cut.
-    if (IsNonRegularFile(sourcePath))
-        return CutResult::SourceUnreadable;
+    SystemErrorNote note(systemError);
     OwnedStream source;
-    if (!source.Open(sourcePath, "rb", SourceStreamBuffer))
-        return CutResult::SourceUnreadable;
+    const SourceOpenResult opened = OpenSourceFile(sourcePath, source, SourceStreamBuffer);
+    if (!opened.ok())
+        return note.Fail(CutResult::SourceUnreadable, opened.systemError);
     // Writing over the source would empty it before it is read.
     if (SameFile(sourcePath, targetPath))
         return CutResult::TargetIsSource;
 
+    errno = 0;
     const int32_t firstCount =
         static_cast<int32_t>(std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get()));
     if (std::ferror(source.get()))
-        return CutResult::ReadFailed;
-    const int32_t syncOffset = FindFrameSync(BlockBuffer, firstCount);
-    FrameHeader header;
-    const int32_t frameLength = DecodeFrameHeader(
-        BlockBuffer + syncOffset, static_cast<uint32_t>(firstCount - syncOffset), header);
-    if (frameLength <= 0)
+        return note.Fail(CutResult::ReadFailed);
+    const SourceProbe probe = ProbeFirstBlock(BlockBuffer, firstCount);
+    if (!probe.usable())
         return CutResult::NoFrame;
+    const int32_t syncOffset = probe.headerOffset;
+    const int32_t frameLength = probe.frameLength();
 
     const int64_t startOffset = TimeToOffset(syncOffset, frameLength, startSeconds);
     const int64_t endOffset = TimeToOffset(syncOffset, frameLength, endSeconds);
@@ -99,26 +116,27 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
     const int32_t blockCount =
         static_cast<int32_t>(std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get()));
     if (std::ferror(source.get()))
-        return CutResult::ReadFailed;
+        return note.Fail(CutResult::ReadFailed);
     if (blockCount == 0)
         return CutResult::NothingToCopy;
 
     TargetFile target(targetPath);
+    errno = 0;
     if (!target.Open())
-        return CutResult::TargetUnwritable;
+        return note.Fail(CutResult::TargetUnwritable);
 
     // The stretch begins at the first sync pair of its block.
     const int32_t blockSync = FindFrameSync(BlockBuffer, blockCount);
     const size_t firstShare = static_cast<size_t>(blockCount - blockSync);
     if (!WriteAll(target.get(), BlockBuffer + blockSync, firstShare))
-        return CutResult::WriteFailed;
+        return note.Fail(CutResult::WriteFailed);
     int64_t writtenCount = static_cast<int64_t>(firstShare);
 
     // The second block is always read whole, however short the stretch.
     size_t n = std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get());
     while (n > 0) {
         if (!WriteAll(target.get(), BlockBuffer, n))
-            return CutResult::WriteFailed;
+            return note.Fail(CutResult::WriteFailed);
         writtenCount += static_cast<int64_t>(n);
         const int64_t next =
             writtenCount + BLOCK_SIZE <= stretchLength ? BLOCK_SIZE : stretchLength - writtenCount;
@@ -127,14 +145,15 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
         n = std::fread(BlockBuffer, 1, static_cast<size_t>(next), source.get());
     }
     if (std::ferror(source.get()))
-        return CutResult::ReadFailed;
+        return note.Fail(CutResult::ReadFailed);
 
     if (tag && tag->Render(BlockBuffer, TAG_SIZE)) {
         if (!WriteAll(target.get(), BlockBuffer, TAG_SIZE))
-            return CutResult::WriteFailed;
+            return note.Fail(CutResult::WriteFailed);
     }
+    errno = 0;
     if (!target.Commit())
-        return CutResult::WriteFailed;
+        return note.Fail(CutResult::WriteFailed);
     return CutResult::Ok;
 }
 

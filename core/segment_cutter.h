@@ -32,8 +32,11 @@ enum class CutResult {
 const char* DescribeCutResult(CutResult result);
 
 // Cuts and tells why a cut failed. `tag` may be null: then no tag is appended.
+// `systemError`, when given, receives the system's error number behind a
+// failure to open, read or write (0 when there is none, or it is unknown).
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
-                               int32_t startSeconds, int32_t endSeconds, const TagRecord* tag);
+                               int32_t startSeconds, int32_t endSeconds, const TagRecord* tag,
+                               int* systemError = nullptr);
 
 // True when the target holds the stretch (and the tag, when one is given).
 bool CutSegment(std::string sourcePath, std::string targetPath, int32_t startSeconds,

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "core/block_buffer.h"
-#include "core/file_kind.h"
+#include "core/owned_stream.h"
+#include "core/source_file.h"
 #include "core/file_seek.h"
 
 namespace {
@@ -63,20 +64,16 @@ bool TagRecord::Render(uint8_t* out, int32_t size) const
 
 std::unique_ptr<TagRecord> ReadFileTag(std::string path)
 {
-    // A FIFO would block the open; a device or a folder holds no tag.
-    if (IsNonRegularFile(path))
-        return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    OwnedStream file;
+    if (!OpenSourceFile(path, file, nullptr).ok())
         return nullptr;
     std::unique_ptr<TagRecord> record;
     // Positioning fails for a file shorter than the tag.
-    if (SeekFile(file, -BLOCK_BYTES, SEEK_END) == 0 &&
-        std::fread(BlockBuffer, 1, BLOCK_BYTES, file) == static_cast<size_t>(BLOCK_BYTES)) {
+    if (SeekFile(file.get(), -BLOCK_BYTES, SEEK_END) == 0 &&
+        std::fread(BlockBuffer, 1, BLOCK_BYTES, file.get()) == static_cast<size_t>(BLOCK_BYTES)) {
         record = std::make_unique<TagRecord>(BlockBuffer);
         if (!record->present)
             record.reset();
     }
-    std::fclose(file);
     return record;
 }

@@ -202,7 +202,7 @@ std::vector<ExitCase> ExitCases()
         // The cut or the report fails: exit 1, naming the offending file.
         {{"missing.mp3", "out.mp3", "0", "2"},
          1,
-         Reason(CutResult::SourceUnreadable, "missing.mp3"),
+         Reason(CutResult::SourceUnreadable, "missing.mp3") + ": No such file or directory",
          true,
          ""},
         {{"notes.txt", "out.mp3", "0", "2"}, 1, Reason(CutResult::NoFrame, "notes.txt"), true, ""},
@@ -214,7 +214,8 @@ std::vector<ExitCase> ExitCases()
          ""},
         {{"in.mp3", "no-such-folder/out.mp3", "0", "2"},
          1,
-         Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3"),
+         Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3") +
+             ": No such file or directory",
          true,
          ""},
         {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"},

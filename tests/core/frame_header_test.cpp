@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/frame_header.h"
+#include "core/frame_probe.h"
 #include "tests/core/synthetic_stream.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct DecodeCase {
     std::vector<uint8_t> bytes;
     int32_t expectedLength;
     int32_t expectedVersionKind;
+    HeaderStatus expectedStatus;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -30,29 +32,53 @@ TEST_P(DecodeLength, GivesTheFrameLengthWithoutPadding)
     EXPECT_EQ(DecodeFrameHeader(bytes.data(), static_cast<uint32_t>(bytes.size()), header),
               c.expectedLength);
     EXPECT_EQ(header.versionKind, c.expectedVersionKind);
+    // The typed probe names what the bare number encodes.
+    const HeaderProbe probe = ProbeHeader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_EQ(probe.status, c.expectedStatus);
+    EXPECT_EQ(probe.decoderResult, c.expectedLength);
+    EXPECT_EQ(probe.frameLength, probe.ok() ? c.expectedLength : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, DecodeLength,
-    testing::Values(DecodeCase{"Mpeg1Layer3_128k_44100", {0xFF, 0xFB, 0x90, 0x64}, 417, 1},
-                    DecodeCase{"PaddingIsNeverAdded", {0xFF, 0xFB, 0x92, 0x64}, 417, 1},
-                    DecodeCase{"Mpeg2Layer3_64k_22050", {0xFF, 0xF3, 0x80, 0x00}, 208, 1},
-                    DecodeCase{"Mpeg25Layer3_32k_8000", {0xFF, 0xE3, 0x48, 0x00}, 288, 2},
-                    DecodeCase{"Mpeg25Layer3UsesTheDoubleFactor", {0xFF, 0xE3, 0x80, 0x00}, 417, 2},
-                    DecodeCase{"Mpeg1Layer1_384k_44100", {0xFF, 0xFF, 0xC0, 0x00}, 416, 1},
-                    DecodeCase{"Mpeg1Layer1_32k_32000", {0xFF, 0xFF, 0x18, 0x00}, 48, 1},
-                    DecodeCase{"Mpeg1Layer2_192k_48000", {0xFF, 0xFD, 0xA4, 0x00}, 576, 1},
-                    DecodeCase{"Mpeg2Layer2_64k_22050", {0xFF, 0xF5, 0x80, 0x00}, 417, 1},
-                    DecodeCase{"Mpeg25Layer2ComputedAsMpeg2", {0xFF, 0xE5, 0x80, 0x00}, 417, 2},
-                    DecodeCase{"Kind2WithId1ReadsTheId1Rows", {0xFF, 0xEB, 0x90, 0x64}, 417, 2},
-                    DecodeCase{"ForbiddenBitrateIndex", {0xFF, 0xFB, 0xF0, 0x00}, 0, 1},
-                    DecodeCase{"ReservedSampleRateLayer3", {0xFF, 0xFB, 0x9C, 0x00}, -369, 1},
-                    DecodeCase{"ReservedSampleRateLayer1", {0xFF, 0xFF, 0xCC, 0x00}, -368, 1},
-                    DecodeCase{"ReservedLayer", {0xFF, 0xF9, 0x00, 0x00}, 0, 1},
-                    DecodeCase{"SyncNibbleD", {0xFF, 0xD3, 0x00, 0x00}, 0, 0},
-                    DecodeCase{"FirstByteNotFF", {0xFE, 0xFB, 0x90, 0x64}, 0, 0},
-                    DecodeCase{"ThreeBytesOnly", {0xFF, 0xFB, 0x90}, 0, 0},
-                    DecodeCase{"NoBytes", {}, 0, 0}),
+    testing::Values(
+        DecodeCase{"Mpeg1Layer3_128k_44100", {0xFF, 0xFB, 0x90, 0x64}, 417, 1, HeaderStatus::Ok},
+        DecodeCase{"PaddingIsNeverAdded", {0xFF, 0xFB, 0x92, 0x64}, 417, 1, HeaderStatus::Ok},
+        DecodeCase{"Mpeg2Layer3_64k_22050", {0xFF, 0xF3, 0x80, 0x00}, 208, 1, HeaderStatus::Ok},
+        DecodeCase{"Mpeg25Layer3_32k_8000", {0xFF, 0xE3, 0x48, 0x00}, 288, 2, HeaderStatus::Ok},
+        DecodeCase{
+            "Mpeg25Layer3UsesTheDoubleFactor", {0xFF, 0xE3, 0x80, 0x00}, 417, 2, HeaderStatus::Ok},
+        DecodeCase{"Mpeg1Layer1_384k_44100", {0xFF, 0xFF, 0xC0, 0x00}, 416, 1, HeaderStatus::Ok},
+        DecodeCase{"Mpeg1Layer1_32k_32000", {0xFF, 0xFF, 0x18, 0x00}, 48, 1, HeaderStatus::Ok},
+        DecodeCase{"Mpeg1Layer2_192k_48000", {0xFF, 0xFD, 0xA4, 0x00}, 576, 1, HeaderStatus::Ok},
+        DecodeCase{"Mpeg2Layer2_64k_22050", {0xFF, 0xF5, 0x80, 0x00}, 417, 1, HeaderStatus::Ok},
+        DecodeCase{
+            "Mpeg25Layer2ComputedAsMpeg2", {0xFF, 0xE5, 0x80, 0x00}, 417, 2, HeaderStatus::Ok},
+        DecodeCase{"Kind2WithId1ReadsTheId1Rows",
+                   {0xFF, 0xEB, 0x90, 0x64},
+                   417,
+                   2,
+                   HeaderStatus::ReservedVersion},
+        DecodeCase{"ForbiddenBitrateIndex",
+                   {0xFF, 0xFB, 0xF0, 0x00},
+                   0,
+                   1,
+                   HeaderStatus::ForbiddenBitrate},
+        DecodeCase{"ReservedSampleRateLayer3",
+                   {0xFF, 0xFB, 0x9C, 0x00},
+                   -369,
+                   1,
+                   HeaderStatus::ReservedSampleRate},
+        DecodeCase{"ReservedSampleRateLayer1",
+                   {0xFF, 0xFF, 0xCC, 0x00},
+                   -368,
+                   1,
+                   HeaderStatus::ReservedSampleRate},
+        DecodeCase{"ReservedLayer", {0xFF, 0xF9, 0x00, 0x00}, 0, 1, HeaderStatus::ReservedLayer},
+        DecodeCase{"SyncNibbleD", {0xFF, 0xD3, 0x00, 0x00}, 0, 0, HeaderStatus::NoSync},
+        DecodeCase{"FirstByteNotFF", {0xFE, 0xFB, 0x90, 0x64}, 0, 0, HeaderStatus::NoSync},
+        DecodeCase{"ThreeBytesOnly", {0xFF, 0xFB, 0x90}, 0, 0, HeaderStatus::TooShort},
+        DecodeCase{"NoBytes", {}, 0, 0, HeaderStatus::TooShort}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeFields, StoresEveryFieldRightAligned)

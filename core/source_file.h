@@ -1,0 +1,28 @@
+// Opening a file to read from it: the one place that refuses what is not a
+// regular file and keeps the system's reason when an open fails.
+#pragma once
+
+#include <string>
+
+#include "core/owned_stream.h"
+
+enum class OpenStatus {
+    Opened,
+    NotRegularFile,  // a folder, FIFO, device or socket: never opened
+    Failed,          // the system refused; systemError says why
+};
+
+struct SourceOpenResult {
+    OpenStatus status = OpenStatus::Failed;
+    int systemError = 0;  // errno of a failed open
+
+    bool ok() const { return status == OpenStatus::Opened; }
+};
+
+// Opens `path` for reading into `stream`, with `buffer` as its stdio buffer
+// (STREAM_BUFFER_SIZE bytes, or null).
+SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, char* buffer);
+
+// Why an open failed, in a few English words: "not a regular file" or the
+// system's own text ("Permission denied").
+std::string DescribeOpenFailure(const SourceOpenResult& result);
