@@ -6,6 +6,7 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 
 #include <gtest/gtest.h>
 
@@ -70,24 +71,11 @@ std::string Joined(const std::vector<std::string>& args)
     return text;
 }
 
-// The 128-byte tag block a cut should end with, built by hand.
+// The 128-byte tag block a cut should end with: empty year, genre 0.
 Bytes TagBlock(const std::string& title, const std::string& artist, const std::string& album,
                const std::string& comment)
 {
-    Bytes block(TAG_SIZE, 0);
-    block[0] = 'T';
-    block[1] = 'A';
-    block[2] = 'G';
-    const struct {
-        const std::string& text;
-        size_t offset;
-    } fields[] = {{title, 3}, {artist, 33}, {album, 63}, {comment, 97}};
-    for (const auto& field : fields) {
-        for (size_t i = 0; i < field.text.size() && i < 30; ++i) {
-            block[field.offset + i] = static_cast<uint8_t>(field.text[i]);
-        }
-    }
-    return block;
+    return tagblock::Make(title, artist, album, "", comment, 0);
 }
 
 // The lame-made sources the tests share; made once, as encoding takes time.

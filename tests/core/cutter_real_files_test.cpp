@@ -10,6 +10,7 @@
 
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
+#include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  1152,
                  CutResult::NoFrame}),
-    [](const testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 // Every header of a CRC-protected stream has an even second byte, so the sync
 // test passes them all: what decides is the first 0xFF + odd pair in the audio

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/segment_cutter.h"
+#include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      fs::create_hard_link(d.file("src/in.mp3"), d.file("hard.mp3"));
                                      return d.file("hard.mp3");
                                  }}),
-    [](const testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 // ---- Failed cuts change nothing ------------------------------------------
 
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutResult::SourceUnreadable},
         FailedCutCase{"Folder", [](const std::string& p) { fs::create_directory(p); }, 0,
                       CutResult::SourceUnreadable}),
-    [](const testing::TestParamInfo<FailedCutCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 TEST(SourcePlace, SymlinkedSourceIsCut)
 {
@@ -302,9 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortWriteCase{"FailsInTheLoop", 100000, 50},
         // Only the last bytes of the tag pass the cap.
         ShortWriteCase{"CapFallsInsideTheTag", 79816 + 100, 5}),
-    [](const testing::TestParamInfo<ShortWriteCase>& info) {
-        return std::string(info.param.name);
-    });
+    fixtures::CaseName());
 
 TEST(DeviceTarget, FullDeviceFailsAndStaysADevice)
 {

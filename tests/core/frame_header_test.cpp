@@ -6,6 +6,7 @@
 
 #include "core/frame_header.h"
 #include "core/frame_probe.h"
+#include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 
 namespace {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"FirstByteNotFF", {0xFE, 0xFB, 0x90, 0x64}, 0, 0, HeaderStatus::NoSync},
         DecodeCase{"ThreeBytesOnly", {0xFF, 0xFB, 0x90}, 0, 0, HeaderStatus::TooShort},
         DecodeCase{"NoBytes", {}, 0, 0, HeaderStatus::TooShort}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 TEST(DecodeFields, StoresEveryFieldRightAligned)
 {
@@ -193,4 +194,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"ForbiddenIndex", {0xFF, 0xFB, 0xF0, 0x00}, 0, 44100},
                       RateCase{"ReservedLayer", {0xFF, 0xF9, 0x90, 0x00}, 0, 44100},
                       RateCase{"ReservedSampleRate", {0xFF, 0xFB, 0x9C, 0x00}, 128, 0}),
-    [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());

@@ -7,6 +7,7 @@
 
 #include "core/frame_probe.h"
 #include "core/segment_cutter.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -46,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SyncCase{"NoPairAtAll", {0xFE, 0xFB, 0x7F, 0xFF}, 4, 0, false},
                     SyncCase{"CountBelowTwo", {0xFF, 0xFB}, 1, 0, false},
                     SyncCase{"CountZero", {0xFF, 0xFB}, 0, 0, false}),
-    [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frame_header.h"
+#include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 
 namespace {
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return HeadersAt(10000, {100, 1998, 2500, 5000, 7500});
                    },
                    2500}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 struct WalkCase {
     const char* name;
@@ -141,9 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, WalkFrames,
                                          WalkCase{"MissAfterTwoStarts", 400, -2},
                                          WalkCase{"PassesTheLimit", 800, 2},
                                          WalkCase{"SingleStartBeforeTheLimit", 1600, 1}),
-                         [](const testing::TestParamInfo<WalkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         fixtures::CaseName());
 
 TEST(WalkFrames, PaddedFramesMoveTheNextStartByTheSlot)
 {

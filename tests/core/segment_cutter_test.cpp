@@ -10,6 +10,7 @@
 
 #include "core/segment_cutter.h"
 #include "tags/tag_text.h"
+#include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                             CutResult::NothingToCopy, 0, 0},
                     CutCase{"NegativeStart", [] { return Source417(100000, 200); }, -1, 1,
                             CutResult::NothingToCopy, 0, 0}),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 TEST(CutWithoutTag, TargetEndsWithTheLastCopiedByte)
 {

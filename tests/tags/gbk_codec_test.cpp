@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tags/gbk_codec.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "\x80"
                               "5"},
                     RoundCase{"ExtendedGbkCharacter", "丂", "\x81\x40"}),
-    [](const testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 struct LossyCase {
     const char* name;
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "b",
                               "a?b"},
                     LossyCase{"CutOffUtf8AtTheEnd", "中\xE6\x96", "\xD6\xD0?"}),
-    [](const testing::TestParamInfo<LossyCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 class ToUtf8 : public testing::TestWithParam<LossyCase> {};
 
@@ -73,20 +74,20 @@ TEST_P(ToUtf8, PutsAReplacementCharacterForInvalidBytes)
     EXPECT_EQ(GbkToUtf8(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ToUtf8,
-    testing::Values(
-        // A 30-byte field that ends in the lead byte of a character.
-        LossyCase{"LeadByteCutOffAtTheEnd", "\xD6\xD0\xCE", "中\xEF\xBF\xBD"},
-        LossyCase{"InvalidByteInTheMiddle",
-                  "a\xFF"
-                  "b",
-                  "a\xEF\xBF\xBD"
-                  "b"},
-        // 0x20 can be no second byte, so the space survives.
-        LossyCase{"LeadByteBeforeASpace", "\xD6 1", "\xEF\xBF\xBD 1"},
-        LossyCase{"TextAfterTheBadByteSurvives", "\xFF\xD6\xD0\xCE\xC4", "\xEF\xBF\xBD中文"}),
-    [](const testing::TestParamInfo<LossyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ToUtf8,
+                         testing::Values(
+                             // A 30-byte field that ends in the lead byte of a character.
+                             LossyCase{"LeadByteCutOffAtTheEnd", "\xD6\xD0\xCE", "中\xEF\xBF\xBD"},
+                             LossyCase{"InvalidByteInTheMiddle",
+                                       "a\xFF"
+                                       "b",
+                                       "a\xEF\xBF\xBD"
+                                       "b"},
+                             // 0x20 can be no second byte, so the space survives.
+                             LossyCase{"LeadByteBeforeASpace", "\xD6 1", "\xEF\xBF\xBD 1"},
+                             LossyCase{"TextAfterTheBadByteSurvives", "\xFF\xD6\xD0\xCE\xC4",
+                                       "\xEF\xBF\xBD中文"}),
+                         fixtures::CaseName());
 
 TEST(LongText, ConvertsBeyondOneChunk)
 {

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "tags/tag_record.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
-#include "tests/tags/tag_block.h"
+#include "tests/support/tag_block.h"
 
 namespace {
 
@@ -99,6 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::create_symlink(p + ".real", p);
                  },
                  true}),
-    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "tags/tag_record.h"
-#include "tests/tags/tag_block.h"
+#include "tests/support/case_name.h"
+#include "tests/support/tag_block.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"IdentifierNotAtTheFirstByte",
                   tagblock::Make("GTitle", "Artist", "Album", "1999", "Comment", 17, " TA"), 0, "",
                   "", "", "", "", 0}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 TEST(EmptyRecord, FromNoBlockEveryByteIsZero)
 {
@@ -135,12 +136,13 @@ TEST_P(RenderSize, WritesExactly128BytesOrNothing)
         ASSERT_EQ(out[i], GUARD) << "byte " << i << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, RenderSize,
-    testing::Values(RenderCase{"Size127", 127, false}, RenderCase{"Size0", 0, false},
-                    RenderCase{"Negative", -1, false}, RenderCase{"Size128", 128, true},
-                    RenderCase{"Size1000", 1000, true}),
-    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderSize,
+                         testing::Values(RenderCase{"Size127", 127, false},
+                                         RenderCase{"Size0", 0, false},
+                                         RenderCase{"Negative", -1, false},
+                                         RenderCase{"Size128", 128, true},
+                                         RenderCase{"Size1000", 1000, true}),
+                         fixtures::CaseName());
 
 TEST(Render, TrackNumberBytesComeOutZero)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tags/tag_text.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"ZeroIsNoBlank", "\0Song\0"s, "\0Song\0"s},
                     // 0xA1A1 is the GBK ideographic space; 0xA0 closes no character here.
                     TrimCase{"GbkBytesStay", " \xA1\xA1\xD6\xD0\xA0 ", "\xA1\xA1\xD6\xD0\xA0"}),
-    [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 std::string Slot(const char* slot, size_t width) { return std::string(slot, width); }
 
@@ -119,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"CutMidCharacter", A_AND_FIFTEEN_ZHONG,
                              A_AND_FIFTEEN_ZHONG.substr(0, 30)},
                     CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"}, CopyCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+    fixtures::CaseName());
 
 }  // namespace

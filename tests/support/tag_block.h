@@ -1,4 +1,5 @@
-// Hand-made 128-byte ID3v1 blocks for the tag tests.
+// Hand-made 128-byte ID3v1 blocks, laid out byte by byte apart from the
+// program's own tag code, for every test that checks a tag.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/tags/tag_block.h"
+#include "tests/support/tag_block.h"
 
 #include <algorithm>
 
