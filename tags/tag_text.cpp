@@ -10,11 +10,24 @@ constexpr char BLANKS[] = " \t\n\v\f\r";
 // Bytes of text a tag slot holds.
 constexpr size_t SLOT_TEXT_BYTES = 30;
 
-// At most 30 bytes, stopping at a zero byte, into a slot that is zero already.
+// Bytes of the GBK character that starts with `lead`: a lead byte 0x81-0xFE
+// takes a trail byte after it; everything else stands alone.
+size_t GbkCharacterBytes(unsigned char lead) { return lead >= 0x81 && lead <= 0xFE ? 2 : 1; }
+
+// The whole characters of `text` that fit 30 bytes, stopping at a zero byte,
+// into a slot that is zero already: a double-byte character that would
+// straddle the end stays out rather than leave half of itself behind.
 void CopyToSlot(char (&slot)[31], const std::string& text)
 {
-    for (size_t i = 0; i < SLOT_TEXT_BYTES && i < text.size() && text[i] != '\0'; ++i)
-        slot[i] = text[i];
+    size_t i = 0;
+    while (i < text.size() && text[i] != '\0') {
+        const size_t width = GbkCharacterBytes(static_cast<unsigned char>(text[i]));
+        if (i + width > SLOT_TEXT_BYTES || i + width > text.size())
+            break;
+        for (size_t k = 0; k < width; ++k)
+            slot[i + k] = text[i + k];
+        i += width;
+    }
 }
 
 }  // namespace

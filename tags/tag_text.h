@@ -14,7 +14,8 @@ std::string TrimTagText(const std::string& text);
 // blanks, then decoded to UTF-8.
 std::string TagTextForDisplay(const char* slot);
 
-// The record for a new cut: every byte zero, each text cut to its first 30
-// bytes (a count of bytes, even mid-character), year empty, genre 0.
+// The record for a new cut: every byte zero, each text cut to the whole GBK
+// characters that fit its 30 bytes (never half a double-byte character),
+// year empty, genre 0.
 TagRecord MakeCutTag(const std::string& title, const std::string& artist, const std::string& album,
                      const std::string& comment);

@@ -352,9 +352,9 @@ std::vector<TagCase> TagCases()
          "Com"},
         {{"--comment=" + RING_UTF8}, "", "", "", RING_GBK},
         // 30 bytes fit whole; 29 + one double-byte character make 31 GBK
-        // bytes (32 in UTF-8), cut after the lead byte.
+        // bytes (32 in UTF-8): the character stays out whole.
         {{"--album", b30}, "", "", b30, ""},
-        {{"--title", a29 + RING_UTF8.substr(0, 3)}, a29 + "\xC1", "", "", ""},
+        {{"--title", a29 + RING_UTF8.substr(0, 3)}, a29, "", "", ""},
         // Blanks are the user's and are kept.
         {{"--artist", " x "}, "", " x ", "", ""},
     };

@@ -103,8 +103,8 @@ TEST_P(CutTagText, KeepsAtMostThirtyBytesInEverySlot)
     EXPECT_EQ(Slot(record.comment, 31), expected);
 }
 
-// "中" in GBK is D6 D0: 'a' and 15 of them are 31 bytes, cut after the lead
-// byte of the last one.
+// "中" in GBK is D6 D0: 'a' and 15 of them are 31 bytes; the last one does
+// not fit whole and stays out.
 const std::string A_AND_FIFTEEN_ZHONG = "a" + [] {
     std::string s;
     for (int i = 0; i < 15; ++i)
@@ -114,12 +114,21 @@ const std::string A_AND_FIFTEEN_ZHONG = "a" + [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CutTagText,
-    testing::Values(CopyCase{"Short", "Song", "Song"},
-                    CopyCase{"Exactly30", std::string(30, 'x'), std::string(30, 'x')},
-                    CopyCase{"LongerIsCut", std::string(45, 'y'), std::string(30, 'y')},
-                    CopyCase{"CutMidCharacter", A_AND_FIFTEEN_ZHONG,
-                             A_AND_FIFTEEN_ZHONG.substr(0, 30)},
-                    CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"}, CopyCase{"Empty", "", ""}),
+    testing::Values(
+        CopyCase{"Short", "Song", "Song"},
+        CopyCase{"Exactly30", std::string(30, 'x'), std::string(30, 'x')},
+        CopyCase{"LongerIsCut", std::string(45, 'y'), std::string(30, 'y')},
+        CopyCase{"NeverHalfACharacter", A_AND_FIFTEEN_ZHONG, A_AND_FIFTEEN_ZHONG.substr(0, 29)},
+        CopyCase{"FifteenDoubleBytesFitWhole", A_AND_FIFTEEN_ZHONG.substr(1),
+                 A_AND_FIFTEEN_ZHONG.substr(1)},
+        // ASCII after Chinese: the walk stays in step with the characters.
+        CopyCase{"MixedTextCutAtACharacter", "\xD6\xD0" + std::string(27, 'x') + "\xD6\xD0",
+                 "\xD6\xD0" + std::string(27, 'x')},
+        // A trail byte may look like ASCII (0x40-0x7E): it is not a character of its own.
+        CopyCase{"TrailByteInTheAsciiRange", std::string(28, 'x') + "\x81\x40z",
+                 std::string(28, 'x') + "\x81\x40"},
+        CopyCase{"LoneLeadByteAtTheEnd", "ab\xD6", "ab"},
+        CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"}, CopyCase{"Empty", "", ""}),
     fixtures::CaseName());
 
 }  // namespace
