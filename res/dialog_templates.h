@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "res/resource.h"
+#include "res/ui_texts.h"
 
 enum class ControlKind {
     PushButton,     // flat push button with a tab stop
@@ -40,7 +41,7 @@ struct DialogTemplate {
     const ControlTemplate* end() const { return controls + count; }
 };
 
-inline constexpr ControlTemplate kCutterControls[] = {
+inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
     {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 258, 124, 35},
     {IDC_BROWSE_SOURCE, "IDC_BROWSE_SOURCE", ControlKind::DefPushButton, "浏览...", 17, 20, 56, 22},
     {IDC_SOURCE_PATH, "IDC_SOURCE_PATH", ControlKind::PathField, "", 84, 24, 250, 15},
@@ -84,20 +85,24 @@ inline constexpr ControlTemplate kCutterControls[] = {
     {IDC_TAG_COMMENT, "IDC_TAG_COMMENT", ControlKind::TagField, "", 212, 227, 121, 14},
 };
 
-inline constexpr DialogTemplate kCutterDialog = {
-    IDD_CUTTER_DIALOG, CORVANE_CAPTION "  Halvern(" CORVANE_WEB_ADDRESS ")", 356, 300,
-    kCutterControls,   sizeof kCutterControls / sizeof kCutterControls[0],
+inline constexpr DialogTemplate CUTTER_DIALOG = {
+    IDD_CUTTER_DIALOG,
+    CORVANE_CAPTION "  " CORVANE_PUBLISHER "(" CORVANE_WEB_ADDRESS ")",
+    356,
+    300,
+    CUTTER_CONTROLS,
+    sizeof CUTTER_CONTROLS / sizeof CUTTER_CONTROLS[0],
 };
 
-inline constexpr ControlTemplate kAboutControls[] = {
+inline constexpr ControlTemplate ABOUT_CONTROLS[] = {
     {IDC_STATIC, "", ControlKind::Icon, "", 11, 17, 20, 20},
     {IDC_STATIC, "", ControlKind::LabelLeft, "快速分割MP3,制作个性铃音!", 40, 7, 107, 8},
-    {IDC_STATIC, "", ControlKind::LabelLeft, "Halvern(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21,
-     101, 26},
+    {IDC_STATIC, "", ControlKind::LabelLeft,
+     CORVANE_PUBLISHER "(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21, 101, 26},
     {IDOK, "IDOK", ControlKind::DefPushButton, "确定", 178, 7, 50, 16},
 };
 
-inline constexpr DialogTemplate kAboutDialog = {
+inline constexpr DialogTemplate ABOUT_DIALOG = {
     IDD_ABOUTBOX, "关于Corvane",  235,
-    55,           kAboutControls, sizeof kAboutControls / sizeof kAboutControls[0],
+    55,           ABOUT_CONTROLS, sizeof ABOUT_CONTROLS / sizeof ABOUT_CONTROLS[0],
 };

@@ -11,5 +11,5 @@ struct IconImage {
 };
 
 // Smallest first.
-extern const IconImage kMainIconImages[];
-extern const std::size_t kMainIconImageCount;
+extern const IconImage MAIN_ICON_IMAGES[];
+extern const std::size_t MAIN_ICON_IMAGE_COUNT;

@@ -6,9 +6,6 @@
 // The publisher's web address: window caption, About box, version block.
 #define CORVANE_WEB_ADDRESS "corvane.example.org"
 
-// The program's name and version as every message box's caption shows it.
-#define CORVANE_CAPTION "CorvaneV1.0"
-
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_CUTTER_DIALOG 102

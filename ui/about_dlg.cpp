@@ -1,3 +1,3 @@
 #include "ui/about_dlg.h"
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : CTemplateDialog(kAboutDialog, parent) {}
+CAboutDlg::CAboutDlg(wxWindow* parent) : CTemplateDialog(ABOUT_DIALOG, parent) {}

@@ -11,8 +11,8 @@ wxIconBundle LoadMainIcon()
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxIconBundle bundle;
-    for (std::size_t i = 0; i < kMainIconImageCount; ++i) {
-        const IconImage& image = kMainIconImages[i];
+    for (std::size_t i = 0; i < MAIN_ICON_IMAGE_COUNT; ++i) {
+        const IconImage& image = MAIN_ICON_IMAGES[i];
         const wxBitmap bitmap = wxBitmap::NewFromPNGData(image.png, image.length);
         if (!bitmap.IsOk())
             continue;

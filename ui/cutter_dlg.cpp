@@ -15,6 +15,7 @@
 #include "core/segment_cutter.h"
 #include "res/resource.h"
 #include "res/string_table.h"
+#include "res/ui_texts.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -25,20 +26,8 @@
 namespace {
 
 // Window-menu commands handled here besides the About item.
-constexpr unsigned kScClose = 0xF060;
-constexpr unsigned kSysCommandMask = 0xFFF0;
-
-// The time fields in the order ResetFields writes them.
-constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
-                               IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
-constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
-
-// The split command's words: the three prompts and the result.
-constexpr const char* kNoSource = "请先选择要分割的MP3文件";
-constexpr const char* kNoTimes = "请先选择要分割的时间段";
-constexpr const char* kNoTarget = "请先指定新生成的MP3文件的保存位置";
-constexpr const char* kCutDone = "分割完成！";
-constexpr const char* kCutFailed = "分割失败！";
+constexpr unsigned SYS_COMMAND_CLOSE = 0xF060;
+constexpr unsigned SYS_COMMAND_MASK = 0xFFF0;
 
 // The file system's bytes of a path, as the cutter and the tag reader open it.
 std::string FileSystemPath(const wxString& path)
@@ -66,7 +55,7 @@ wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
 wxEND_EVENT_TABLE()
 
 CCutterDlg::CCutterDlg(wxWindow* parent)
-    : CTemplateDialog(kCutterDialog, parent), m_hIcon(LoadMainIcon())
+    : CTemplateDialog(CUTTER_DIALOG, parent), m_hIcon(LoadMainIcon())
 {
 }
 
@@ -84,9 +73,9 @@ wxWindow* CCutterDlg::CreateCustomControl(const ControlTemplate& c, const wxRect
 void CCutterDlg::ResetFields()
 {
     SetDlgItemText(IDC_TARGET_PATH, wxEmptyString);
-    for (int id : kTimeFields)
+    for (int id : TIME_FIELDS)
         SetDlgItemText(id, "0");
-    for (int id : kTagFields)
+    for (int id : TAG_FIELDS)
         SetDlgItemText(id, wxEmptyString);
 }
 
@@ -120,10 +109,10 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
 
 void CCutterDlg::OnSysCommand(unsigned nID, long)
 {
-    if ((nID & kSysCommandMask) == IDM_ABOUTBOX) {
+    if ((nID & SYS_COMMAND_MASK) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.ShowModal();
-    } else if ((nID & kSysCommandMask) == kScClose) {
+    } else if ((nID & SYS_COMMAND_MASK) == SYS_COMMAND_CLOSE) {
         Close();
     }
     // Other window commands (move, size, ...) belong to the window manager.
@@ -197,11 +186,11 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     const wxString target = GetDlgItemText(IDC_TARGET_PATH);
     const std::optional<CutTimes> times = ReadCutTimes(ReadTimeTexts());
     if (source.empty())
-        return Tell(kNoSource, wxICON_QUESTION);
+        return Tell(NO_SOURCE_PROMPT, wxICON_QUESTION);
     if (!times)
-        return Tell(kNoTimes, wxICON_QUESTION);
+        return Tell(NO_TIMES_PROMPT, wxICON_QUESTION);
     if (target.empty())
-        return Tell(kNoTarget, wxICON_QUESTION);
+        return Tell(NO_TARGET_PROMPT, wxICON_QUESTION);
 
     const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
                                      TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
@@ -212,9 +201,9 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
                          &tag);
     }
     if (cut)
-        Tell(kCutDone, wxICON_INFORMATION);
+        Tell(CUT_DONE_MESSAGE, wxICON_INFORMATION);
     else
-        Tell(kCutFailed, wxICON_EXCLAMATION);
+        Tell(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
 }
 
 wxString CCutterDlg::SourceFolder() const
@@ -248,11 +237,11 @@ void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields)
 
 TimeTexts CCutterDlg::ReadTimeTexts() const
 {
-    static_assert(std::size(kTimeFields) == std::tuple_size<TimeTexts>::value,
+    static_assert(std::size(TIME_FIELDS) == std::tuple_size<TimeTexts>::value,
                   "one text per time field");
     TimeTexts texts;
     for (size_t i = 0; i < texts.size(); ++i)
-        texts[i] = GetDlgItemText(kTimeFields[i]).utf8_string();
+        texts[i] = GetDlgItemText(TIME_FIELDS[i]).utf8_string();
     return texts;
 }
 

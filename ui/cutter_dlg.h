@@ -7,12 +7,21 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
+#include "res/resource.h"
 #include "ui/media_player.h"
 #include "ui/split_input.h"
 #include "ui/template_dialog.h"
 
 class CCutterDlg : public CTemplateDialog {
 public:
+    // The six time fields, in the order of TimeTexts: start hours, minutes,
+    // seconds, end hours, minutes, seconds.
+    static constexpr int TIME_FIELDS[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
+                                          IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
+    // The four tag fields: title, artist, album, comment.
+    static constexpr int TAG_FIELDS[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM,
+                                         IDC_TAG_COMMENT};
+
     explicit CCutterDlg(wxWindow* parent = nullptr);
     ~CCutterDlg() override;
 

@@ -8,7 +8,7 @@
 #include <wx/mediactrl.h>
 #include <wx/msgdlg.h>
 
-#include "res/resource.h"
+#include "res/ui_texts.h"
 #include "ui/ui_text.h"
 
 namespace {
@@ -16,24 +16,11 @@ namespace {
 // A load normally answers within a fraction of a second; a slow disk or the
 // first load of a run, which pulls the decoder libraries in, can take longer.
 // (A first GStreamer run scans its plugins earlier, when the control is made.)
-constexpr int kOpenTimeoutMs = 10000;
+constexpr int OPEN_TIMEOUT_MS = 10000;
 // How long after Load() the control may still answer for the earlier file:
 // its worker thread stops that file and takes the new one within milliseconds.
-constexpr int kSettleMs = 250;
-constexpr int kTickMs = 200;
-
-constexpr const char* kNoFile = "没有指定文件。";
-constexpr const char* kIsFolder = "这是一个文件夹，不是文件。";
-constexpr const char* kMissing = "文件不存在。";
-constexpr const char* kNotAFile = "这不是普通文件。";
-constexpr const char* kUnreadable = "没有读取这个文件的权限。";
-constexpr const char* kEmpty = "文件是空的。";
-constexpr const char* kUndecodable = "GStreamer 无法解码：不是音频、文件损坏或缺少解码插件。";
-constexpr const char* kTimedOut = "媒体层在 %d 秒内没有载入这个文件。";
-constexpr const char* kLoadRefused = "媒体层拒绝载入这个文件。";
-constexpr const char* kNoBackend = "这个 wxWidgets 没有 GStreamer 媒体后端。";
-constexpr const char* kBackendFailed = "GStreamer 媒体后端无法启动。";
-constexpr const char* kOpenErrorIntro = "无法打开文件：\n";
+constexpr int SETTLE_MS = 250;
+constexpr int TICK_MS = 200;
 
 // Collects what wx logs while the media layer is being called, so that the
 // layer's own words reach the user in the player's message rather than in a
@@ -67,18 +54,18 @@ private:
 wxString UnreadableReason(const wxString& path)
 {
     if (path.empty())
-        return UiText(kNoFile);
+        return UiText(PLAYER_NO_FILE);
     if (wxDirExists(path))
-        return UiText(kIsFolder);
+        return UiText(PLAYER_IS_FOLDER);
     if (!wxFileName::Exists(path))
-        return UiText(kMissing);
+        return UiText(PLAYER_MISSING);
     // A pipe or a device could keep GStreamer waiting for data for ever.
     if (!wxFileExists(path))
-        return UiText(kNotAFile);
+        return UiText(PLAYER_NOT_A_FILE);
     if (!wxFileName::IsFileReadable(path))
-        return UiText(kUnreadable);
+        return UiText(PLAYER_UNREADABLE);
     if (wxFileName::GetSize(path) == 0)
-        return UiText(kEmpty);
+        return UiText(PLAYER_EMPTY);
     return {};
 }
 
@@ -93,6 +80,7 @@ CMediaplayer::CMediaplayer()
 
 CMediaplayer::~CMediaplayer()
 {
+    // Going, not changing state: no timer's handler may run after this.
     m_tick.Stop();
     m_settle.Stop();
     m_openTimeout.Stop();
@@ -107,9 +95,9 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
         return false;
     CreateTransport();
     if (CreateMediaControl())
-        ShowIdle();
+        EnterState(State::Idle);
     else
-        ShowFailure(m_mediaUnavailable);
+        EnterState(State::Failed, m_mediaUnavailable);
     LayOutParts();
     Bind(wxEVT_SIZE, &CMediaplayer::OnSize, this);
     return true;
@@ -118,7 +106,7 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
 bool CMediaplayer::CreateMediaControl()
 {
     if (!wxClassInfo::FindClass(wxMEDIABACKEND_GSTREAMER)) {
-        m_mediaUnavailable = UiText(kNoBackend);
+        m_mediaUnavailable = UiText(PLAYER_NO_BACKEND);
         return false;
     }
     LogCapture log;
@@ -129,7 +117,7 @@ bool CMediaplayer::CreateMediaControl()
     if (!media->Create(this, wxID_ANY, wxEmptyString, wxPoint(-16, -16), wxSize(1, 1), 0,
                        wxMEDIABACKEND_GSTREAMER)) {
         delete media;
-        m_mediaUnavailable = log.Words(kBackendFailed);
+        m_mediaUnavailable = log.Words(PLAYER_BACKEND_FAILED);
         return false;
     }
     media->DisableFocusFromKeyboard();
@@ -151,29 +139,20 @@ void CMediaplayer::Open(const wxString& path)
         ReportOpenError(m_mediaUnavailable);
         return;
     }
-    FinishOpening();
 
     const wxString unreadable = UnreadableReason(path);
     if (!unreadable.empty()) {
-        DropFile();  // the earlier file goes; nothing takes its place
-        ShowFailure(unreadable);
+        // The earlier file goes; nothing takes its place.
+        EnterState(State::Failed, unreadable, Media::Stop);
         return;
     }
 
     LogCapture log;
     if (!m_media->Load(path)) {
-        ReportOpenError(log.Words(kLoadRefused));
+        ReportOpenError(log.Words(PLAYER_LOAD_REFUSED));
         return;
     }
-    // The control answers through a worker thread: for a moment it may still
-    // report the earlier file, and wxEVT_MEDIA_LOADED comes at once even for a
-    // file it will fail on. Its length, once it has one, says the file is
-    // ready; its stopping without one says GStreamer gave up.
-    m_opening = Opening::Settling;
-    m_settle.StartOnce(kSettleMs);
-    m_openTimeout.StartOnce(kOpenTimeoutMs);
-    m_tick.Start(kTickMs);
-    ShowLoading(path);
+    EnterState(State::Opening, path);
 }
 
 std::optional<double> CMediaplayer::GetCurrentPosition() const
@@ -188,37 +167,66 @@ std::optional<double> CMediaplayer::GetCurrentPosition() const
 
 long CMediaplayer::ReadyLength() const
 {
-    if (!m_media || m_opening != Opening::Idle)
+    if (!m_media || m_state == State::Opening || m_settling)
         return 0;
     const wxFileOffset length = m_media->Length();
     return length > 0 ? static_cast<long>(length) : 0;
 }
 
+void CMediaplayer::EnterState(State state, const wxString& detail, Media media)
+{
+    // Whatever the one-shot timers waited for belongs to the state left.
+    m_settle.Stop();
+    m_openTimeout.Stop();
+    m_settling = false;
+    m_state = state;
+    switch (state) {
+    case State::Idle:
+        m_tick.Stop();
+        ShowIdle();
+        break;
+    case State::Opening:
+        // The control answers through a worker thread: for a moment it may
+        // still report the earlier file, and wxEVT_MEDIA_LOADED comes at once
+        // even for a file it will fail on. Its length, once it has one, says
+        // the file is ready; its stopping without one says GStreamer gave up.
+        m_settling = true;
+        m_settle.StartOnce(SETTLE_MS);
+        m_openTimeout.StartOnce(OPEN_TIMEOUT_MS);
+        m_tick.Start(TICK_MS);
+        ShowLoading(detail);
+        break;
+    case State::Ready:
+        // The tick started by the opening goes on: position and length.
+        ShowReady();
+        break;
+    case State::Failed:
+        m_tick.Stop();  // nothing moves until the next file
+        if (media == Media::Stop && m_media) {
+            m_media->Stop();
+            m_settling = true;
+            m_settle.StartOnce(SETTLE_MS);
+        }
+        ShowFailure(detail);
+        break;
+    }
+}
+
 void CMediaplayer::ReportOpenError(const wxString& words)
 {
-    ShowFailure(words);
-    wxMessageBox(UiText(kOpenErrorIntro) + words, UiText(CORVANE_CAPTION), wxOK | wxICON_STOP,
-                 wxGetTopLevelParent(this));
+    EnterState(State::Failed, words);
+    wxMessageBox(UiText(PLAYER_OPEN_ERROR_INTRO) + words, UiText(CORVANE_CAPTION),
+                 wxOK | wxICON_STOP, wxGetTopLevelParent(this));
 }
 
 void CMediaplayer::CheckOpening()
 {
-    if (m_opening != Opening::Waiting)
+    if (m_state != State::Opening || m_settling)
         return;
-    if (m_media->Length() > 0) {
-        FinishOpening();
-        ShowReady();
-    } else if (m_media->GetState() == wxMEDIASTATE_STOPPED) {
-        FinishOpening();
-        ShowFailure(UiText(kUndecodable));
-    }
-}
-
-void CMediaplayer::FinishOpening()
-{
-    m_opening = Opening::Idle;
-    m_settle.Stop();
-    m_openTimeout.Stop();
+    if (m_media->Length() > 0)
+        EnterState(State::Ready);
+    else if (m_media->GetState() == wxMEDIASTATE_STOPPED)
+        EnterState(State::Failed, UiText(PLAYER_UNDECODABLE));
 }
 
 void CMediaplayer::OnMediaEvent(wxMediaEvent&)
@@ -235,29 +243,21 @@ void CMediaplayer::OnMediaFinished(wxMediaEvent&)
     ShowProgress();
 }
 
-void CMediaplayer::DropFile()
-{
-    m_media->Stop();
-    m_opening = Opening::Dropping;
-    m_settle.StartOnce(kSettleMs);
-}
-
 void CMediaplayer::OnSettled(wxTimerEvent&)
 {
-    if (m_opening == Opening::Dropping) {
-        m_opening = Opening::Idle;
-        ShowProgress();
-    } else if (m_opening == Opening::Settling) {
-        m_opening = Opening::Waiting;
+    if (!m_settling)
+        return;
+    m_settling = false;
+    if (m_state == State::Opening)
         CheckOpening();
-    }
+    else
+        ShowProgress();  // the dropped file's length and position are gone
 }
 
 void CMediaplayer::OnOpenTimeout(wxTimerEvent&)
 {
-    if (m_opening == Opening::Idle)
+    if (m_state != State::Opening)
         return;
-    FinishOpening();
-    DropFile();
-    ShowFailure(wxString::Format(UiText(kTimedOut), kOpenTimeoutMs / 1000));
+    EnterState(State::Failed, wxString::Format(UiText(PLAYER_TIMED_OUT), OPEN_TIMEOUT_MS / 1000),
+               Media::Stop);
 }

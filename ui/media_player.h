@@ -40,15 +40,24 @@ public:
     std::optional<double> GetCurrentPosition() const;
 
 private:
-    // Where a load asked of the media control stands. The control itself
-    // holds the file, its length and the position; this only tracks whether
-    // its answers to the latest load can be trusted yet.
-    enum class Opening {
-        Idle,      // no load pending: nothing asked, ready, or failed
-        Dropping,  // Stop() called; the control may still report the earlier file
-        Settling,  // Load() called; the control may still report the old file
-        Waiting,   // waiting for the new file's length, or for the control to give up
+    // Where the player stands with its file. The media control itself holds
+    // the file, its length and the position; the state only says whether its
+    // answers can be trusted yet.
+    enum class State {
+        Idle,     // no file asked for yet
+        Opening,  // Load() called: waiting for the new file's length, or for the control to give up
+        Ready,    // the file's length is known; it can be played
+        Failed,   // no file can be played; the status line says why
     };
+    // What a failure does with the file the media control holds.
+    enum class Media {
+        Keep,  // nothing was loaded, or the control has already let go of it
+        Stop,  // stop the control, which drops its file
+    };
+
+    // Enters `state` and paints it: `detail` is the file's path while opening
+    // and the reason for a failure. Every start and stop of the timers is here.
+    void EnterState(State state, const wxString& detail = {}, Media media = Media::Keep);
 
     // Transport controls (media_player_transport.cpp).
     void CreateTransport();
@@ -71,8 +80,6 @@ private:
     bool CreateMediaControl();
     void ReportOpenError(const wxString& words);
     void CheckOpening();
-    void FinishOpening();
-    void DropFile();
     void OnMediaEvent(wxMediaEvent& event);
     void OnMediaFinished(wxMediaEvent& event);
     void OnSettled(wxTimerEvent& event);
@@ -90,8 +97,11 @@ private:
     wxStaticText* m_status = nullptr;
     bool m_dragging = false;  // the user holds the slider's thumb
 
-    Opening m_opening = Opening::Idle;
-    wxTimer m_tick;         // refreshes position and length
-    wxTimer m_settle;       // one shot: the control has dealt with the latest load
+    State m_state = State::Idle;
+    // Within SETTLE_MS of a Load() or a Stop(): the control may still report
+    // the earlier file.
+    bool m_settling = false;
+    wxTimer m_tick;         // refreshes position and length while a file is opening or ready
+    wxTimer m_settle;       // one shot: the control has dealt with the latest Load() or Stop()
     wxTimer m_openTimeout;  // one shot: the control never got the file ready
 };

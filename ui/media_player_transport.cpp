@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "res/ui_texts.h"
 #include "ui/ui_text.h"
 
 namespace {
@@ -27,31 +28,21 @@ struct DuRect {
     int x, y, w, h;
     Anchor anchor;
 };
-constexpr int kRightMarginDu = 2;
+constexpr int RIGHT_MARGIN_DU = 2;
 // Three rows: the status line; the buttons with the position and length at the
 // right; the seek slider, in the tallest row because a GTK scale needs about
 // 24 pixels, more than the top row has at a 9-point font.
-constexpr DuRect kStatusDu{2, 2, 312, 10, Anchor::Stretch};
-constexpr DuRect kPlayDu{2, 14, 44, 14, Anchor::Left};
-constexpr DuRect kStopDu{48, 14, 44, 14, Anchor::Left};
+constexpr DuRect STATUS_DU{2, 2, 312, 10, Anchor::Stretch};
+constexpr DuRect PLAY_DU{2, 14, 44, 14, Anchor::Left};
+constexpr DuRect STOP_DU{48, 14, 44, 14, Anchor::Left};
 // x 96..152 and 176..232 of the middle row belong to the dialog's set-point
 // buttons, which the dialog places inside the player.
-constexpr DuRect kTimeDu{236, 17, 78, 9, Anchor::Right};
-constexpr DuRect kSliderDu{0, 29, 316, 19, Anchor::Stretch};
+constexpr DuRect TIME_DU{236, 17, 78, 9, Anchor::Right};
+constexpr DuRect SLIDER_DU{0, 29, 316, 19, Anchor::Stretch};
 
-constexpr int kPageSeconds = 10;
+constexpr int PAGE_SECONDS = 10;
 
-constexpr const char* kPlay = "播放";
-constexpr const char* kPause = "暂停";
-constexpr const char* kStop = "停止";
-constexpr const char* kStopTip = "停止，回到开头";
-constexpr const char* kSliderTip = "拖动跳到任意位置；←/→ 每次 1 秒，PgUp/PgDn 每次 10 秒";
-constexpr const char* kIdle = "尚未打开文件：请先在第一步中选择要分割的 MP3 文件。";
-constexpr const char* kLoading = "正在打开 %s …";
-constexpr const char* kReady = "就绪：播放到要分割的位置，再点“设置为起始点”或“设置为终止点”。";
-constexpr const char* kFailed = "无法播放：%s";
-
-const wxColour kFailureColour(0xA0, 0x10, 0x10);
+const wxColour FAILURE_COLOUR(0xA0, 0x10, 0x10);
 
 // h:mm:ss of whole seconds, as the set-point buttons take them.
 wxString Clock(long ms)
@@ -76,13 +67,13 @@ void SetLabelIfChanged(wxWindow* window, const wxString& label)
 void CMediaplayer::CreateTransport()
 {
     // Created in the order Tab visits them.
-    m_playPause = new wxButton(this, wxID_ANY, UiText(kPlay));
-    m_stop = new wxButton(this, wxID_ANY, UiText(kStop));
-    m_stop->SetToolTip(UiText(kStopTip));
+    m_playPause = new wxButton(this, wxID_ANY, UiText(PLAYER_PLAY));
+    m_stop = new wxButton(this, wxID_ANY, UiText(PLAYER_STOP));
+    m_stop->SetToolTip(UiText(PLAYER_STOP_TIP));
     m_slider = new wxSlider(this, wxID_ANY, 0, 0, 1);
     m_slider->SetLineSize(1);
-    m_slider->SetPageSize(kPageSeconds);
-    m_slider->SetToolTip(UiText(kSliderTip));
+    m_slider->SetPageSize(PAGE_SECONDS);
+    m_slider->SetToolTip(UiText(PLAYER_SLIDER_TIP));
     m_time = new wxStaticText(this, wxID_ANY, ClockPair(0, 0), wxDefaultPosition, wxDefaultSize,
                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -101,7 +92,8 @@ void CMediaplayer::LayOutParts()
     if (!m_slider)
         return;
     const wxWindow* ruler = GetParent() ? GetParent() : this;
-    const int right = GetClientSize().x - ruler->ConvertDialogToPixels(wxSize(kRightMarginDu, 0)).x;
+    const int right =
+        GetClientSize().x - ruler->ConvertDialogToPixels(wxSize(RIGHT_MARGIN_DU, 0)).x;
     // Converted as the dialog converts the buttons it puts inside the player:
     // from the parent's origin, so that the middle row lines up to the pixel.
     const wxPoint origin = GetParent() ? GetPosition() : wxPoint();
@@ -115,11 +107,11 @@ void CMediaplayer::LayOutParts()
             rect.x = right - rect.width;
         window->SetSize(rect);
     };
-    place(m_slider, kSliderDu);
-    place(m_playPause, kPlayDu);
-    place(m_stop, kStopDu);
-    place(m_time, kTimeDu);
-    place(m_status, kStatusDu);
+    place(m_slider, SLIDER_DU);
+    place(m_playPause, PLAY_DU);
+    place(m_stop, STOP_DU);
+    place(m_time, TIME_DU);
+    place(m_status, STATUS_DU);
 }
 
 void CMediaplayer::ShowProgress()
@@ -131,7 +123,7 @@ void CMediaplayer::ShowProgress()
     m_stop->Enable(ready);
     m_time->Enable(ready);
     const bool playing = ready && m_media->GetState() == wxMEDIASTATE_PLAYING;
-    SetLabelIfChanged(m_playPause, UiText(playing ? kPause : kPlay));
+    SetLabelIfChanged(m_playPause, UiText(playing ? PLAYER_PAUSE : PLAYER_PLAY));
     // While the user drags, the slider and the text show where the thumb is.
     if (!m_dragging)
         ShowPosition(ready ? static_cast<long>(m_media->Tell()) : 0, length);
@@ -149,26 +141,25 @@ void CMediaplayer::ShowPosition(long positionMs, long lengthMs)
 
 void CMediaplayer::ShowStatus(const wxString& text, bool failed)
 {
-    m_status->SetForegroundColour(failed ? kFailureColour : wxNullColour);
+    m_status->SetForegroundColour(failed ? FAILURE_COLOUR : wxNullColour);
     m_status->SetLabel(text);
     // The line may be cut short; the whole of it is one hover away.
     m_status->SetToolTip(text);
     ShowProgress();
 }
 
-void CMediaplayer::ShowIdle() { ShowStatus(UiText(kIdle), false); }
+void CMediaplayer::ShowIdle() { ShowStatus(UiText(PLAYER_IDLE), false); }
 
 void CMediaplayer::ShowLoading(const wxString& path)
 {
-    ShowStatus(wxString::Format(UiText(kLoading), wxFileName(path).GetFullName()), false);
+    ShowStatus(wxString::Format(UiText(PLAYER_LOADING), wxFileName(path).GetFullName()), false);
 }
 
-void CMediaplayer::ShowReady() { ShowStatus(UiText(kReady), false); }
+void CMediaplayer::ShowReady() { ShowStatus(UiText(PLAYER_READY), false); }
 
 void CMediaplayer::ShowFailure(const wxString& why)
 {
-    m_tick.Stop();  // nothing moves until the next file
-    ShowStatus(wxString::Format(UiText(kFailed), why), true);
+    ShowStatus(wxString::Format(UiText(PLAYER_FAILED), why), true);
 }
 
 void CMediaplayer::OnPlayPause(wxCommandEvent&)

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
-constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int64_t MIN_32 = std::numeric_limits<int32_t>::min();
+constexpr int64_t MAX_32 = std::numeric_limits<int32_t>::max();
 
 bool IsBlank(char c)
 {
@@ -15,7 +15,7 @@ bool IsBlank(char c)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool Fits32(int64_t value) { return value >= kMin32 && value <= kMax32; }
+bool Fits32(int64_t value) { return value >= MIN_32 && value <= MAX_32; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ std::optional<int32_t> ReadFieldNumber(const std::string& text)
     // digits is read without overflow.
     int64_t magnitude = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-        if (magnitude <= kMax32 + 1)
+        if (magnitude <= MAX_32 + 1)
             magnitude = magnitude * 10 + (text[i] - '0');
     }
     const int64_t value = negative ? -magnitude : magnitude;
@@ -66,7 +66,7 @@ std::optional<int32_t> WholeSeconds(double position)
     if (std::isnan(position))
         return std::nullopt;
     const double whole = std::trunc(position);
-    if (whole < static_cast<double>(kMin32) || whole > static_cast<double>(kMax32))
+    if (whole < static_cast<double>(MIN_32) || whole > static_cast<double>(MAX_32))
         return std::nullopt;
     return static_cast<int32_t>(whole);
 }

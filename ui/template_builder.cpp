@@ -16,8 +16,8 @@ namespace {
 
 // Song (Ming) faces in order of preference: the Windows faces the templates
 // name, then the free one Debian packages as fonts-arphic-uming.
-constexpr const char* kSongFaces[] = {"新宋体", "NSimSun", "宋体", "SimSun", "AR PL UMing CN"};
-constexpr int kDialogPointSize = 9;
+constexpr const char* SONG_FACES[] = {"新宋体", "NSimSun", "宋体", "SimSun", "AR PL UMing CN"};
+constexpr int DIALOG_POINT_SIZE = 9;
 
 struct Placed {
     wxWindow* parent;
@@ -103,10 +103,10 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
 
 wxFont DialogFont()
 {
-    for (const char* face : kSongFaces) {
+    for (const char* face : SONG_FACES) {
         const wxString name = wxString::FromUTF8(face);
         if (wxFontEnumerator::IsValidFacename(name))
-            return wxFontInfo(kDialogPointSize).FaceName(name);
+            return wxFontInfo(DIALOG_POINT_SIZE).FaceName(name);
     }
     return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
 }

@@ -9,8 +9,8 @@
 namespace {
 
 // Holding an arrow down repeats the step, as a keyboard repeats a key.
-constexpr int kFirstRepeatMs = 400;
-constexpr int kRepeatMs = 80;
+constexpr int FIRST_REPEAT_MS = 400;
+constexpr int REPEAT_MS = 80;
 
 void RefuseNonDigits(wxKeyEvent& event)
 {
@@ -53,11 +53,13 @@ int NextUpDownPosition(const wxString& fieldText, int current, int delta)
     long number = 0;
     const bool digitsOnly =
         !fieldText.empty() && fieldText.find_first_not_of("0123456789") == wxString::npos;
-    if (digitsOnly && fieldText.ToLong(&number) && number >= CUpDown::kMin &&
-        number <= CUpDown::kMax)
+    if (digitsOnly && fieldText.ToLong(&number) && number >= CUpDown::MIN_POSITION &&
+        number <= CUpDown::MAX_POSITION)
         current = static_cast<int>(number);
     const int next = current + delta;
-    return next < CUpDown::kMin ? CUpDown::kMin : next > CUpDown::kMax ? CUpDown::kMax : next;
+    return next < CUpDown::MIN_POSITION   ? CUpDown::MIN_POSITION
+           : next > CUpDown::MAX_POSITION ? CUpDown::MAX_POSITION
+                                          : next;
 }
 
 CUpDown::CUpDown(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -122,7 +124,7 @@ void CUpDown::OnLeftDown(wxMouseEvent& event)
     if (!HasCapture())
         CaptureMouse();
     Step(m_pressed);
-    m_repeat.StartOnce(kFirstRepeatMs);
+    m_repeat.StartOnce(FIRST_REPEAT_MS);
     Refresh();
 }
 
@@ -147,7 +149,7 @@ void CUpDown::OnRepeat(wxTimerEvent&)
     if (!m_pressed || ArrowAt(ScreenToClient(wxGetMousePosition())) != m_pressed)
         return;
     Step(m_pressed);
-    m_repeat.StartOnce(kRepeatMs);
+    m_repeat.StartOnce(REPEAT_MS);
 }
 
 void CUpDown::OnBuddyKey(wxKeyEvent& event)

@@ -24,8 +24,8 @@ int NextUpDownPosition(const wxString& fieldText, int current, int delta);
 // place the template gives them.
 class CUpDown : public wxControl {
 public:
-    static constexpr int kMin = 0;
-    static constexpr int kMax = 100;
+    static constexpr int MIN_POSITION = 0;
+    static constexpr int MAX_POSITION = 100;
 
     // `buddy` is the time field this up-down steps.
     CUpDown(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -54,7 +54,7 @@ private:
     void Release();
 
     wxTextCtrl* m_buddy;
-    int m_pos = kMin;
+    int m_pos = MIN_POSITION;
     int m_pressed = 0;  // the arrow held down, as in ArrowAt
     wxTimer m_repeat;
 };

@@ -1,6 +1,7 @@
 // The About box, the window menu that opens it, and F1.
 #include <wx/stattext.h>
 
+#include "res/ui_texts.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/template_check.h"
 #include "ui/about_dlg.h"
@@ -17,7 +18,7 @@ public:
 protected:
     int OnInvoked(CAboutDlg* about) const override
     {
-        EXPECT_EQ(about->GetTitle(), wxString::FromUTF8("关于Corvane"));
+        EXPECT_EQ(about->GetTitle(), wxString::FromUTF8(ABOUT_DIALOG.caption));
         EXPECT_TRUE(about->FindWindow(IDOK));
         if (m_shown)
             *m_shown = true;
@@ -46,22 +47,22 @@ protected:
 
 TEST_F(AboutDlgTest, ShowsItsTemplate)
 {
-    EXPECT_EQ(about.GetTitle(), wxString::FromUTF8("关于Corvane"));
+    EXPECT_EQ(about.GetTitle(), wxString::FromUTF8(ABOUT_DIALOG.caption));
     // Labels are checked with their line breaks; their texts come next.
-    ExpectMatchesTemplate(about, kAboutDialog);
+    ExpectMatchesTemplate(about, ABOUT_DIALOG);
     EXPECT_EQ(about.GetDefaultItem(), about.FindWindow(IDOK));
 }
 
 TEST_F(AboutDlgTest, TextsFitTheirPlaces)
 {
-    const std::vector<wxWindow*> windows = WindowsInTemplateOrder(about, kAboutDialog);
+    const std::vector<wxWindow*> windows = WindowsInTemplateOrder(about, ABOUT_DIALOG);
     ASSERT_EQ(windows.size(), 4u);
     for (int i : {1, 2}) {
         auto* label = wxDynamicCast(windows[i], wxStaticText);
         ASSERT_TRUE(label);
         wxString shown = label->GetLabel();
         const std::size_t lines = shown.Replace("\n", "") + 1;
-        EXPECT_EQ(shown.utf8_string(), kAboutControls[i].text);
+        EXPECT_EQ(shown.utf8_string(), ABOUT_CONTROLS[i].text);
         // Every line fits the label's width and every line fits its height.
         for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
             EXPECT_LE(label->GetTextExtent(line).x, label->GetSize().x) << line.utf8_string();
@@ -103,7 +104,7 @@ TEST_F(CutterDlgTest, WindowMenuEndsWithASeparatorAndTheAboutItem)
     EXPECT_TRUE(menu->FindItemByPosition(0)->IsSeparator());
     const wxMenuItem* about = menu->FindItemByPosition(1);
     EXPECT_EQ(about->GetId(), IDM_ABOUTBOX);
-    EXPECT_EQ(about->GetItemLabel(), wxString::FromUTF8("关于Corvane(&A)..."));
+    EXPECT_EQ(about->GetItemLabel(), wxString::FromUTF8(CORVANE_ABOUT_MENU_ITEM));
 
     // Showing the dialog again builds the menu afresh, not a second item.
     dlg->Hide();
@@ -119,9 +120,9 @@ TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber)
         bool opensAbout;
     };
     // The low four bits and the upper sixteen are masked off.
-    constexpr Case kCases[] = {{0x0010, true},  {0x0013, true},  {0x001F, true},  {0x10010, true},
-                               {0x0020, false}, {0x0000, false}, {0x0110, false}, {0xF010, false}};
-    for (const Case& c : kCases) {
+    constexpr Case CASES[] = {{0x0010, true},  {0x0013, true},  {0x001F, true},  {0x10010, true},
+                              {0x0020, false}, {0x0000, false}, {0x0110, false}, {0xF010, false}};
+    for (const Case& c : CASES) {
         SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.id);
         if (c.opensAbout) {
             wxTEST_DIALOG(dlg->OnSysCommand(c.id, 0), ExpectAboutBox());

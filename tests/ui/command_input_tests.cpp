@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t MAX_32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t MIN_32 = std::numeric_limits<int32_t>::min();
 
 struct NumberCase {
     const char* text;
@@ -20,7 +20,7 @@ struct NumberCase {
     int32_t value;
 };
 
-constexpr NumberCase kNumberCases[] = {
+constexpr NumberCase NUMBER_CASES[] = {
     {"0", true, 0},
     {"007", true, 7},
     {"90", true, 90},
@@ -38,9 +38,9 @@ constexpr NumberCase kNumberCases[] = {
     {"5 6", true, 5},
     {"1.9", true, 1},
     {"\xEF\xBC\x91", true, 0},  // a full-width digit is no digit
-    {"2147483647", true, kMax32},
-    {"-2147483648", true, kMin32},
-    {"000000000000000000002147483647", true, kMax32},  // leading zeros never overflow
+    {"2147483647", true, MAX_32},
+    {"-2147483648", true, MIN_32},
+    {"000000000000000000002147483647", true, MAX_32},  // leading zeros never overflow
     {"2147483648", false, 0},
     {"-2147483649", false, 0},
     {"99999999999999999999999999", false, 0},
@@ -51,7 +51,7 @@ constexpr NumberCase kNumberCases[] = {
 
 TEST(ReadFieldNumber, FollowsTheAtoiRuleAndRefusesNumbersBeyond32Bits)
 {
-    for (const NumberCase& c : kNumberCases) {
+    for (const NumberCase& c : NUMBER_CASES) {
         const std::optional<int32_t> read = ReadFieldNumber(c.text);
         ASSERT_EQ(read.has_value(), c.fits) << '"' << c.text << '"';
         if (read) {
@@ -66,8 +66,8 @@ TEST(TimeSeconds, MultipliesIn64Bits)
     EXPECT_EQ(TimeSeconds(0, 0, 75), 75);
     EXPECT_EQ(TimeSeconds(1, 2, 5), 3725);
     EXPECT_EQ(TimeSeconds(0, 1, -5), 55);
-    EXPECT_EQ(TimeSeconds(kMax32, kMax32, kMax32), (int64_t{kMax32} * 60 + kMax32) * 60 + kMax32);
-    EXPECT_EQ(TimeSeconds(kMin32, 0, 0), int64_t{kMin32} * 3600);
+    EXPECT_EQ(TimeSeconds(MAX_32, MAX_32, MAX_32), (int64_t{MAX_32} * 60 + MAX_32) * 60 + MAX_32);
+    EXPECT_EQ(TimeSeconds(MIN_32, 0, 0), int64_t{MIN_32} * 3600);
 }
 
 namespace {
@@ -79,13 +79,13 @@ struct TimesCase {
     int32_t end;
 };
 
-const TimesCase kTimesCases[] = {
+const TimesCase TIMES_CASES[] = {
     {{"0", "0", "0", "0", "0", "1"}, true, 0, 1},
     {{"0", "0", "007", "0", "90", "75"}, true, 7, 5475},
     {{"", "abc", "12abc", "1", "2", "5"}, true, 12, 3725},
     {{"0", "1", " -5", "0", "0", "+56"}, true, 55, 56},
     {{"0", "0", " -5", "0", "0", "3"}, true, -5, 3},          // the cutter judges a negative start
-    {{"0", "0", "0", "596523", "14", "7"}, true, 0, kMax32},  // the last second that fits
+    {{"0", "0", "0", "596523", "14", "7"}, true, 0, MAX_32},  // the last second that fits
     // Nothing to cut: an end of 0, whatever the start.
     {{"0", "0", "0", "0", "0", "0"}, false, 0, 0},
     {{"0", "1", "0", "0", "0", "0"}, false, 0, 0},
@@ -106,7 +106,7 @@ const TimesCase kTimesCases[] = {
 
 TEST(ReadCutTimes, GivesTheStretchOrRefusesWhatCannotBeCut)
 {
-    for (const TimesCase& c : kTimesCases) {
+    for (const TimesCase& c : TIMES_CASES) {
         const std::string fields = c.fields[0] + ":" + c.fields[1] + ":" + c.fields[2] + " - " +
                                    c.fields[3] + ":" + c.fields[4] + ":" + c.fields[5];
         const std::optional<CutTimes> times = ReadCutTimes(c.fields);
@@ -127,7 +127,7 @@ struct PositionCase {
     int32_t seconds;
 };
 
-constexpr PositionCase kPositionCases[] = {
+constexpr PositionCase POSITION_CASES[] = {
     {0.0, 0, 0, 0},        {59.99, 0, 0, 59},
     {60.0, 0, 1, 0},       {83.9, 0, 1, 23},
     {3599.999, 0, 59, 59}, {3725.9, 1, 2, 5},
@@ -140,7 +140,7 @@ constexpr PositionCase kPositionCases[] = {
 
 TEST(PlayerPosition, TruncatesToWholeSecondsAndSplitsThem)
 {
-    for (const PositionCase& c : kPositionCases) {
+    for (const PositionCase& c : POSITION_CASES) {
         const std::optional<int32_t> seconds = WholeSeconds(c.position);
         ASSERT_TRUE(seconds.has_value()) << c.position;
         const ClockTime time = ClockOf(*seconds);
@@ -156,7 +156,7 @@ TEST(PlayerPosition, NoWholeSecondsOutside32BitsOrForNaN)
          {2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(WholeSeconds(position).has_value()) << position;
-    EXPECT_EQ(WholeSeconds(-2147483648.9), kMin32);
+    EXPECT_EQ(WholeSeconds(-2147483648.9), MIN_32);
 }
 
 TEST(TargetName, GetsMp3WhenTypedWithoutExtension)

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "core/segment_cutter.h"
+#include "res/ui_texts.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
@@ -25,29 +26,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
-                               IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
-constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
+// The window's own field tables and texts.
+constexpr auto& TIME_FIELDS = CCutterDlg::TIME_FIELDS;
+constexpr auto& TAG_FIELDS = CCutterDlg::TAG_FIELDS;
 
-constexpr const char* kNoSource = "请先选择要分割的MP3文件";
-constexpr const char* kNoTimes = "请先选择要分割的时间段";
-constexpr const char* kNoTarget = "请先指定新生成的MP3文件的保存位置";
-constexpr const char* kCutDone = "分割完成！";
-constexpr const char* kCutFailed = "分割失败！";
-
-constexpr long kOpenStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-constexpr long kSaveStyle = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-constexpr long kFileDialogFlags =
+constexpr long OPEN_STYLE = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+constexpr long SAVE_STYLE = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+constexpr long FILE_DIALOG_FLAGS =
     wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST;
 
-constexpr int kLoadTimeoutMs = 20000;
+constexpr int LOAD_TIMEOUT_MS = 20000;
 
 // GBK bytes of the Chinese texts used here, written out so that the tests do
 // not lean on the codec they check.
-constexpr const char* kGbkChineseTitle = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2";  // 中文标题
-constexpr const char* kGbkZhong = "\xD6\xD0";                                 // 中
-constexpr const char* kGbkComment = "\xB1\xB8\xD7\xA2";                       // 备注
-constexpr const char* kGbkSinger = "\xB8\xE8\xCA\xD6";                        // 歌手
+constexpr const char* GBK_CHINESE_TITLE = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2";  // 中文标题
+constexpr const char* GBK_ZHONG = "\xD6\xD0";                                  // 中
+constexpr const char* GBK_COMMENT = "\xB1\xB8\xD7\xA2";                        // 备注
+constexpr const char* GBK_SINGER = "\xB8\xE8\xCA\xD6";                         // 歌手
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
@@ -68,7 +63,7 @@ protected:
     int OnInvoked(wxMessageDialog* box) const override
     {
         EXPECT_EQ(Utf8(box->GetMessage()), Utf8(m_text));
-        EXPECT_EQ(Utf8(box->GetCaption()), "CorvaneV1.0");
+        EXPECT_EQ(Utf8(box->GetCaption()), CORVANE_CAPTION);
         EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK),
                   m_buttons | m_icon)
             << Utf8(m_text);
@@ -101,10 +96,10 @@ protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetParent(), m_owner);
-        EXPECT_EQ(dialog->GetWindowStyle() & kFileDialogFlags, m_style);
+        EXPECT_EQ(dialog->GetWindowStyle() & FILE_DIALOG_FLAGS, m_style);
         const wxString filter = dialog->GetWildcard();
         EXPECT_EQ(filter.Freq('|'), 1u) << Utf8(filter);
-        EXPECT_EQ(Utf8(filter.BeforeFirst('|')), "MP3 文件 (*.MP3)");
+        EXPECT_EQ(Utf8(filter.BeforeFirst('|')), MP3_FILTER_NAME);
         if (m_look)
             m_look(*dialog);
         if (m_path.empty())
@@ -137,7 +132,7 @@ struct GtkFilterInfo {
     const char* display_name;
     const char* mime_type;
 };
-constexpr int kGtkFilterDisplayName = 1 << 2;
+constexpr int GTK_FILTER_DISPLAY_NAME = 1 << 2;
 
 void* GtkCurrentFilter(wxFileDialog& dialog)
 {
@@ -158,7 +153,7 @@ bool GtkFilterLists(wxFileDialog& dialog, const char* name)
         ADD_FAILURE() << "no GTK 3 file filter to ask";
         return false;
     }
-    const GtkFilterInfo info{kGtkFilterDisplayName, nullptr, nullptr, name, nullptr};
+    const GtkFilterInfo info{GTK_FILTER_DISPLAY_NAME, nullptr, nullptr, name, nullptr};
     return filter(current, &info) != 0;
 }
 
@@ -226,13 +221,13 @@ protected:
     void SetTimes(const std::array<const char*, 6>& texts)
     {
         for (size_t i = 0; i < texts.size(); ++i)
-            Set(kTimeFields[i], U(texts[i]));
+            Set(TIME_FIELDS[i], U(texts[i]));
     }
     std::array<std::string, 6> Times() const
     {
         std::array<std::string, 6> texts;
         for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = Utf8(Text(kTimeFields[i]));
+            texts[i] = Utf8(Text(TIME_FIELDS[i]));
         return texts;
     }
 
@@ -242,9 +237,9 @@ protected:
         std::map<int, std::string> fields;
         for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH})
             fields[id] = Utf8(Text(id));
-        for (int id : kTimeFields)
+        for (int id : TIME_FIELDS)
             fields[id] = Utf8(Text(id));
-        for (int id : kTagFields)
+        for (int id : TAG_FIELDS)
             fields[id] = Utf8(Text(id));
         return fields;
     }
@@ -285,11 +280,11 @@ protected:
 
     void ChooseSource(const std::string& path)
     {
-        wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, U(path)));
+        wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), OPEN_STYLE, U(path)));
     }
     void ChooseTarget(const std::string& path)
     {
-        wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, U(path)));
+        wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), SAVE_STYLE, U(path)));
     }
     void Split(const char* message, long icon)
     {
@@ -309,17 +304,25 @@ struct PromptCase {
     const char* message;
 };
 
-const PromptCase kPromptCases[] = {
-    {"nothing chosen", false, false, {"", "", "", "", "", ""}, kNoSource},
-    {"no source, the rest set", false, true, {"0", "0", "0", "0", "0", "5"}, kNoSource},
-    {"times as a new source leaves them", true, true, {"0", "0", "0", "0", "0", "0"}, kNoTimes},
-    {"end 0 after a start of 0:1:0", true, true, {"0", "1", "0", "0", "0", "0"}, kNoTimes},
-    {"end equal to the start", true, true, {"0", "0", "10", "0", "0", "10"}, kNoTimes},
-    {"end before the start", true, true, {"0", "1", "0", "0", "0", "30"}, kNoTimes},
-    {"a field beyond 32 bits", true, true, {"0", "0", "0", "0", "0", "2147483648"}, kNoTimes},
-    {"a time beyond 32 bits", true, true, {"0", "0", "0", "600000", "0", "0"}, kNoTimes},
-    {"the times before the target", true, false, {"0", "0", "0", "0", "0", "0"}, kNoTimes},
-    {"no target", true, false, {"0", "0", "0", "0", "0", "1"}, kNoTarget},
+const PromptCase PROMPT_CASES[] = {
+    {"nothing chosen", false, false, {"", "", "", "", "", ""}, NO_SOURCE_PROMPT},
+    {"no source, the rest set", false, true, {"0", "0", "0", "0", "0", "5"}, NO_SOURCE_PROMPT},
+    {"times as a new source leaves them",
+     true,
+     true,
+     {"0", "0", "0", "0", "0", "0"},
+     NO_TIMES_PROMPT},
+    {"end 0 after a start of 0:1:0", true, true, {"0", "1", "0", "0", "0", "0"}, NO_TIMES_PROMPT},
+    {"end equal to the start", true, true, {"0", "0", "10", "0", "0", "10"}, NO_TIMES_PROMPT},
+    {"end before the start", true, true, {"0", "1", "0", "0", "0", "30"}, NO_TIMES_PROMPT},
+    {"a field beyond 32 bits",
+     true,
+     true,
+     {"0", "0", "0", "0", "0", "2147483648"},
+     NO_TIMES_PROMPT},
+    {"a time beyond 32 bits", true, true, {"0", "0", "0", "600000", "0", "0"}, NO_TIMES_PROMPT},
+    {"the times before the target", true, false, {"0", "0", "0", "0", "0", "0"}, NO_TIMES_PROMPT},
+    {"no target", true, false, {"0", "0", "0", "0", "0", "1"}, NO_TARGET_PROMPT},
 };
 
 }  // namespace
@@ -329,7 +332,7 @@ TEST_F(CommandTest, SplitPromptsForWhatIsMissingInOrder)
     const std::string source = dir.file("song.mp3");
     fixtures::WriteBytes(source, Bytes("not read: the checks stop first"));
     const std::string target = dir.file("cut.MP3");
-    for (const PromptCase& c : kPromptCases) {
+    for (const PromptCase& c : PROMPT_CASES) {
         SCOPED_TRACE(c.what);
         Set(IDC_SOURCE_PATH, c.source ? U(source) : wxString());
         Set(IDC_TARGET_PATH, c.target ? U(target) : wxString());
@@ -349,7 +352,7 @@ TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks)
     Set(IDC_SOURCE_PATH, U(source));
     Set(IDC_TARGET_PATH, U(target));
     SetTimes({"0", "0", "0", "0", "0", "1"});
-    Split(kCutDone, wxICON_INFORMATION);
+    Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
     EXPECT_GT(fs::file_size(target), 2000u + TAG_SIZE);
 }
 
@@ -376,7 +379,7 @@ TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
         SetTimes(c.times);
-        Split(kCutDone, wxICON_INFORMATION);
+        Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
         ASSERT_TRUE(CutSegment(source, reference, c.start, c.end, &emptyTag));
         EXPECT_EQ(fixtures::ReadBytes(target), fixtures::ReadBytes(reference));
     }
@@ -388,25 +391,25 @@ TEST_F(CommandTest, CancelInEitherFileDialogChangesNothing)
 {
     FillEveryField();
     const auto before = Fields();
-    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), kOpenStyle, wxString()));
+    wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), OPEN_STYLE, wxString()));
     EXPECT_EQ(Fields(), before);
-    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), kSaveStyle, wxString()));
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), SAVE_STYLE, wxString()));
     EXPECT_EQ(Fields(), before);
 }
 
 TEST_F(CommandTest, BothFileDialogsListMp3FilesInAnyLetterCase)
 {
     const auto look = [](wxFileDialog& dialog) {
-        EXPECT_EQ(GtkFilterName(dialog), "MP3 文件 (*.MP3)");
+        EXPECT_EQ(GtkFilterName(dialog), MP3_FILTER_NAME);
         for (const char* name : {"song.mp3", "SONG.MP3", "Song.Mp3", "铃声.mP3"})
             EXPECT_TRUE(GtkFilterLists(dialog, name)) << name;
         for (const char* name : {"song.mp4", "song.mp3.txt", "mp3", "song.wav"})
             EXPECT_FALSE(GtkFilterLists(dialog, name)) << name;
     };
     wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE),
-                  AnswerFileDialog(dlg.get(), kOpenStyle, wxString(), look));
+                  AnswerFileDialog(dlg.get(), OPEN_STYLE, wxString(), look));
     wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),
-                  AnswerFileDialog(dlg.get(), kSaveStyle, wxString(), look));
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, wxString(), look));
 }
 
 TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension)
@@ -418,7 +421,7 @@ TEST_F(CommandTest, SaveDialogOpensInTheSourceFolderAndAddsTheExtension)
         EXPECT_EQ(Utf8(dialog.GetFilename()), "");
     };
     wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),
-                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("歌曲/铃声")), look));
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("歌曲/铃声")), look));
     EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), dir.file("歌曲/铃声.MP3"));
 
     // A name typed with an extension stays as typed.
@@ -434,24 +437,24 @@ TEST_F(CommandTest, AnExtendedNameOfAnExistingFileIsAskedAbout)
 {
     const std::string existing = dir.file("old.MP3");
     fixtures::WriteBytes(existing, Bytes("an earlier cut"));
-    const wxString question = U("“old.MP3”已经存在。\n要替换它吗？");
+    const wxString question = wxString::Format(U(REPLACE_QUESTION), "old.MP3");
     const long yesNo = wxYES | wxNO;
 
     Set(IDC_TARGET_PATH, "unchanged");
     wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // no, then cancel
-                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("old"))),
                   ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_NO),
-                  AnswerFileDialog(dlg.get(), kSaveStyle, wxString()));
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, wxString()));
     EXPECT_EQ(Text(IDC_TARGET_PATH), "unchanged");
 
     wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // no, then another name
-                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("old"))),
                   ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_NO),
-                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("fresh"))));
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("fresh"))));
     EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), dir.file("fresh.MP3"));
 
     wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),  // yes
-                  AnswerFileDialog(dlg.get(), kSaveStyle, U(dir.file("old"))),
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("old"))),
                   ExpectMessage(dlg.get(), question, wxICON_QUESTION, yesNo, wxID_YES));
     EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), existing);
 
@@ -469,13 +472,14 @@ TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag)
 {
     const std::string source = Mp3("源 文件.mp3", 5, "歌曲");
     ASSERT_FALSE(source.empty());
-    Append(source, TagBlock(kGbkChineseTitle, "Artist \t  ", " \t Album", "1999", kGbkComment, 17));
+    Append(source,
+           TagBlock(GBK_CHINESE_TITLE, "Artist \t  ", " \t Album", "1999", GBK_COMMENT, 17));
     FillEveryField();
 
     ChooseSource(source);
     EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), source);
     EXPECT_EQ(Utf8(Text(IDC_TARGET_PATH)), "");
-    for (int id : kTimeFields)
+    for (int id : TIME_FIELDS)
         EXPECT_EQ(Text(id), "0") << id;
     EXPECT_EQ(Utf8(Text(IDC_TAG_TITLE)), "中文标题");
     EXPECT_EQ(Utf8(Text(IDC_TAG_ARTIST)), "Artist");
@@ -483,7 +487,7 @@ TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag)
     EXPECT_EQ(Utf8(Text(IDC_TAG_COMMENT)), "备注");
     // The player has the file.
     EXPECT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
-                                kLoadTimeoutMs));
+                                LOAD_TIMEOUT_MS));
 }
 
 TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty)
@@ -512,7 +516,7 @@ TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty)
         FillEveryField();
         ChooseSource(source);
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(Utf8(Text(kTagFields[i])), c.shown[i]) << kTagFields[i];
+            EXPECT_EQ(Utf8(Text(TAG_FIELDS[i])), c.shown[i]) << TAG_FIELDS[i];
     }
 }
 
@@ -530,17 +534,17 @@ TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField)
     std::string titleGbk = "a";
     for (int i = 0; i < 15; ++i) {
         title += "中";
-        titleGbk += kGbkZhong;
+        titleGbk += GBK_ZHONG;
     }
     Set(IDC_TAG_TITLE, U(title));
     Set(IDC_TAG_ARTIST, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
     Set(IDC_TAG_ALBUM, "");
     Set(IDC_TAG_COMMENT, U("中文标题"));
-    Split(kCutDone, wxICON_INFORMATION);
+    Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
 
-    // The 31st byte goes, even mid-character; the year is empty, genre 0.
+    // The last character does not fit whole and stays out; the year is empty, genre 0.
     const std::vector<uint8_t> expected = TagBlock(
-        titleGbk.substr(0, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", kGbkChineseTitle, 0);
+        titleGbk.substr(0, 29), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", GBK_CHINESE_TITLE, 0);
     EXPECT_EQ(LastTag(fixtures::ReadBytes(target)), expected);
 }
 
@@ -559,22 +563,22 @@ TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag)
     ASSERT_EQ(Utf8(Text(IDC_TARGET_PATH)), target);
 
     const auto before = Fields();
-    Split(kCutDone, wxICON_INFORMATION);
+    Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
     EXPECT_EQ(Fields(), before) << "the cut changed a field";
 
     const std::string reference = dir.file("reference.MP3");
-    const TagRecord tag = MakeCutTag(kGbkChineseTitle, kGbkSinger, "", "");
+    const TagRecord tag = MakeCutTag(GBK_CHINESE_TITLE, GBK_SINGER, "", "");
     ASSERT_TRUE(CutSegment(source, reference, 3, 9, &tag));
     const std::vector<uint8_t> cut = fixtures::ReadBytes(target);
     EXPECT_EQ(cut, fixtures::ReadBytes(reference));
     // lame's 417-byte frames, 38.28125 of them a second: 3 s at byte 47 889,
     // 9 s at byte 143 669.
     EXPECT_EQ(cut.size(), 143669u - 47889u + TAG_SIZE);
-    EXPECT_EQ(LastTag(cut), TagBlock(kGbkChineseTitle, kGbkSinger, "", "", "", 0));
+    EXPECT_EQ(LastTag(cut), TagBlock(GBK_CHINESE_TITLE, GBK_SINGER, "", "", "", 0));
 
     // Again with the same fields: a second cut and a second message.
     fs::remove(target);
-    Split(kCutDone, wxICON_INFORMATION);
+    Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
     EXPECT_EQ(fixtures::ReadBytes(target), cut);
 }
 
@@ -587,7 +591,7 @@ TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget)
     ChooseSource(source);
     SetTimes({"0", "0", "0", "0", "0", "5"});
     Set(IDC_TARGET_PATH, U(target));
-    Split(kCutFailed, wxICON_EXCLAMATION);
+    Split(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
     EXPECT_EQ(fixtures::ReadBytes(target), Bytes("an earlier cut"));
 }
 
@@ -599,7 +603,7 @@ TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource)
     ChooseSource(source);
     SetTimes({"0", "0", "1", "0", "0", "3"});
     ChooseTarget(source);
-    Split(kCutFailed, wxICON_EXCLAMATION);
+    Split(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
     EXPECT_EQ(fixtures::ReadBytes(source), original);
 }
 
@@ -617,7 +621,7 @@ TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition)
     ASSERT_FALSE(source.empty());
     ChooseSource(source);
     ASSERT_TRUE(uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
-                                kLoadTimeoutMs));
+                                LOAD_TIMEOUT_MS));
     ASSERT_NE(Media(), nullptr);
 
     // Real clicks on the buttons inside the player, at positions half-way

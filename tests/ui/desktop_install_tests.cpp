@@ -13,8 +13,9 @@ namespace {
 // Width and height from a PNG's header chunk; 0, 0 when it is no PNG.
 std::pair<int, int> PngSize(const std::vector<uint8_t>& png)
 {
-    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()))
+    static const uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 ||
+        !std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), png.begin()))
         return {0, 0};
     const auto be32 = [&](std::size_t at) {
         return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];

@@ -16,7 +16,7 @@ struct Row {
 };
 
 // In template order.
-constexpr Row kMainDialogRows[] = {
+constexpr Row MAIN_DIALOG_ROWS[] = {
     {1, "退   出", 218, 258, 124, 35},
     {1000, "浏览...", 17, 20, 56, 22},
     {1001, "", 84, 24, 250, 15},
@@ -63,12 +63,12 @@ constexpr Row kMainDialogRows[] = {
 
 TEST(MainDialogTable, MatchesTheLayoutRowByRow)
 {
-    constexpr std::size_t kRows = sizeof kMainDialogRows / sizeof kMainDialogRows[0];
-    static_assert(kRows == 40);
-    ASSERT_EQ(kCutterDialog.count, kRows);
-    for (std::size_t i = 0; i < kRows; ++i) {
-        const Row& want = kMainDialogRows[i];
-        const ControlTemplate& got = kCutterDialog.controls[i];
+    constexpr std::size_t ROWS = sizeof MAIN_DIALOG_ROWS / sizeof MAIN_DIALOG_ROWS[0];
+    static_assert(ROWS == 40);
+    ASSERT_EQ(CUTTER_DIALOG.count, ROWS);
+    for (std::size_t i = 0; i < ROWS; ++i) {
+        const Row& want = MAIN_DIALOG_ROWS[i];
+        const ControlTemplate& got = CUTTER_DIALOG.controls[i];
         SCOPED_TRACE(testing::Message()
                      << "row " << i << " (" << want.id << " \"" << want.text << "\")");
         EXPECT_EQ(got.id, want.id);

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr int kTimeFields[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
-                               IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
-constexpr int kTagFields[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM, IDC_TAG_COMMENT};
+constexpr auto& TIME_FIELDS = CCutterDlg::TIME_FIELDS;
+constexpr auto& TAG_FIELDS = CCutterDlg::TAG_FIELDS;
 
 // The number of the control that holds the focus, counting every part of the
 // player as the player itself.
@@ -30,11 +29,11 @@ int FocusedControl(const wxWindow& dlg)
 
 }  // namespace
 
-TEST_F(CutterDlgTest, ControlsMatchTheTemplate) { ExpectMatchesTemplate(*dlg, kCutterDialog); }
+TEST_F(CutterDlgTest, ControlsMatchTheTemplate) { ExpectMatchesTemplate(*dlg, CUTTER_DIALOG); }
 
 TEST_F(CutterDlgTest, CaptionFontAndIcon)
 {
-    EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8("CorvaneV1.0  Halvern(" CORVANE_WEB_ADDRESS ")"));
+    EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(CUTTER_DIALOG.caption));
     if (wxFontEnumerator::IsValidFacename("AR PL UMing CN")) {
         EXPECT_EQ(dlg->GetFont().GetFaceName(), "AR PL UMing CN");
         EXPECT_EQ(dlg->GetFont().GetPointSize(), 9);
@@ -53,9 +52,9 @@ TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit)
     EXPECT_EQ(FocusedControl(*dlg), IDOK);
     for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH})
         EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
-    for (int id : kTimeFields)
+    for (int id : TIME_FIELDS)
         EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
-    for (int id : kTagFields)
+    for (int id : TAG_FIELDS)
         EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
     EXPECT_EQ(dlg->GetDefaultItem(), Control(IDC_BROWSE_SOURCE));
 }
@@ -70,7 +69,7 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
         if (part->GetId() != IDC_SET_START && part->GetId() != IDC_SET_END)
             playerFocusable |= part->IsEnabled() && part->AcceptsFocusFromKeyboard();
     std::vector<int> expected;
-    for (const ControlTemplate& c : kCutterDialog) {
+    for (const ControlTemplate& c : CUTTER_DIALOG) {
         switch (c.kind) {
         case ControlKind::LabelLeft:
         case ControlKind::LabelRight:
@@ -114,18 +113,18 @@ TEST_F(CutterDlgTest, ResetFieldsClearsAllButTheSource)
 {
     dlg->SetDlgItemText(IDC_SOURCE_PATH, "/music/a.mp3");
     dlg->SetDlgItemText(IDC_TARGET_PATH, "/music/b.mp3");
-    for (int id : kTimeFields)
+    for (int id : TIME_FIELDS)
         dlg->SetDlgItemText(id, "42");
-    for (int id : kTagFields)
+    for (int id : TAG_FIELDS)
         dlg->SetDlgItemText(id, "x");
 
     dlg->ResetFields();
 
     EXPECT_EQ(dlg->GetDlgItemText(IDC_SOURCE_PATH), "/music/a.mp3");
     EXPECT_EQ(dlg->GetDlgItemText(IDC_TARGET_PATH), "");
-    for (int id : kTimeFields)
+    for (int id : TIME_FIELDS)
         EXPECT_EQ(dlg->GetDlgItemText(id), "0") << id;
-    for (int id : kTagFields)
+    for (int id : TAG_FIELDS)
         EXPECT_EQ(dlg->GetDlgItemText(id), "") << id;
 }
 

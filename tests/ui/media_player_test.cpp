@@ -13,8 +13,10 @@
 #include <memory>
 
 #include "tests/support/fixtures.h"
+#include "res/ui_texts.h"
 #include "tests/ui/player_host.h"
 #include "ui/cutter_dlg.h"
+#include "ui/template_builder.h"
 
 // Lets GoogleTest show rectangles in its messages.
 static void PrintTo(const wxRect& r, std::ostream* os)
@@ -26,7 +28,7 @@ using playertest::PlayerHost;
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 20000;
+constexpr int LOAD_TIMEOUT_MS = 20000;
 
 wxString Path(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
@@ -118,7 +120,7 @@ TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen)
 TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond)
 {
     player().Open(LongMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:01:30"); }, 2000))
         << playertest::PlayerTexts(player());
 
@@ -135,19 +137,19 @@ TEST_F(PlayerTest, SeekKeepsTheFractionOfASecond)
 TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart)
 {
     player().Open(LongMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     ASSERT_TRUE(playPause()->IsEnabled());
-    EXPECT_EQ(playPause()->GetLabel(), U("播放"));
+    EXPECT_EQ(playPause()->GetLabel(), U(PLAYER_PLAY));
     EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001) << "a new file waits at its start";
 
     Click(playPause());
-    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U("暂停"); }, 3000));
+    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U(PLAYER_PAUSE); }, 3000));
     EXPECT_TRUE(
         uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 0.6; }, 5000))
         << "position " << player().GetCurrentPosition().value_or(-1);
 
     Click(playPause());
-    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U("播放"); }, 3000));
+    EXPECT_TRUE(uitest::WaitFor([&] { return playPause()->GetLabel() == U(PLAYER_PLAY); }, 3000));
     uitest::Pump(100);
     const double paused = player().GetCurrentPosition().value_or(-1);
     uitest::Pump(600);
@@ -162,7 +164,7 @@ TEST_F(PlayerTest, PlayAdvancesPauseHoldsStopReturnsToStart)
 TEST_F(PlayerTest, SliderSeeksToTheChosenSecond)
 {
     player().Open(LongMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     wxSlider* slider = playertest::SeekSlider(player());
     ASSERT_TRUE(uitest::WaitFor([&] { return slider->GetMax() == 90; }, 2000)) << slider->GetMax();
 
@@ -184,13 +186,13 @@ TEST_F(PlayerTest, SliderSeeksToTheChosenSecond)
 TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart)
 {
     player().Open(BriefMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     Click(playPause());
     ASSERT_TRUE(
         uitest::WaitFor([&] { return player().GetCurrentPosition().value_or(0) > 1.0; }, 5000));
     EXPECT_TRUE(uitest::WaitFor(
         [&] {
-            return playPause()->GetLabel() == U("播放") &&
+            return playPause()->GetLabel() == U(PLAYER_PLAY) &&
                    player().GetCurrentPosition().value_or(9) < 0.1;
         },
         8000))
@@ -201,14 +203,14 @@ TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart)
 TEST_F(PlayerTest, SecondOpenReplacesTheFirst)
 {
     player().Open(LongMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     SeekMedia(50000);
     ASSERT_TRUE(WaitPosition(50.0, 0.03));
 
     player().Open(ShortMp3());
     EXPECT_FALSE(player().GetCurrentPosition().has_value())
         << "the earlier file's position is gone";
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     EXPECT_NEAR(*player().GetCurrentPosition(), 0.0, 0.001);
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "0:00:00 / 0:00:30"); }, 2000))
         << playertest::PlayerTexts(player());
@@ -217,7 +219,7 @@ TEST_F(PlayerTest, SecondOpenReplacesTheFirst)
 TEST_F(PlayerTest, OpensAPathWithChineseCharacters)
 {
     player().Open(ChineseMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs))
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS))
         << playertest::PlayerTexts(player());
     EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), "/ 0:00:05"); }, 2000))
         << playertest::PlayerTexts(player());
@@ -230,25 +232,25 @@ struct Unplayable {
     const char* name;
     Kind kind;
     const char* contents;  // of a File
-    const char* reason;    // part of the text the player shows
+    const char* reason;    // the reason the player shows
 };
-constexpr Unplayable kUnplayable[] = {
-    {"notes.mp3", Kind::File, "These are notes, not music.\n", "无法解码"},
+constexpr Unplayable UNPLAYABLE[] = {
+    {"notes.mp3", Kind::File, "These are notes, not music.\n", PLAYER_UNDECODABLE},
     {"random.mp3", Kind::File, "\x13\x37\xc0\xde\x7f\x01\x02\x03 binary bytes \xfe\xed",
-     "无法解码"},
-    {"empty.mp3", Kind::File, "", "文件是空的"},
-    {"missing.mp3", Kind::Missing, nullptr, "文件不存在"},
-    {"folder.mp3", Kind::Folder, nullptr, "文件夹"},
+     PLAYER_UNDECODABLE},
+    {"empty.mp3", Kind::File, "", PLAYER_EMPTY},
+    {"missing.mp3", Kind::Missing, nullptr, PLAYER_MISSING},
+    {"folder.mp3", Kind::Folder, nullptr, PLAYER_IS_FOLDER},
     // GStreamer would wait for a writer for ever.
-    {"pipe.mp3", Kind::Pipe, nullptr, "不是普通文件"},
+    {"pipe.mp3", Kind::Pipe, nullptr, PLAYER_NOT_A_FILE},
 };
 
 TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile)
 {
-    for (const Unplayable& c : kUnplayable) {
+    for (const Unplayable& c : UNPLAYABLE) {
         SCOPED_TRACE(c.name);
         player().Open(ShortMp3());
-        ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+        ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
 
         const std::string path = s_dir->file(c.name);
         if (c.kind == Kind::File) {
@@ -261,10 +263,9 @@ TEST_F(PlayerTest, UnplayableFilesShowWhyAndDropTheEarlierFile)
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         }
         player().Open(Path(path));
-        EXPECT_TRUE(
-            uitest::WaitFor([&] { return HasText(player(), U("无法播放")); }, kLoadTimeoutMs))
+        const wxString failure = wxString::Format(U(PLAYER_FAILED), U(c.reason));
+        EXPECT_TRUE(uitest::WaitFor([&] { return HasText(player(), failure); }, LOAD_TIMEOUT_MS))
             << playertest::PlayerTexts(player());
-        EXPECT_TRUE(HasText(player(), U(c.reason))) << playertest::PlayerTexts(player());
         EXPECT_TRUE(
             uitest::WaitFor([&] { return !player().GetCurrentPosition().has_value(); }, 2000));
         EXPECT_TRUE(uitest::WaitFor([&] { return !playPause()->IsEnabled(); }, 2000));
@@ -296,7 +297,7 @@ TEST_F(PlayerTest, OwnPartsLeaveTheDialogButtonsFree)
 TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks)
 {
     player().Open(LongMp3());
-    ASSERT_TRUE(playertest::WaitReady(player(), kLoadTimeoutMs));
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
     m_host->Raise();
     uitest::Pump(200);
 
@@ -316,7 +317,7 @@ TEST_F(PlayerTest, DialogButtonsInsideThePlayerTakeRealClicks)
     uitest::Pump(100);  // a second click from one press would land here
     EXPECT_EQ(m_host->setStartClicks, 1);
     EXPECT_EQ(m_host->setEndClicks, 1);
-    EXPECT_EQ(playPause()->GetLabel(), U("播放")) << "a dialog button started playback";
+    EXPECT_EQ(playPause()->GetLabel(), U(PLAYER_PLAY)) << "a dialog button started playback";
 }
 
 // The main dialog holds its player as a member, destroyed before the dialog's
@@ -326,9 +327,8 @@ public:
     MemberHost() : wxDialog(nullptr, wxID_ANY, "member host")
     {
         new wxButton(this, wxID_OK, "OK");  // more than one child: no stretching
-        player.Create(
-            this, playertest::kPlayerId,
-            wxRect(ConvertDialogToPixels(wxPoint(18, 65)), ConvertDialogToPixels(wxSize(316, 48))));
+        player.Create(this, IDC_PLAYER,
+                      TemplateRectToPixels(*this, playertest::MainDialogControl(IDC_PLAYER)));
     }
     CMediaplayer player;
 };
@@ -342,12 +342,12 @@ TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer)
         bool member;
         bool play;
     };
-    constexpr Case kCases[] = {
+    constexpr Case CASES[] = {
         {"child, while loading", false, false},
         {"child, while playing", false, true},
         {"member, while playing", true, true},
     };
-    for (const Case& c : kCases) {
+    for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         wxDialog* host = nullptr;
         CMediaplayer* player = nullptr;
@@ -369,7 +369,7 @@ TEST_F(PlayerTest, DestroyingTheDialogDestroysThePlayer)
         });
         player->Open(LongMp3());
         if (c.play) {
-            ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs));
+            ASSERT_TRUE(playertest::WaitReady(*player, LOAD_TIMEOUT_MS));
             Click(playertest::OwnButtons(*player).at(0));
             ASSERT_TRUE(uitest::WaitFor(
                 [&] { return player->GetCurrentPosition().value_or(0) > 0.3; }, 5000));
@@ -393,17 +393,19 @@ TEST(PlayerInMainDialog, SitsAtControl1019AndHoldsTheSetPointButtons)
     dlg->Show();
     uitest::Pump(200);
 
-    auto* player = dynamic_cast<CMediaplayer*>(dlg->FindWindow(playertest::kPlayerId));
+    auto* player = dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER));
     ASSERT_NE(player, nullptr);
-    const wxRect expected(dlg->ConvertDialogToPixels(wxPoint(18, 65)),
-                          dlg->ConvertDialogToPixels(wxSize(316, 48)));
+    const ControlTemplate& c = playertest::MainDialogControl(IDC_PLAYER);
+    const wxRect expected(dlg->ConvertDialogToPixels(wxPoint(c.x, c.y)),
+                          dlg->ConvertDialogToPixels(wxSize(c.w, c.h)));
     EXPECT_EQ(player->GetRect(), expected);
 
     player->Open(Path(mp3));
-    ASSERT_TRUE(playertest::WaitReady(*player, kLoadTimeoutMs)) << playertest::PlayerTexts(*player);
+    ASSERT_TRUE(playertest::WaitReady(*player, LOAD_TIMEOUT_MS))
+        << playertest::PlayerTexts(*player);
 
     int clicks[2] = {0, 0};
-    const int ids[2] = {playertest::kSetStartId, playertest::kSetEndId};
+    const int ids[2] = {IDC_SET_START, IDC_SET_END};
     wxUIActionSimulator mouse;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(ids[i]);

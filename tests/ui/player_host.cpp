@@ -1,68 +1,74 @@
 #include "tests/ui/player_host.h"
 
-#include <wx/fontenum.h>
 #include <wx/mediactrl.h>
 #include <wx/statbox.h>
 
 #include "tests/ui/ui_test_support.h"
+#include "ui/template_builder.h"
 
 namespace playertest {
 
 namespace {
 
-// The main dialog's font: a Song face at 9 points, as the template asks.
-wxFont DialogLikeFont()
+// The group box of the main dialog's template that frames `inner`.
+const ControlTemplate& FrameOf(const ControlTemplate& inner)
 {
-    for (const char* face : {"新宋体", "AR PL UMing CN"}) {
-        const wxString name = wxString::FromUTF8(face);
-        if (wxFontEnumerator::IsValidFacename(name))
-            return wxFontInfo(9).FaceName(name);
-    }
-    return wxFontInfo(9);
-}
-
-wxRect DuToPixels(const wxWindow& dlg, int x, int y, int w, int h)
-{
-    return wxRect(dlg.ConvertDialogToPixels(wxPoint(x, y)),
-                  dlg.ConvertDialogToPixels(wxSize(w, h)));
+    for (const ControlTemplate& c : CUTTER_DIALOG)
+        if (c.kind == ControlKind::GroupBox && c.x <= inner.x && c.y <= inner.y &&
+            inner.x + inner.w <= c.x + c.w && inner.y + inner.h <= c.y + c.h)
+            return c;
+    ADD_FAILURE() << "no frame around control " << inner.id;
+    return inner;
 }
 
 bool IsForeign(const wxWindow* child)
 {
-    return child->GetId() == kSetStartId || child->GetId() == kSetEndId ||
+    return child->GetId() == IDC_SET_START || child->GetId() == IDC_SET_END ||
            dynamic_cast<const wxMediaCtrl*>(child) != nullptr;
 }
 
 }  // namespace
 
+const ControlTemplate& MainDialogControl(int id)
+{
+    for (const ControlTemplate& c : CUTTER_DIALOG)
+        if (c.id == id)
+            return c;
+    ADD_FAILURE() << "the main dialog's template has no control " << id;
+    return *CUTTER_DIALOG.begin();
+}
+
 PlayerHost::PlayerHost() : wxDialog(nullptr, wxID_ANY, "player host")
 {
-    SetFont(DialogLikeFont());
+    SetFont(DialogFont());
     SetClientSize(ConvertDialogToPixels(wxSize(356, 130)));
-    // The step-2 frame around the player, as in the main dialog; a dialog
-    // with a single child would stretch it over the whole client area.
-    const wxRect frame = DuToPixels(*this, 7, 53, 342, 86);
-    new wxStaticBox(this, wxID_ANY, wxString::FromUTF8("第二步:选择要分割的时间段"),
-                    frame.GetPosition(), frame.GetSize());
+    // The frame around the player, as in the main dialog; a dialog with a
+    // single child would stretch it over the whole client area.
+    const ControlTemplate& playerControl = MainDialogControl(IDC_PLAYER);
+    const ControlTemplate& frameControl = FrameOf(playerControl);
+    const wxRect frame = TemplateRectToPixels(*this, frameControl);
+    new wxStaticBox(this, wxID_ANY, wxString::FromUTF8(frameControl.text), frame.GetPosition(),
+                    frame.GetSize());
 
-    const wxRect playerRect = DuToPixels(*this, 18, 65, 316, 48);
+    const wxRect playerRect = TemplateRectToPixels(*this, playerControl);
     player = new CMediaplayer();
-    player->Create(this, kPlayerId, playerRect);
+    player->Create(this, IDC_PLAYER, playerRect);
 
     // The dialog's buttons lie inside the player's rectangle and become its
     // children at the same place on screen.
-    const wxRect startRect = DuToPixels(*this, 114, 79, 56, 14);
-    const wxRect endRect = DuToPixels(*this, 194, 79, 56, 14);
-    setStart =
-        new wxButton(player, kSetStartId, wxString::FromUTF8("设置为起始点"),
-                     startRect.GetPosition() - playerRect.GetPosition(), startRect.GetSize());
-    setEnd = new wxButton(player, kSetEndId, wxString::FromUTF8("设置为终止点"),
-                          endRect.GetPosition() - playerRect.GetPosition(), endRect.GetSize());
+    const auto makeButton = [&](int id) {
+        const ControlTemplate& c = MainDialogControl(id);
+        const wxRect rect = TemplateRectToPixels(*this, c);
+        return new wxButton(player, id, wxString::FromUTF8(c.text),
+                            rect.GetPosition() - playerRect.GetPosition(), rect.GetSize());
+    };
+    setStart = makeButton(IDC_SET_START);
+    setEnd = makeButton(IDC_SET_END);
 
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ++setStartClicks; }, kSetStartId);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ++setStartClicks; }, IDC_SET_START);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ++setEndClicks; }, kSetEndId);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ++setEndClicks; }, IDC_SET_END);
 }
 
 std::vector<wxWindow*> OwnParts(const CMediaplayer& player)

@@ -1,7 +1,7 @@
 // A stand-in for the main dialog around the preview player: a dialog with the
-// main dialog's font, the player at control 1019's rectangle, and two buttons
-// of the dialog's own at the set-point rectangles, made children of the player
-// as the main dialog makes them. It counts the clicks those buttons deliver.
+// main dialog's font, the player at IDC_PLAYER's rectangle in its frame, and
+// the two set-point buttons of the main dialog's template, made children of
+// the player as the main dialog makes them. It counts the clicks those buttons deliver.
 #pragma once
 
 #include <wx/button.h>
@@ -11,15 +11,16 @@
 
 #include <vector>
 
+#include "res/dialog_templates.h"
 #include "ui/media_player.h"
 
 class wxMediaCtrl;
 
 namespace playertest {
 
-constexpr int kPlayerId = 1019;
-constexpr int kSetStartId = 1005;
-constexpr int kSetEndId = 1006;
+// The main dialog's template entry of control `id`; fails the test and
+// gives the first entry when there is none.
+const ControlTemplate& MainDialogControl(int id);
 
 class PlayerHost : public wxDialog {
 public:

@@ -1,6 +1,7 @@
-// The Windows resources (res/corvane.rc) compiled with the MinGW resource
-// compiler: the version block, the string table, the icon group and the
-// manifest, read back from the compiled .res file.
+// The Windows resources (corvane.rc, written by CMake from res/corvane.rc.in)
+// compiled with the MinGW resource compiler: the version block, the string
+// table, the icon group and the manifest, read back from the compiled .res
+// file and compared with the program's own texts and the project's version.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,19 +10,21 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "res/string_table.h"
+#include "res/ui_texts.h"
 #include "tests/support/fixtures.h"
 
 namespace {
 
-constexpr const char* kWindres = "i686-w64-mingw32-windres";
-constexpr uint16_t kChinesePrc = 0x0804;
+constexpr const char* WINDRES = "i686-w64-mingw32-windres";
+constexpr uint16_t CHINESE_PRC = 0x0804;
 
 // Resource types by number.
-constexpr int kRtIcon = 3;
-constexpr int kRtString = 6;
-constexpr int kRtGroupIcon = 14;
-constexpr int kRtVersion = 16;
-constexpr int kRtManifest = 24;
+constexpr int RT_ICON = 3;
+constexpr int RT_STRING = 6;
+constexpr int RT_GROUP_ICON = 14;
+constexpr int RT_VERSION = 16;
+constexpr int RT_MANIFEST = 24;
 
 struct Resource {
     int type;
@@ -139,16 +142,23 @@ const VersionNode* Child(const VersionNode& node, const std::string& key)
 
 class CompiledResources : public ::testing::Test {
 protected:
+    static std::string RcPath() { return std::string(CORVANE_BUILD_DIR) + "/res/corvane.rc"; }
+    static std::string ManifestPath()
+    {
+        return std::string(CORVANE_BUILD_DIR) + "/res/corvane.manifest";
+    }
+
     void SetUp() override
     {
         // The set-up script installs it, so its absence is a fault of the machine, not a skip.
-        if (fixtures::RunCommand(std::string("command -v ") + kWindres + " >/dev/null 2>&1") != 0)
-            FAIL() << kWindres
+        if (fixtures::RunCommand(std::string("command -v ") + WINDRES + " >/dev/null 2>&1") != 0)
+            FAIL() << WINDRES
                    << " is not installed (scripts/setup installs binutils-mingw-w64-i686)";
         const std::string res = dir.file("corvane.res");
         // Any C preprocessor will do for the few macros the script uses.
-        const std::string command = "cd " + fixtures::ShellQuote(CORVANE_RES_DIR) + " && " +
-                                    kWindres + " --preprocessor=cpp -i corvane.rc -O res -o " +
+        const std::string command = std::string(WINDRES) + " --preprocessor=cpp -I " +
+                                    fixtures::ShellQuote(CORVANE_SOURCE_DIR) + " -i " +
+                                    fixtures::ShellQuote(RcPath()) + " -O res -o " +
                                     fixtures::ShellQuote(res);
         ASSERT_EQ(fixtures::RunCommand(command), 0) << command;
         resources = ReadResFile(fixtures::ReadBytes(res));
@@ -172,12 +182,12 @@ TEST_F(CompiledResources, EveryResourceIsChinesePrc)
 {
     ASSERT_FALSE(resources.empty());
     for (const Resource& r : resources)
-        EXPECT_EQ(r.language, kChinesePrc) << "type " << r.type << " name " << r.name;
+        EXPECT_EQ(r.language, CHINESE_PRC) << "type " << r.type << " name " << r.name;
 }
 
 TEST_F(CompiledResources, VersionBlockHoldsTheListedValues)
 {
-    const Resource* version = Find(kRtVersion, 1);
+    const Resource* version = Find(RT_VERSION, 1);
     ASSERT_TRUE(version);
     const VersionNode root = ReadVersionNode(version->data, 0);
     EXPECT_EQ(root.key, "VS_VERSION_INFO");
@@ -205,10 +215,10 @@ TEST_F(CompiledResources, VersionBlockHoldsTheListedValues)
     for (const VersionNode& v : table.children)
         values[v.key] = v.text;
     const std::map<std::string, std::string> expected = {
-        {"CompanyName", CORVANE_WEB_ADDRESS}, {"FileDescription", "Halvern"},
-        {"FileVersion", "1.0.0.0"},           {"InternalName", "corvane.exe"},
-        {"OriginalFilename", "corvane.exe"},  {"ProductName", "Corvane"},
-        {"ProductVersion", "1.0.0.0"},
+        {"CompanyName", CORVANE_WEB_ADDRESS},     {"FileDescription", CORVANE_PUBLISHER},
+        {"FileVersion", CORVANE_VERSION_QUAD},    {"InternalName", "corvane.exe"},
+        {"OriginalFilename", "corvane.exe"},      {"ProductName", CORVANE_PRODUCT_NAME},
+        {"ProductVersion", CORVANE_VERSION_QUAD},
     };
     EXPECT_EQ(values, expected);
 
@@ -219,32 +229,41 @@ TEST_F(CompiledResources, VersionBlockHoldsTheListedValues)
     EXPECT_EQ(translation->value, (std::vector<uint8_t>{0x04, 0x08, 0xA8, 0x03}));
 }
 
-TEST_F(CompiledResources, StringTableHoldsTheAboutItemAlone)
+// Strings are stored sixteen to a block; block n + 1 holds 16n .. 16n + 15.
+TEST_F(CompiledResources, StringTableHoldsTheProgramsTableAndNothingElse)
 {
-    // Strings are stored sixteen to a block; block n + 1 holds 16n .. 16n + 15.
-    const Resource* block = Find(kRtString, IDS_ABOUTBOX / 16 + 1);
-    ASSERT_TRUE(block);
-    std::vector<std::string> strings;
-    for (std::size_t at = 0; at < block->data.size() && strings.size() < 16;) {
-        const std::size_t length = Word(block->data, at);
-        std::u16string s;
-        for (std::size_t i = 0; i < length; ++i)
-            s += char16_t(Word(block->data, at + 2 + 2 * i));
-        strings.push_back(Utf8(s));
-        at += 2 + 2 * length;
+    std::map<int, std::string> compiled;  // every non-empty string, by number
+    int blocks = 0;
+    for (const Resource& r : resources) {
+        if (r.type != RT_STRING)
+            continue;
+        ++blocks;
+        int number = (r.name - 1) * 16;
+        for (std::size_t at = 0; at < r.data.size(); ++number) {
+            const std::size_t length = Word(r.data, at);
+            std::u16string s;
+            for (std::size_t i = 0; i < length; ++i)
+                s += char16_t(Word(r.data, at + 2 + 2 * i));
+            if (!s.empty())
+                compiled[number] = Utf8(s);
+            at += 2 + 2 * length;
+        }
+        EXPECT_EQ(number, r.name * 16) << "block " << r.name << " holds other than 16 strings";
     }
-    ASSERT_EQ(strings.size(), 16u);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(strings[i], i == IDS_ABOUTBOX % 16 ? "关于Corvane(&A)..." : "") << "string " << i;
-    int tables = 0;
-    for (const Resource& r : resources)
-        tables += r.type == kRtString;
-    EXPECT_EQ(tables, 1);
+    std::map<int, std::string> program;
+    for (const StringResource& s : STRING_TABLE)
+        program[int(s.id)] = s.text;
+    EXPECT_EQ(compiled, program);
+    EXPECT_EQ(blocks, 1);
+    // The window menu's About item is the one string the program loads.
+    const char* about = FindStringResource(IDS_ABOUTBOX);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(compiled[IDS_ABOUTBOX], about);
 }
 
 TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits)
 {
-    const Resource* group = Find(kRtGroupIcon, IDR_MAINFRAME);
+    const Resource* group = Find(RT_GROUP_ICON, IDR_MAINFRAME);
     ASSERT_TRUE(group);
     const std::vector<uint8_t>& g = group->data;
     ASSERT_GE(g.size(), 6u);
@@ -258,7 +277,7 @@ TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits)
         EXPECT_EQ(g[e], sizes[i]);
         EXPECT_EQ(g[e + 1], sizes[i]);
         EXPECT_EQ(Word(g, e + 6), 32);  // bits per pixel
-        const Resource* image = Find(kRtIcon, Word(g, e + 12));
+        const Resource* image = Find(RT_ICON, Word(g, e + 12));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->data.size(), Dword(g, e + 8));
     }
@@ -266,11 +285,13 @@ TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits)
 
 TEST_F(CompiledResources, ManifestAsksForCommonControls6)
 {
-    const Resource* manifest = Find(kRtManifest, 1);
+    const Resource* manifest = Find(RT_MANIFEST, 1);
     ASSERT_TRUE(manifest);
-    EXPECT_EQ(manifest->data,
-              fixtures::ReadBytes(std::string(CORVANE_RES_DIR) + "/corvane.manifest"));
+    EXPECT_EQ(manifest->data, fixtures::ReadBytes(ManifestPath()));
     const std::string xml(manifest->data.begin(), manifest->data.end());
+    // The program's own identity carries the project's version.
+    EXPECT_NE(xml.find("<assemblyIdentity\n    version=\"" CORVANE_VERSION_QUAD "\""),
+              std::string::npos);
     for (const char* part :
          {"manifestVersion=\"1.0\"", "name=\"Microsoft.Windows.Corvane\"",
           "processorArchitecture=\"X86\"", "<description>在此说明应用程序</description>",

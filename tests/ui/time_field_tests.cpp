@@ -15,7 +15,7 @@ struct StepCase {
 };
 
 // The up arrow raises the number and the down arrow lowers it, within 0..100.
-constexpr StepCase kStepCases[] = {
+constexpr StepCase STEP_CASES[] = {
     {"0", 0, +1, 1},
     {"0", 0, -1, 0},
     {"5", 0, +1, 6},
@@ -36,7 +36,7 @@ constexpr StepCase kStepCases[] = {
 
 TEST(UpDownStep, ReadsTheFieldThenStepsWithin0To100)
 {
-    for (const StepCase& c : kStepCases) {
+    for (const StepCase& c : STEP_CASES) {
         EXPECT_EQ(NextUpDownPosition(c.text, c.current, c.delta), c.expected)
             << "\"" << c.text << "\" at " << c.current << " step " << c.delta;
     }
@@ -94,7 +94,7 @@ TEST_F(CutterDlgTest, UpDownsStepTheirFieldByArrowAndByKey)
     struct Pair {
         int field, upDown;
     };
-    constexpr Pair kPairs[] = {
+    constexpr Pair PAIRS[] = {
         {IDC_START_HOUR, IDC_START_HOUR_SPIN}, {IDC_START_MIN, IDC_START_MIN_SPIN},
         {IDC_START_SEC, IDC_START_SEC_SPIN},   {IDC_END_HOUR, IDC_END_HOUR_SPIN},
         {IDC_END_MIN, IDC_END_MIN_SPIN},       {IDC_END_SEC, IDC_END_SEC_SPIN},
@@ -104,7 +104,7 @@ TEST_F(CutterDlgTest, UpDownsStepTheirFieldByArrowAndByKey)
         int delta;
         const char* to;
     };
-    constexpr Case kCases[] = {
+    constexpr Case CASES[] = {
         {"0", +1, "1"}, {"0", -1, "0"},     {"5", +1, "6"},
         {"5", -1, "4"}, {"100", +1, "100"}, {"100", -1, "99"},
     };
@@ -118,14 +118,14 @@ TEST_F(CutterDlgTest, UpDownsStepTheirFieldByArrowAndByKey)
         ++keyUps;
         event.Skip();
     };
-    for (const Pair& p : kPairs) {
+    for (const Pair& p : PAIRS) {
         auto* field = Control<wxTextCtrl>(p.field);
         auto* upDown = dynamic_cast<CUpDown*>(Control(p.upDown));
         ASSERT_TRUE(field && upDown);
         ASSERT_EQ(upDown->GetBuddy(), field);
         upDown->Bind(wxEVT_LEFT_UP, countMouseUp);
         field->Bind(wxEVT_KEY_UP, countKeyUp);
-        for (const Case& c : kCases) {
+        for (const Case& c : CASES) {
             SCOPED_TRACE(testing::Message()
                          << "field " << p.field << " from " << c.from << " step " << c.delta);
 
