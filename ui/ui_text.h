@@ -1,4 +1,5 @@
-// The window's fixed texts stand in the sources as UTF-8 literals.
+// The window's fixed texts are UTF-8 literals (res/ui_texts.h and the dialog
+// templates); this makes them wxStrings.
 #pragma once
 
 #include <wx/string.h>
