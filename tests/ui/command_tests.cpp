@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window's own field tables and texts.
+// The window's own field tables.
 constexpr auto& TIME_FIELDS = CCutterDlg::TIME_FIELDS;
 constexpr auto& TAG_FIELDS = CCutterDlg::TAG_FIELDS;
 
