@@ -1,0 +1,43 @@
+// The command line: arguments split at zero bytes, parsed as corvane-cut
+// parses them. A parse never crashes; what it accepts is consistent; every
+// time it accepts prints and parses back to itself.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/time_text.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> args(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back() += static_cast<char>(data[i]);
+    }
+
+    CliOptions options;
+    std::string error;
+    const bool ok = ParseCliOptions(args, options, error);
+    FUZZ_CHECK(ok == error.empty(), "a refusal always says why, an acceptance never");
+    FUZZ_CHECK(error.find('\n') == std::string::npos, "a reason is one line");
+    if (ok && options.mode == CliMode::Cut) {
+        FUZZ_CHECK(options.startSeconds >= 0 && options.startSeconds < options.endSeconds,
+                   "an accepted cut has END after START");
+    }
+
+    for (const std::string& arg : args) {
+        int32_t seconds = -1;
+        if (!ParseTimeText(arg, seconds))
+            continue;
+        FUZZ_CHECK(seconds >= 0, "a time is never negative");
+        int32_t again = -1;
+        FUZZ_CHECK(ParseTimeText(FormatTimeText(seconds), again) && again == seconds,
+                   "a printed time parses back to itself");
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+// The fixed-rate cut of a fuzzed file at fuzzed times. A success leaves a
+// target of source bytes (one contiguous run) and the tag; a failure creates
+// nothing; no temporary file is ever left; the source never changes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/segment_cutter.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+int32_t Int32At(const uint8_t* p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    // Small times are the interesting ones; keep most of them small.
+    return static_cast<int32_t>(v % 4 == 0 ? v : (v >> 8) % 600);
+}
+
+bool IsRunOf(const std::vector<uint8_t>& run, const std::vector<uint8_t>& source)
+{
+    return run.empty() ||
+           std::search(source.begin(), source.end(), run.begin(), run.end()) != source.end();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const fuzz::Scratch scratch;
+    scratch.Clear();
+    const fuzz::Steered in = fuzz::Split(data, size, 9);
+    if (in.steerSize < 9)
+        return 0;
+    const int32_t start = Int32At(in.steer);
+    const int32_t end = Int32At(in.steer + 4);
+    const bool withTag = (in.steer[8] & 1) != 0;
+    const std::string source = scratch.file("in.mp3");
+    const std::string target = scratch.file("out.mp3");
+    fuzz::WriteAll(source, in.data, in.size);
+
+    const TagRecord tag = MakeCutTag("Title", "Artist", "", "");
+    const CutResult result =
+        CutSegmentWithReason(source, target, start, end, withTag ? &tag : nullptr);
+
+    const std::vector<uint8_t> original(in.data, in.data + in.size);
+    FUZZ_CHECK(fuzz::ReadAll(source) == original, "the source never changes");
+    const std::vector<std::string> names = scratch.Listing();
+    if (result != CutResult::Ok) {
+        FUZZ_CHECK(names.size() == 1, "a failed cut creates nothing");
+        return 0;
+    }
+    FUZZ_CHECK(names.size() == 2, "a cut leaves the target and no temporary file");
+    std::vector<uint8_t> written = fuzz::ReadAll(target);
+    if (withTag) {
+        FUZZ_CHECK(written.size() >= 128, "the tag is there");
+        uint8_t block[128];
+        tag.Render(block, 128);
+        FUZZ_CHECK(std::equal(block, block + 128, written.end() - 128), "the tag closes the file");
+        written.resize(written.size() - 128);
+    }
+    FUZZ_CHECK(!written.empty(), "a successful cut copies something");
+    FUZZ_CHECK(IsRunOf(written, original), "the stretch is one run of source bytes");
+    return 0;
+}
