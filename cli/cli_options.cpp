@@ -39,7 +39,7 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
         mode = CliMode::Version;
     } else if (name == "--info") {
         mode = CliMode::Info;
-    } else if (name != "--no-tag") {
+    } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose") {
         error = "unknown option '" + name + "' (see --help)";
         return false;
     }
@@ -49,6 +49,8 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     }
     options.mode = mode;
     options.noTag = options.noTag || name == "--no-tag";
+    options.exact = options.exact || name == "--exact";
+    options.verbose = options.verbose || name == "-v" || name == "--verbose";
     return true;
 }
 
@@ -59,7 +61,39 @@ bool ParseTime(const std::string& text, const char* what, int32_t& seconds, std:
     }
     error = std::string("invalid ") + what + " time '" + text +
             "': expected whole seconds, M:S or H:M:S (e.g. 75, 1:15, 0:01:15)";
+    if (text.find('.') != std::string::npos) {
+        error += "; fractions of a second need --exact";
+    }
     return false;
+}
+
+bool ParseTimeMs(const std::string& text, const char* what, int64_t& milliseconds,
+                 std::string& error)
+{
+    if (ParseTimeTextMs(text, milliseconds)) {
+        return true;
+    }
+    error = std::string("invalid ") + what + " time '" + text +
+            "': expected seconds, M:S or H:M:S with up to three decimals (e.g. 65.25, 1:05.25, "
+            "0:01:05.250)";
+    return false;
+}
+
+// The times of an exact cut, to the millisecond.
+bool TakeExactTimes(const std::string& startText, const std::string& endText, CliOptions& options,
+                    std::string& error)
+{
+    if (!ParseTimeMs(startText, "start", options.startMs, error) ||
+        !ParseTimeMs(endText, "end", options.endMs, error)) {
+        return false;
+    }
+    if (options.endMs <= options.startMs) {
+        error = "end time " + endText + " (" + FormatTimeTextMs(options.endMs) +
+                ") is not after start time " + startText + " (" +
+                FormatTimeTextMs(options.startMs) + ")";
+        return false;
+    }
+    return true;
 }
 
 std::string CountText(size_t count)
@@ -76,6 +110,10 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
             error = "--info takes no tag options";
             return false;
         }
+        if (options.exact || options.verbose) {
+            error = std::string("--info takes no ") + (options.exact ? "--exact" : "--verbose");
+            return false;
+        }
         if (positionals.size() != 1) {
             error = "--info expects exactly one SOURCE, got " + CountText(positionals.size()) +
                     " (see --help)";
@@ -85,6 +123,10 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         return true;
     }
 
+    if (options.verbose && !options.exact) {
+        error = "--verbose needs --exact";
+        return false;
+    }
     if (options.noTag && !firstTagOption.empty()) {
         error = "--no-tag cannot be combined with " + firstTagOption;
         return false;
@@ -96,6 +138,9 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
     }
     options.source = positionals[0];
     options.target = positionals[1];
+    if (options.exact) {
+        return TakeExactTimes(positionals[2], positionals[3], options, error);
+    }
     if (!ParseTime(positionals[2], "start", options.startSeconds, error) ||
         !ParseTime(positionals[3], "end", options.endSeconds, error)) {
         return false;
@@ -161,6 +206,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
 const char* CliUsageText()
 {
     return "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n"
+           "       corvane-cut --exact [OPTIONS] SOURCE TARGET START END\n"
            "       corvane-cut --info SOURCE\n"
            "\n"
            "Copies the stretch of the MP3 file SOURCE from START to END, byte for byte,\n"
@@ -170,6 +216,12 @@ const char* CliUsageText()
            "minutes and seconds after the first part are below 60. END must be after START.\n"
            "TARGET is written atomically; a failed cut leaves it as it was.\n"
            "\n"
+           "With --exact, times count in the audio's real time (each frame's samples at\n"
+           "its sample rate, from the first sample a gapless player plays), START and END\n"
+           "may carry up to three decimals (65.25, 1:05.25, 0:01:05.250), and the cut is\n"
+           "sample-exact and click-free for Layer III (whole frames for Layers I and II).\n"
+           "An END beyond the audio's end is moved to that end.\n"
+           "\n"
            "Options:\n"
            "  --title TEXT     title of the new tag\n"
            "  --artist TEXT    artist of the new tag\n"
@@ -178,6 +230,8 @@ const char* CliUsageText()
            "                   (UTF-8, stored as GBK, each cut to its first 30 bytes;\n"
            "                   fields not given stay empty; year empty, genre 0)\n"
            "  --no-tag         append no tag at all\n"
+           "  --exact          cut by real time, to the sample (see above)\n"
+           "  -v, --verbose    after a cut, print the times cut and the frames written\n"
            "  --info           show what the cutter sees in SOURCE and exit\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
@@ -186,5 +240,6 @@ const char* CliUsageText()
            "Exit status: 0 success, 1 the cut (or --info) failed, 2 usage error.\n"
            "\n"
            "Example:\n"
-           "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n";
+           "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n"
+           "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n";
 }

@@ -13,6 +13,12 @@ struct CliOptions {
     std::string target;
     int32_t startSeconds = 0;
     int32_t endSeconds = 0;
+    // --exact: the exact engine, and START and END to the millisecond.
+    bool exact = false;
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    // -v/--verbose: one line on what a cut wrote.
+    bool verbose = false;
     bool noTag = false;
     // UTF-8, as typed.
     std::string title;

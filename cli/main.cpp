@@ -1,6 +1,10 @@
 // corvane-cut: the cutter for scripts, batch work and headless machines.
 #include "cli/cli_options.h"
+#include "cli/console_output.h"
 #include "cli/info_report.h"
+#include "cli/program_args.h"
+#include "cli/time_text.h"
+#include "core/exact_cutter.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -39,10 +43,48 @@ const std::string& OffendingPath(CutResult result, const CliOptions& options)
     }
 }
 
+// "0:00:02.013"; the sample count says more than milliseconds can.
+std::string SampleTime(int64_t samples, int32_t rate)
+{
+    return FormatTimeTextMs((samples * 1000 + rate / 2) / rate);
+}
+
+int RunExactCut(const CliOptions& options, const TagRecord* tag)
+{
+    const ExactCutReport report =
+        CutExact(options.source, options.target, options.startMs, options.endMs, tag);
+    if (!report.ok()) {
+        std::string message = std::string(DescribeCutResult(report.result)) + ": " +
+                              OffendingPath(report.result, options);
+        if (!report.detail.empty())
+            message += " (" + report.detail + ")";
+        if (report.systemError != 0)
+            message += std::string(": ") + std::strerror(report.systemError);
+        return Fail(EXIT_FAILED, message);
+    }
+    if (report.endClamped) {
+        std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
+                  << SampleTime(report.endSample, report.sampleRate) << '\n';
+    }
+    if (options.verbose) {
+        const int64_t length = report.endSample - report.startSample;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f s", double(length) / report.sampleRate);
+        std::cout << "cut " << SampleTime(report.startSample, report.sampleRate) << " to "
+                  << SampleTime(report.endSample, report.sampleRate) << " (" << seconds << ", "
+                  << length << " samples at " << report.sampleRate << " Hz"
+                  << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
+                  << " frames written\n";
+    }
+    return EXIT_OK;
+}
+
 int RunCut(const CliOptions& options)
 {
     const TagRecord tag = MakeCutTag(Utf8ToGbk(options.title), Utf8ToGbk(options.artist),
                                      Utf8ToGbk(options.album), Utf8ToGbk(options.comment));
+    if (options.exact)
+        return RunExactCut(options, options.noTag ? nullptr : &tag);
     int systemError = 0;
     const CutResult result =
         CutSegmentWithReason(options.source, options.target, options.startSeconds,
@@ -90,7 +132,8 @@ int RunInfo(const CliOptions& options)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    PrepareConsoleOutput();
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
     CliOptions options;
     std::string error;
     if (!ParseCliOptions(args, options, error)) {

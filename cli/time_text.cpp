@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr int MAX_FRACTION_DIGITS = 3;
 constexpr int64_t MAX_SECONDS = std::numeric_limits<int32_t>::max();
 constexpr int MAX_PARTS = 3;
 // Seconds per unit of a part, by the part's place counted from the right.
@@ -76,4 +77,38 @@ std::string FormatTimeText(int64_t seconds)
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     return text;
+}
+
+bool ParseTimeTextMs(const std::string& text, int64_t& milliseconds)
+{
+    const size_t point = text.find('.');
+    int32_t seconds = 0;
+    if (!ParseTimeText(text.substr(0, point), seconds)) {
+        return false;
+    }
+    int64_t fraction = 0;
+    if (point != std::string::npos) {
+        const size_t digits = text.size() - point - 1;
+        if (digits == 0 || digits > MAX_FRACTION_DIGITS) {
+            return false;
+        }
+        for (size_t i = point + 1; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            fraction = fraction * 10 + (text[i] - '0');
+        }
+        for (size_t i = digits; i < MAX_FRACTION_DIGITS; ++i) {
+            fraction *= 10;
+        }
+    }
+    milliseconds = int64_t{seconds} * 1000 + fraction;
+    return true;
+}
+
+std::string FormatTimeTextMs(int64_t milliseconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, ".%03lld", static_cast<long long>(milliseconds % 1000));
+    return FormatTimeText(milliseconds / 1000) + text;
 }

@@ -1,4 +1,5 @@
-// Times on the command line: whole seconds, M:S or H:M:S.
+// Times on the command line: whole seconds, M:S or H:M:S; with milliseconds
+// for the exact engine.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,10 @@ bool ParseTimeText(const std::string& text, int32_t& seconds);
 
 // H:MM:SS for messages and reports.
 std::string FormatTimeText(int64_t seconds);
+
+// As ParseTimeText, and the last part may carry a fraction of one to three
+// digits after a point ("65.25", "1:05.25", "0:01:05.250"). Gives milliseconds.
+bool ParseTimeTextMs(const std::string& text, int64_t& milliseconds);
+
+// H:MM:SS.mmm for messages and reports.
+std::string FormatTimeTextMs(int64_t milliseconds);

@@ -9,6 +9,7 @@
 #include "core/owned_stream.h"
 #include "core/source_file.h"
 #include "core/source_probe.h"
+#include "core/stream_copy.h"
 #include "core/target_file.h"
 #include "tags/tag_record.h"
 
@@ -77,6 +78,12 @@ const char* DescribeCutResult(CutResult result)
         return "reading the source failed";
     case CutResult::WriteFailed:
         return "writing the target failed";
+    case CutResult::NoAudioFrames:
+        return "no MPEG audio frames found in the source";
+    case CutResult::StartBeyondEnd:
+        return "the start lies at or beyond the end of the audio";
+    case CutResult::EmptyRange:
+        return "the end is not after the start";
     }
     return "unknown result";
 }
@@ -132,17 +139,22 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
         return note.Fail(CutResult::WriteFailed);
     int64_t writtenCount = static_cast<int64_t>(firstShare);
 
-    // The second block is always read whole, however short the stretch.
-    size_t n = std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get());
-    while (n > 0) {
+    // The second block is always read whole, however short the stretch; the
+    // rest moves in large chunks, up to the stretch's end or the source's.
+    errno = 0;
+    const size_t n = std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get());
+    if (n > 0) {
         if (!WriteAll(target.get(), BlockBuffer, n))
             return note.Fail(CutResult::WriteFailed);
         writtenCount += static_cast<int64_t>(n);
-        const int64_t next =
-            writtenCount + BLOCK_SIZE <= stretchLength ? BLOCK_SIZE : stretchLength - writtenCount;
-        if (next <= 0)
-            break;
-        n = std::fread(BlockBuffer, 1, static_cast<size_t>(next), source.get());
+        if (writtenCount < stretchLength) {
+            const CopyOutcome rest =
+                CopyBytes(source.get(), target.get(), stretchLength - writtenCount);
+            if (rest.status == CopyStatus::ReadFailed)
+                return note.Fail(CutResult::ReadFailed, rest.systemError);
+            if (rest.status == CopyStatus::WriteFailed)
+                return note.Fail(CutResult::WriteFailed, rest.systemError);
+        }
     }
     if (std::ferror(source.get()))
         return note.Fail(CutResult::ReadFailed);

@@ -26,6 +26,10 @@ enum class CutResult {
     NothingToCopy,     // the start lies before the file or at or beyond its end
     ReadFailed,        // reading the source failed
     WriteFailed,       // writing, flushing, closing or renaming the target failed
+    // Reasons of the exact engine alone.
+    NoAudioFrames,   // the frame walk found no stream of MPEG audio frames
+    StartBeyondEnd,  // the start lies at or beyond the end of the audio
+    EmptyRange,      // the end is not after the start (at the stream's sample rate)
 };
 
 // One line of plain English for the command-line cutter's messages.

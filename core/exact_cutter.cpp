@@ -1,0 +1,369 @@
+#include "core/exact_cutter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/file_seek.h"
+#include "core/frame_walk.h"
+#include "core/lame_crc.h"
+#include "core/owned_stream.h"
+#include "core/side_info.h"
+#include "core/silent_frame.h"
+#include "core/source_file.h"
+#include "core/stream_copy.h"
+#include "core/target_file.h"
+#include "core/xing_frame.h"
+#include "tags/tag_record.h"
+
+namespace {
+
+// Static, so the streams' buffers take no memory per cut.
+char SourceBuffer[STREAM_BUFFER_SIZE];
+
+// main_data_begin reaches back at most 511 bytes; the tail keeps a little more.
+constexpr size_t RESERVOIR_TAIL = 1024;
+// Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
+constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
+// The string a cut writes when its source names no such encoder.
+constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
+
+// One copied frame: its length and the music CRC up to and including it.
+struct FrameRecord {
+    uint16_t length;
+    uint16_t crcAfter;
+};
+
+// Consecutive copied frames that lie back to back in the source.
+struct SourceRun {
+    int64_t offset;
+    int64_t bytes;
+};
+
+bool GaplessEncoder(const LameTag& lame)
+{
+    if (!lame.present)
+        return false;
+    for (const char* prefix : GAPLESS_ENCODERS) {
+        if (std::memcmp(lame.raw, prefix, 4) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The source's LAME extension when decoders honour it, else one that names
+// the default encoder and leaves every other field unset.
+void ChooseLameBytes(const LameTag& source, uint8_t out[LAME_TAG_SIZE])
+{
+    if (GaplessEncoder(source)) {
+        std::memcpy(out, source.raw, LAME_TAG_SIZE);
+        return;
+    }
+    std::memset(out, 0, LAME_TAG_SIZE);
+    std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
+}
+
+// 100 entries: where each hundredth of the frames starts, in 256ths of the bytes.
+void BuildToc(int32_t xingLength, int32_t silentLength, const std::vector<FrameRecord>& records,
+              uint32_t totalBytes, uint8_t toc[XING_TOC_SIZE])
+{
+    const int64_t frames = 1 + static_cast<int64_t>(records.size());
+    int64_t frame = 0;
+    int64_t offset = xingLength;  // of `frame`; frame 0 is the silent frame
+    for (int32_t i = 0; i < XING_TOC_SIZE; ++i) {
+        const int64_t wanted = i * frames / XING_TOC_SIZE;
+        while (frame < wanted) {
+            offset += frame == 0 ? silentLength : records[static_cast<size_t>(frame - 1)].length;
+            ++frame;
+        }
+        const int64_t entry = offset * 256 / totalBytes;
+        toc[i] = static_cast<uint8_t>(entry > 255 ? 255 : entry);
+    }
+}
+
+// Drops runs and their bytes beyond the first `keep` bytes.
+void TrimRuns(std::vector<SourceRun>& runs, int64_t keep)
+{
+    int64_t total = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (total + runs[i].bytes >= keep) {
+            runs[i].bytes = keep - total;
+            runs.resize(runs[i].bytes > 0 ? i + 1 : i);
+            return;
+        }
+        total += runs[i].bytes;
+    }
+}
+
+class Cut {
+public:
+    Cut(const std::string& source, const std::string& target, const TagRecord* tag)
+        : m_sourcePath(source), m_targetPath(target), m_tag(tag)
+    {
+    }
+    ExactCutReport Run(int64_t startMs, int64_t endMs);
+
+private:
+    ExactCutReport& Fail(CutResult result, int error = 0)
+    {
+        m_report.result = result;
+        m_report.systemError = error;
+        return m_report;
+    }
+    bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
+    void KeepMainData(const WalkFrame& frame);
+    void StartCopy(const WalkFrame& frame, const HeaderProbe& stream);
+    ExactCutReport& Write(const HeaderProbe& stream, const TagFrameInfo& source, int64_t delay,
+                          int64_t padding);
+
+    std::string m_sourcePath;
+    std::string m_targetPath;
+    const TagRecord* m_tag;
+    OwnedStream m_source;
+    ExactCutReport m_report;
+    bool m_layer3 = false;
+
+    std::vector<uint8_t> m_tail;
+    uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
+    int32_t m_silentLength = 0;
+    uint16_t m_crc = 0;
+    std::vector<FrameRecord> m_records;
+    std::vector<SourceRun> m_runs;
+    int64_t m_walked = 0;
+    bool m_reachedEnd = false;
+    bool m_variableBitrate = false;
+};
+
+// Keeps the main-data bytes of a frame before the copy, for the reservoir.
+void Cut::KeepMainData(const WalkFrame& frame)
+{
+    const int32_t start = MainDataOffset(frame.header);
+    if (start >= frame.length)
+        return;
+    m_tail.insert(m_tail.end(), frame.bytes + start, frame.bytes + frame.length);
+    if (m_tail.size() > RESERVOIR_TAIL)
+        m_tail.erase(m_tail.begin(), m_tail.end() - RESERVOIR_TAIL);
+}
+
+// The silent frame that carries the reservoir bytes the first copied frame
+// reaches back to (zeros where the source itself had none).
+void Cut::StartCopy(const WalkFrame& frame, const HeaderProbe& stream)
+{
+    int32_t reach = ReadMainDataBegin(frame.bytes, frame.length, frame.header);
+    if (reach < 0)
+        reach = 0;
+    std::vector<uint8_t> reservoir(static_cast<size_t>(reach), 0);
+    const size_t have = m_tail.size() < reservoir.size() ? m_tail.size() : reservoir.size();
+    std::memcpy(reservoir.data() + (reservoir.size() - have),
+                m_tail.data() + (m_tail.size() - have), have);
+    m_silentLength =
+        BuildSilentFrame(stream, reservoir.data(), reach, m_silent, MADE_FRAME_CAPACITY);
+    m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
+}
+
+bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter)
+{
+    const HeaderProbe& stream = walker.kind().first;
+    int32_t firstBitrate = -1;
+    WalkFrame frame;
+    WalkStep step;
+    while ((step = walker.Next(frame)) == WalkStep::Frame) {
+        const int64_t index = m_walked++;
+        const int32_t bitrate = frame.header.fields.bitrateIndex;
+        if (firstBitrate < 0)
+            firstBitrate = bitrate;
+        m_variableBitrate = m_variableBitrate || bitrate != firstBitrate;
+        if (index < firstCopied) {
+            if (m_layer3)
+                KeepMainData(frame);
+        } else if (index <= lastWanted) {
+            if (index == firstCopied && m_layer3)
+                StartCopy(frame, stream);
+            m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
+            m_records.push_back({static_cast<uint16_t>(frame.length), m_crc});
+            if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
+                m_runs.back().bytes += frame.length;
+            else
+                m_runs.push_back({frame.offset, frame.length});
+        }
+        if (m_walked > stopAfter)
+            return true;
+    }
+    if (step == WalkStep::ReadFailed)
+        return false;
+    m_reachedEnd = true;
+    return true;
+}
+
+ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
+{
+    const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, SourceBuffer);
+    if (!opened.ok())
+        return Fail(CutResult::SourceUnreadable, opened.systemError);
+    if (SameFile(m_sourcePath, m_targetPath))
+        return Fail(CutResult::TargetIsSource);
+
+    FrameWalker walker(m_source.get());
+    if (!walker.Open())
+        return Fail(CutResult::ReadFailed, walker.systemError());
+    if (!walker.found()) {
+        m_report.detail =
+            DescribeMissingAudio(walker.size(), walker.leadingTagBytes(), walker.leadingTagCount());
+        return Fail(CutResult::NoAudioFrames);
+    }
+    const HeaderProbe& stream = walker.kind().first;
+    const TagFrameInfo& tagFrame = walker.tagFrame();
+    const int64_t spf = stream.samplesPerFrame;
+    const int32_t rate = stream.sampleRateHz;
+    m_layer3 = stream.layer == MpegLayer::LayerIII;
+    m_report.sampleRate = rate;
+    m_report.sampleExact = m_layer3;
+
+    // Time 0 is the first sample a gapless player plays.
+    const bool gapless = m_layer3 && tagFrame.lame.present;
+    const int64_t skip = gapless ? tagFrame.lame.delay + DECODER_DELAY : 0;
+    const int64_t sourcePadding = gapless ? tagFrame.lame.padding : 0;
+    int64_t start = MillisecondsToSamples(startMs, rate);
+    int64_t end = MillisecondsToSamples(endMs, rate);
+    if (start < 0 || end <= start)
+        return Fail(CutResult::EmptyRange);
+
+    const int64_t firstWanted = (skip + start) / spf;
+    int64_t lastWanted = (skip + end - 1) / spf;
+    const int32_t primingFrames =
+        stream.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
+    const int64_t priming =
+        m_layer3 ? (firstWanted < primingFrames ? firstWanted : primingFrames) : 0;
+    const int64_t firstCopied = firstWanted - priming;
+    // Enough frames past the end to know whether the audio reaches it.
+    const int64_t stopAfter = lastWanted + 2 + (sourcePadding + spf - 1) / spf;
+    if (!Walk(walker, firstCopied, lastWanted, stopAfter))
+        return Fail(CutResult::ReadFailed, walker.systemError());
+    if (m_walked == 0) {
+        m_report.detail = "only a " +
+                          std::string(tagFrame.kind == TagFrameKind::Vbri ? "VBRI" : "Xing/Info") +
+                          " frame, no audio frames";
+        return Fail(CutResult::NoAudioFrames);
+    }
+
+    if (m_reachedEnd) {
+        const int64_t total = m_walked * spf - skip - sourcePadding;
+        if (start >= total)
+            return Fail(CutResult::StartBeyondEnd);
+        if (end > total) {
+            end = total;
+            m_report.endClamped = true;
+            lastWanted = (skip + end - 1) / spf;
+            const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1);
+            if (keep < m_records.size()) {
+                int64_t bytes = 0;
+                for (size_t i = 0; i < keep; ++i)
+                    bytes += m_records[i].length;
+                m_records.resize(keep);
+                m_crc = m_records.back().crcAfter;
+                TrimRuns(m_runs, bytes);
+            }
+        }
+    }
+    if (m_records.empty())
+        return Fail(CutResult::StartBeyondEnd);
+
+    m_report.audioFramesCopied = static_cast<int64_t>(m_records.size());
+    if (!m_layer3) {
+        // Whole frames: the stretch they hold.
+        m_report.startSample = firstWanted * spf;
+        const int64_t frameEnd = (firstWanted + m_report.audioFramesCopied) * spf;
+        m_report.endSample = frameEnd;
+        return Write(stream, tagFrame, 0, 0);
+    }
+    m_report.startSample = start;
+    m_report.endSample = end;
+    // Output samples: the silent frame, the priming frames, then the wanted
+    // frames from their first sample; the decoder's own delay comes on top.
+    const int64_t firstPlayed = (1 + priming) * spf + (skip + start) % spf;
+    const int64_t delay = firstPlayed - DECODER_DELAY;
+    const int64_t frames = 1 + m_report.audioFramesCopied;
+    const int64_t padding = frames * spf - delay - (end - start);
+    return Write(stream, tagFrame, delay, padding);
+}
+
+ExactCutReport& Cut::Write(const HeaderProbe& stream, const TagFrameInfo& source, int64_t delay,
+                           int64_t padding)
+{
+    uint8_t xing[MADE_FRAME_CAPACITY];
+    int32_t xingLength = 0;
+    if (m_layer3) {
+        if (m_silentLength == 0 || delay < 0 || delay > LAME_MAX_DELAY || padding < 0 ||
+            padding > LAME_MAX_DELAY)
+            return Fail(CutResult::NoAudioFrames);
+        XingFields fields;
+        fields.vbr = source.kind == TagFrameKind::Xing ||
+                     (source.kind != TagFrameKind::Info && m_variableBitrate);
+        fields.frames = static_cast<uint32_t>(1 + m_records.size());
+        fields.quality = source.hasQuality ? source.quality : 0;
+        ChooseLameBytes(source.lame, fields.lame);
+        fields.delay = static_cast<int32_t>(delay);
+        fields.padding = static_cast<int32_t>(padding);
+        fields.musicCrc = m_crc;
+        // A first build for the length; the counts and the table need it.
+        xingLength = BuildXingFrame(stream, fields, xing, MADE_FRAME_CAPACITY);
+        int64_t bytes = xingLength + m_silentLength;
+        for (const FrameRecord& record : m_records)
+            bytes += record.length;
+        fields.bytes = static_cast<uint32_t>(bytes);
+        fields.musicLength = fields.bytes;
+        BuildToc(xingLength, m_silentLength, m_records, fields.bytes, fields.toc);
+        xingLength = BuildXingFrame(stream, fields, xing, MADE_FRAME_CAPACITY);
+        if (xingLength == 0)
+            return Fail(CutResult::NoAudioFrames);
+    }
+
+    TargetFile target(m_targetPath);
+    errno = 0;
+    if (!target.Open())
+        return Fail(CutResult::TargetUnwritable, errno);
+    if (m_layer3) {
+        errno = 0;
+        if (std::fwrite(xing, 1, static_cast<size_t>(xingLength), target.get()) !=
+                static_cast<size_t>(xingLength) ||
+            std::fwrite(m_silent, 1, static_cast<size_t>(m_silentLength), target.get()) !=
+                static_cast<size_t>(m_silentLength))
+            return Fail(CutResult::WriteFailed, errno);
+    }
+    for (const SourceRun& run : m_runs) {
+        errno = 0;
+        if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0)
+            return Fail(CutResult::ReadFailed, errno);
+        const CopyOutcome copied = CopyBytes(m_source.get(), target.get(), run.bytes);
+        if (copied.status == CopyStatus::WriteFailed)
+            return Fail(CutResult::WriteFailed, copied.systemError);
+        if (copied.status == CopyStatus::ReadFailed)
+            return Fail(CutResult::ReadFailed, copied.systemError);
+        // The source shrank since the walk.
+        if (copied.copied != run.bytes)
+            return Fail(CutResult::ReadFailed, EIO);
+    }
+    uint8_t block[TAG_SIZE];
+    if (m_tag && m_tag->Render(block, TAG_SIZE)) {
+        errno = 0;
+        if (std::fwrite(block, 1, TAG_SIZE, target.get()) != TAG_SIZE)
+            return Fail(CutResult::WriteFailed, errno);
+    }
+    errno = 0;
+    if (!target.Commit())
+        return Fail(CutResult::WriteFailed, errno);
+    m_report.framesWritten = m_report.audioFramesCopied + (m_layer3 ? 2 : 0);
+    m_report.result = CutResult::Ok;
+    return m_report;
+}
+
+}  // namespace
+
+int64_t MillisecondsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
+
+ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+                        int64_t startMs, int64_t endMs, const TagRecord* tag)
+{
+    Cut cut(sourcePath, targetPath, tag);
+    return cut.Run(startMs, endMs);
+}

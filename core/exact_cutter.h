@@ -1,0 +1,48 @@
+// The exact cutting engine: cuts a stretch given in milliseconds, by the
+// frames' real durations, into a new file. Layer III is cut to the sample,
+// click-free, and gets a fresh Xing/Info frame whose LAME fields tell a
+// gapless decoder which samples to play; Layers I and II are cut to whole
+// frames. Closes the file with the same optional ID3v1 tag as the
+// fixed-rate cutter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/segment_cutter.h"
+
+struct TagRecord;
+
+// Frames ahead of the first wanted one that rebuild the decoder's state
+// (overlap and synthesis history): one of MPEG-1's two granules, two of
+// MPEG-2's and 2.5's single ones.
+constexpr int32_t PRIMING_FRAMES_MPEG1 = 1;
+constexpr int32_t PRIMING_FRAMES_MPEG2 = 2;
+
+struct ExactCutReport {
+    CutResult result = CutResult::Ok;
+    int systemError = 0;  // errno behind a failure to open, read or write
+    std::string detail;   // what was found, when no audio was
+    int32_t sampleRate = 0;
+    // The stretch actually cut, in samples from time 0 (the first sample a
+    // gapless player plays): exact for Layer III, whole frames otherwise.
+    int64_t startSample = 0;
+    int64_t endSample = 0;
+    bool endClamped = false;    // END lay beyond the audio and was moved to its end
+    bool sampleExact = false;   // Layer III: cut to the sample
+    int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
+    int64_t audioFramesCopied = 0;
+
+    bool ok() const { return result == CutResult::Ok; }
+    double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
+    double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
+};
+
+// Cuts [startMs, endMs) of the source's audio into the target. `tag` may be
+// null: then no tag is appended. The target is written atomically, and a
+// target that is the source itself is refused, as by CutSegmentWithReason.
+ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+                        int64_t startMs, int64_t endMs, const TagRecord* tag);
+
+// Milliseconds to samples at `rate`, to the nearest sample.
+int64_t MillisecondsToSamples(int64_t ms, int32_t rate);

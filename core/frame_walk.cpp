@@ -1,0 +1,359 @@
+#include "core/frame_walk.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/file_seek.h"
+#include "core/id3v2_skip.h"
+
+namespace {
+
+// Bytes one look at the source may need at once: a frame and the headers of
+// the two after it, free format included.
+constexpr int32_t LOOKAHEAD = 64 * 1024;
+constexpr int32_t BUFFER_SIZE = 1024 * 1024 + LOOKAHEAD;
+// Headers after a candidate that must agree with it before a walk trusts it.
+constexpr int32_t CONFIRMING_HEADERS = 2;
+// More trailing tags than any file carries: a guard against a loop.
+constexpr int32_t MAX_TRAILING_TAGS = 16;
+constexpr int32_t ID3V1_SIZE = 128;
+
+bool SameKind(const HeaderProbe& a, const HeaderProbe& b)
+{
+    return a.version == b.version && a.layer == b.layer && a.sampleRateHz == b.sampleRateHz;
+}
+
+// "2.3 MB", "512 KB" or "700 bytes".
+std::string SizeText(int64_t bytes)
+{
+    char text[32];
+    if (bytes >= 1000 * 1000)
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    else if (bytes >= 1000)
+        std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>(bytes / 1000));
+    else
+        std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
+    return text;
+}
+
+}  // namespace
+
+FrameWalker::FrameWalker(std::FILE* source) : m_source(source), m_buffer(BUFFER_SIZE) {}
+
+bool FrameWalker::Fail(int error)
+{
+    m_readFailed = true;
+    m_systemError = error != 0 ? error : EIO;
+    return false;
+}
+
+// Makes [offset, offset + want) readable from the buffer, as far as the audio
+// reaches, reading on from where the buffer ends (or seeking for a jump).
+const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
+{
+    const int64_t limit = m_audioEnd;
+    const int64_t wanted = offset + want < limit ? offset + want : limit;
+    available = 0;
+    if (offset >= limit || m_readFailed)
+        return nullptr;
+    const int64_t bufferEnd = m_bufferStart + m_bufferCount;
+    if (offset < m_bufferStart || wanted > bufferEnd) {
+        // Keep what is still ahead, then fill the rest of the buffer.
+        int32_t kept = 0;
+        if (offset >= m_bufferStart && offset < bufferEnd) {
+            kept = static_cast<int32_t>(bufferEnd - offset);
+            std::memmove(m_buffer.data(), m_buffer.data() + (offset - m_bufferStart),
+                         static_cast<size_t>(kept));
+        }
+        m_bufferStart = offset;
+        m_bufferCount = kept;
+        const int64_t readFrom = offset + kept;
+        if (m_filePosition != readFrom) {
+            errno = 0;
+            if (SeekFile(m_source, readFrom, SEEK_SET) != 0) {
+                Fail(errno);
+                return nullptr;
+            }
+            m_filePosition = readFrom;
+        }
+        const int64_t room = BUFFER_SIZE - kept;
+        const int64_t left = limit - readFrom;
+        const size_t ask = static_cast<size_t>(left < room ? left : room);
+        errno = 0;
+        const size_t got = std::fread(m_buffer.data() + kept, 1, ask, m_source);
+        if (got < ask && std::ferror(m_source)) {
+            Fail(errno);
+            return nullptr;
+        }
+        m_bufferCount += static_cast<int32_t>(got);
+        m_filePosition += static_cast<int64_t>(got);
+    }
+    const int64_t reach = m_bufferStart + m_bufferCount;
+    available = static_cast<int32_t>((wanted < reach ? wanted : reach) - offset);
+    return m_buffer.data() + (offset - m_bufferStart);
+}
+
+// The length (padding included) of a frame whose header is at `offset`, 0 when
+// there is none; with `kind`, only a frame of that kind counts.
+int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header)
+{
+    int32_t available = 0;
+    const uint8_t* data = At(offset, LOOKAHEAD, available);
+    if (available < 4 || data[0] != 0xFF)
+        return 0;
+    header = ProbeHeader(data, static_cast<uint32_t>(available));
+    if (kind && header.fields.bitrateIndex == 0 && kind->freeLength > 0 &&
+        (header.ok() || header.status == HeaderStatus::FreeFormatUnconfirmed) &&
+        SameKind(header, kind->first)) {
+        // The last frames of a free-format stream have too few followers to
+        // be measured; they are as long as the others.
+        const int32_t slot = header.layer == MpegLayer::LayerI ? 4 : 1;
+        header.frameLength = kind->freeLength;
+        header.paddingBytes = header.fields.padding ? slot : 0;
+        header.status = HeaderStatus::Ok;
+        return header.totalLength();
+    }
+    if (!header.ok() || (kind && !SameKind(header, kind->first)))
+        return 0;
+    return header.totalLength();
+}
+
+// Whether the frame at `offset` is followed by more frames of its kind, or by
+// the end of the audio.
+bool FrameWalker::Confirmed(int64_t offset, int32_t length, const HeaderProbe& header)
+{
+    StreamKind kind;
+    kind.first = header;
+    kind.freeLength = header.fields.bitrateIndex == 0 ? header.frameLength : 0;
+    int64_t next = offset + length;
+    for (int32_t i = 0; i < CONFIRMING_HEADERS; ++i) {
+        if (next >= m_audioEnd)
+            return next == m_audioEnd;
+        if (TagAt(next))
+            return true;
+        HeaderProbe following;
+        const int32_t step = Candidate(next, &kind, following);
+        if (step == 0)
+            return false;
+        next += step;
+    }
+    return true;
+}
+
+// The first trusted frame at or after `from`, or -1.
+int64_t FrameWalker::Resync(int64_t from, const StreamKind* kind)
+{
+    int64_t offset = from;
+    while (offset < m_audioEnd) {
+        int32_t available = 0;
+        const uint8_t* data = At(offset, LOOKAHEAD, available);
+        if (available < 4)
+            return -1;
+        const void* hit = std::memchr(data, 0xFF, static_cast<size_t>(available - 3));
+        if (!hit) {
+            offset += available - 3;
+            continue;
+        }
+        offset += static_cast<const uint8_t*>(hit) - data;
+        HeaderProbe header;
+        const int32_t length = Candidate(offset, kind, header);
+        if (length > 0 && Confirmed(offset, length, header))
+            return offset;
+        ++offset;
+    }
+    return -1;
+}
+
+// A tag where a frame was due: the audio ends there.
+bool FrameWalker::TagAt(int64_t offset)
+{
+    int32_t available = 0;
+    const uint8_t* data = At(offset, 11, available);
+    if (available >= ID3V2_HEADER_SIZE && Id3v2SizeFromHeader(data, available) > 0)
+        return true;
+    if (available >= 8 && std::memcmp(data, "APETAGEX", 8) == 0)
+        return true;
+    if (available >= 11 && std::memcmp(data, "LYRICSBEGIN", 11) == 0)
+        return true;
+    return available >= 3 && std::memcmp(data, "TAG", 3) == 0 && m_audioEnd - offset <= ID3V1_SIZE;
+}
+
+bool FrameWalker::FindTrailingTags()
+{
+    m_audioEnd = m_size;
+    for (int32_t i = 0; i < MAX_TRAILING_TAGS && m_audioEnd > 0; ++i) {
+        uint8_t tail[TRAILING_TAG_PROBE_SIZE];
+        const int32_t count = static_cast<int32_t>(
+            m_audioEnd < TRAILING_TAG_PROBE_SIZE ? m_audioEnd : TRAILING_TAG_PROBE_SIZE);
+        errno = 0;
+        if (SeekFile(m_source, m_audioEnd - count, SEEK_SET) != 0)
+            return Fail(errno);
+        if (std::fread(tail, 1, static_cast<size_t>(count), m_source) != static_cast<size_t>(count))
+            return Fail(errno);
+        const TrailingTag tag = FindTrailingTag(tail, count, m_audioEnd);
+        if (tag.kind == TrailingTagKind::None)
+            break;
+        m_trailingTags.push_back(tag);
+        m_audioEnd -= tag.size;
+    }
+    m_filePosition = -1;
+    return true;
+}
+
+bool FrameWalker::Open()
+{
+    errno = 0;
+    if (SeekFile(m_source, 0, SEEK_END) != 0 || (m_size = TellFile(m_source)) < 0)
+        return Fail(errno);
+    if (!FindTrailingTags())
+        return false;
+
+    int64_t offset = 0;
+    for (;;) {
+        int32_t available = 0;
+        const uint8_t* data = At(offset, ID3V2_HEADER_SIZE, available);
+        const int64_t tag = data ? Id3v2SizeFromHeader(data, available) : 0;
+        if (tag == 0)
+            break;
+        ++m_leadingTagCount;
+        m_leadingTagBytes += tag;
+        offset += tag;
+    }
+    if (m_readFailed)
+        return false;
+
+    const int64_t first = Resync(offset, nullptr);
+    if (m_readFailed)
+        return false;
+    if (first < 0)
+        return true;
+    m_found = true;
+    m_leadingJunk = first - offset;
+    HeaderProbe header;
+    int32_t length = Candidate(first, nullptr, header);
+    m_kind.first = header;
+    m_kind.freeLength = header.fields.bitrateIndex == 0 ? header.frameLength : 0;
+    m_next = first;
+
+    int32_t available = 0;
+    const uint8_t* data = At(first, length, available);
+    if (data && available == length) {
+        const TagFrameInfo info = ReadTagFrame(data, length, header);
+        if (info.kind != TagFrameKind::None) {
+            m_tagFrame = info;
+            m_tagFrameOffset = first;
+            m_tagFrameLength = length;
+            m_next = first + length;
+        }
+    }
+    return !m_readFailed;
+}
+
+WalkStep FrameWalker::Next(WalkFrame& frame)
+{
+    if (!m_found || m_readFailed)
+        return m_readFailed ? WalkStep::ReadFailed : WalkStep::End;
+    int64_t offset = m_next;
+    for (;;) {
+        if (offset >= m_audioEnd)
+            return WalkStep::End;
+        if (TagAt(offset)) {
+            m_audioEnd = offset;
+            return WalkStep::End;
+        }
+        HeaderProbe header;
+        const int32_t length = Candidate(offset, &m_kind, header);
+        if (m_readFailed)
+            return WalkStep::ReadFailed;
+        if (length > 0) {
+            if (offset + length > m_audioEnd) {
+                m_truncatedBytes = m_audioEnd - offset;
+                m_next = m_audioEnd;
+                return WalkStep::End;
+            }
+            if (m_kind.freeLength == 0 && header.fields.bitrateIndex == 0)
+                m_kind.freeLength = header.frameLength;
+            int32_t available = 0;
+            frame.bytes = At(offset, length, available);
+            if (available < length)
+                return m_readFailed ? WalkStep::ReadFailed : WalkStep::End;
+            frame.offset = offset;
+            frame.length = length;
+            frame.header = header;
+            m_next = offset + length;
+            return WalkStep::Frame;
+        }
+        const int64_t found = Resync(offset + 1, &m_kind);
+        if (m_readFailed)
+            return WalkStep::ReadFailed;
+        if (found < 0) {
+            m_skippedBytes += m_audioEnd - offset;
+            m_next = m_audioEnd;
+            return WalkStep::End;
+        }
+        m_skippedBytes += found - offset;
+        ++m_resyncCount;
+        offset = found;
+    }
+}
+
+StreamSurvey SurveyStream(std::FILE* source)
+{
+    StreamSurvey survey;
+    FrameWalker walker(source);
+    const bool opened = walker.Open();
+    survey.size = walker.size();
+    survey.leadingTagCount = walker.leadingTagCount();
+    survey.leadingTagBytes = walker.leadingTagBytes();
+    survey.trailingTags = walker.trailingTags();
+    if (!opened) {
+        survey.systemError = walker.systemError();
+        return survey;
+    }
+    survey.found = walker.found();
+    survey.kind = walker.kind();
+    survey.tagFrame = walker.tagFrame();
+    survey.leadingJunk = walker.leadingJunk();
+    int32_t firstBitrate = -1;
+    WalkFrame frame;
+    WalkStep step;
+    while ((step = walker.Next(frame)) == WalkStep::Frame) {
+        if (survey.frames == 0)
+            survey.firstFrameOffset = frame.offset;
+        ++survey.frames;
+        survey.audioBytes += frame.length;
+        survey.mono += frame.header.fields.mode == 3 ? 1 : 0;
+        const int32_t index = frame.header.fields.bitrateIndex;
+        if (firstBitrate < 0)
+            firstBitrate = index;
+        survey.variableBitrate = survey.variableBitrate || index != firstBitrate;
+        survey.bitrateSum += frame.header.bitrateKbps;
+    }
+    if (step == WalkStep::ReadFailed) {
+        survey.systemError = walker.systemError();
+        return survey;
+    }
+    survey.readable = true;
+    survey.kind = walker.kind();
+    survey.trailingTags = walker.trailingTags();
+    survey.skippedBytes = walker.skippedBytes();
+    survey.resyncCount = walker.resyncCount();
+    survey.truncatedBytes = walker.truncatedBytes();
+    return survey;
+}
+
+std::string DescribeMissingAudio(int64_t size, int64_t leadingTagBytes, int32_t leadingTagCount)
+{
+    if (size == 0)
+        return "the file is empty";
+    if (leadingTagCount == 0)
+        return "no MPEG audio frames in " + SizeText(size);
+    const std::string tags =
+        leadingTagCount == 1
+            ? "ID3v2 tag of " + SizeText(leadingTagBytes)
+            : std::to_string(leadingTagCount) + " ID3v2 tags of " + SizeText(leadingTagBytes);
+    if (leadingTagBytes >= size)
+        return tags + ", and nothing after it";
+    return tags + ", then no MPEG audio frames";
+}

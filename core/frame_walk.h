@@ -1,0 +1,127 @@
+// The walk over a source's MPEG audio frames: leading ID3v2 tags stepped
+// over, every frame by its own length, damage and junk left behind by a
+// resynchronisation that trusts only a header followed by more like it, and
+// the walk's end at the trailing tags.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/frame_probe.h"
+#include "core/trailing_tags.h"
+#include "core/xing_frame.h"
+
+// The kind every frame of a stream shares, fixed by its first frame.
+struct StreamKind {
+    HeaderProbe first;       // the first frame's header (the tag frame's, when there is one)
+    int32_t freeLength = 0;  // free format: every frame's length without padding
+};
+
+struct WalkFrame {
+    int64_t offset = 0;
+    int32_t length = 0;  // padding included
+    HeaderProbe header;
+    const uint8_t* bytes = nullptr;  // the frame's bytes, valid until the walk moves on
+};
+
+enum class WalkStep { Frame, End, ReadFailed };
+
+class FrameWalker {
+public:
+    // Reads `source` from wherever it stands; the walk seeks as it needs.
+    explicit FrameWalker(std::FILE* source);
+    FrameWalker(const FrameWalker&) = delete;
+    FrameWalker& operator=(const FrameWalker&) = delete;
+
+    // Sizes the source, finds its trailing and leading tags and its first
+    // frame. False only when reading failed (systemError() says why);
+    // found() then tells whether there is a frame stream at all.
+    bool Open();
+    bool found() const { return m_found; }
+    // The next audio frame (the Xing/Info/VBRI frame is never one).
+    WalkStep Next(WalkFrame& frame);
+
+    int systemError() const { return m_systemError; }
+    int64_t size() const { return m_size; }
+    const StreamKind& kind() const { return m_kind; }
+    // The Xing/Info/VBRI frame ahead of the audio, if any, and where it lies.
+    const TagFrameInfo& tagFrame() const { return m_tagFrame; }
+    int64_t tagFrameOffset() const { return m_tagFrameOffset; }
+    int32_t tagFrameLength() const { return m_tagFrameLength; }
+    int32_t leadingTagCount() const { return m_leadingTagCount; }
+    int64_t leadingTagBytes() const { return m_leadingTagBytes; }
+    const std::vector<TrailingTag>& trailingTags() const { return m_trailingTags; }
+    // Where the audio ends: the first trailing tag, or a tag met in the walk.
+    int64_t audioEnd() const { return m_audioEnd; }
+    // Bytes between the leading tags and the first frame, and skipped later.
+    int64_t leadingJunk() const { return m_leadingJunk; }
+    int64_t skippedBytes() const { return m_skippedBytes; }
+    int32_t resyncCount() const { return m_resyncCount; }
+    // Bytes of a last frame cut short by the file's end (never walked).
+    int64_t truncatedBytes() const { return m_truncatedBytes; }
+
+private:
+    const uint8_t* At(int64_t offset, int32_t want, int32_t& available);
+    int32_t Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header);
+    bool Confirmed(int64_t offset, int32_t length, const HeaderProbe& header);
+    int64_t Resync(int64_t from, const StreamKind* kind);
+    bool TagAt(int64_t offset);
+    bool FindTrailingTags();
+    bool Fail(int error);
+
+    std::FILE* m_source;
+    std::vector<uint8_t> m_buffer;
+    int64_t m_bufferStart = 0;
+    int32_t m_bufferCount = 0;
+    int64_t m_filePosition = -1;
+    bool m_readFailed = false;
+    int m_systemError = 0;
+
+    bool m_found = false;
+    int64_t m_size = 0;
+    int64_t m_audioEnd = 0;
+    int64_t m_next = 0;
+    StreamKind m_kind;
+    TagFrameInfo m_tagFrame;
+    int64_t m_tagFrameOffset = -1;
+    int32_t m_tagFrameLength = 0;
+    int32_t m_leadingTagCount = 0;
+    int64_t m_leadingTagBytes = 0;
+    std::vector<TrailingTag> m_trailingTags;
+    int64_t m_leadingJunk = 0;
+    int64_t m_skippedBytes = 0;
+    int32_t m_resyncCount = 0;
+    int64_t m_truncatedBytes = 0;
+};
+
+// What a walk over a whole source sees, for reports.
+struct StreamSurvey {
+    bool readable = false;  // false: opening or reading failed
+    int systemError = 0;
+    bool found = false;
+    StreamKind kind;
+    int64_t frames = 0;
+    int64_t audioBytes = 0;  // bytes of the audio frames
+    bool variableBitrate = false;
+    int32_t mono = 0;        // frames in single-channel mode
+    int64_t bitrateSum = 0;  // kbit/s summed over the frames with a stated bitrate
+    TagFrameInfo tagFrame;
+    int64_t size = 0;
+    int32_t leadingTagCount = 0;
+    int64_t leadingTagBytes = 0;
+    std::vector<TrailingTag> trailingTags;
+    int64_t leadingJunk = 0;
+    int64_t skippedBytes = 0;
+    int32_t resyncCount = 0;
+    int64_t truncatedBytes = 0;
+    int64_t firstFrameOffset = -1;  // the first audio frame
+};
+
+// Walks every frame of the open `source`.
+StreamSurvey SurveyStream(std::FILE* source);
+
+// A sentence on what was found when there is no frame stream, e.g. "ID3v2
+// tag of 2.3 MB, then no MPEG audio frames".
+std::string DescribeMissingAudio(int64_t size, int64_t leadingTagBytes, int32_t leadingTagCount);

@@ -1,0 +1,36 @@
+#include "core/side_info.h"
+
+namespace {
+
+constexpr int32_t HEADER_SIZE = 4;
+constexpr int32_t CRC_SIZE = 2;
+constexpr int32_t MODE_MONO = 3;
+
+}  // namespace
+
+int32_t SideInfoSize(MpegVersion version, bool mono)
+{
+    if (version == MpegVersion::Mpeg1)
+        return mono ? 17 : 32;
+    return mono ? 9 : 17;
+}
+
+int32_t SideInfoOffset(bool crc) { return HEADER_SIZE + (crc ? CRC_SIZE : 0); }
+
+bool IsMono(const HeaderProbe& header) { return header.fields.mode == MODE_MONO; }
+
+int32_t MainDataOffset(const HeaderProbe& header)
+{
+    return SideInfoOffset(header.crc) + SideInfoSize(header.version, IsMono(header));
+}
+
+int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderProbe& header)
+{
+    if (available < MainDataOffset(header))
+        return -1;
+    const uint8_t* side = frame + SideInfoOffset(header.crc);
+    // The field leads the side information: 9 bits in MPEG-1, 8 in MPEG-2 and 2.5.
+    if (header.version == MpegVersion::Mpeg1)
+        return (side[0] << 1) | (side[1] >> 7);
+    return side[0];
+}

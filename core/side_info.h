@@ -1,0 +1,25 @@
+// The Layer III side information: where it lies in a frame and the one field
+// a cut needs from it, main_data_begin.
+#pragma once
+
+#include <cstdint>
+
+#include "core/frame_probe.h"
+
+// Bytes of the side information: 17 / 32 (MPEG-1 mono / other), 9 / 17 (MPEG-2, 2.5).
+int32_t SideInfoSize(MpegVersion version, bool mono);
+
+// Offset of the side information from the frame's start: after the header
+// and the CRC word when there is one.
+int32_t SideInfoOffset(bool crc);
+
+// Offset of the main-data area (everything after the side information).
+int32_t MainDataOffset(const HeaderProbe& header);
+
+// main_data_begin of the Layer III frame at `frame` (`available` bytes): how
+// many main-data bytes before this frame's own area its data starts. -1 when
+// the side information is not all within `available`.
+int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderProbe& header);
+
+// True when the header's channel mode is single channel.
+bool IsMono(const HeaderProbe& header);

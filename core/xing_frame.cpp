@@ -1,0 +1,178 @@
+#include "core/xing_frame.h"
+
+#include <cstring>
+
+#include "core/lame_crc.h"
+#include "core/side_info.h"
+#include "core/silent_frame.h"
+
+namespace {
+
+constexpr uint32_t FLAG_FRAMES = 0x1;
+constexpr uint32_t FLAG_BYTES = 0x2;
+constexpr uint32_t FLAG_TOC = 0x4;
+constexpr uint32_t FLAG_QUALITY = 0x8;
+// The LAME extension starts this far after "Xing"/"Info" when every field is there.
+constexpr int32_t LAME_AFTER_XING = 120;
+// VBRI sits 32 bytes after the header whatever the stream's kind.
+constexpr int32_t VBRI_OFFSET = 36;
+constexpr int32_t VBRI_SIZE = 26;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+void PutBigEndian32(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+void PutBigEndian16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+
+// The LAME extension's fields, read from its 36 bytes; `before` is the frame
+// from its start up to the extension, for the tag CRC.
+LameTag ReadLameTag(const uint8_t* frame, int32_t lameOffset)
+{
+    LameTag tag;
+    const uint8_t* raw = frame + lameOffset;
+    tag.present = true;
+    std::memcpy(tag.raw, raw, LAME_TAG_SIZE);
+    for (int32_t i = 0; i < LAME_ENCODER_SIZE; ++i) {
+        const uint8_t c = raw[i];
+        tag.encoder[i] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '\0';
+        if (tag.encoder[i] == '\0')
+            break;
+    }
+    const uint8_t* d = raw + LAME_DELAY_OFFSET;
+    tag.delay = d[0] << 4 | d[1] >> 4;
+    tag.padding = (d[1] & 0x0F) << 8 | d[2];
+    tag.musicLength = BigEndian32(raw + LAME_MUSIC_LENGTH_OFFSET);
+    tag.musicCrc =
+        static_cast<uint16_t>(raw[LAME_MUSIC_CRC_OFFSET] << 8 | raw[LAME_MUSIC_CRC_OFFSET + 1]);
+    tag.tagCrc =
+        static_cast<uint16_t>(raw[LAME_TAG_CRC_OFFSET] << 8 | raw[LAME_TAG_CRC_OFFSET + 1]);
+    const int32_t covered = lameOffset + LAME_TAG_CRC_OFFSET;
+    tag.tagCrcMatches = LameCrc16(0, frame, static_cast<size_t>(covered)) == tag.tagCrc;
+    return tag;
+}
+
+TagFrameInfo ReadVbri(const uint8_t* frame)
+{
+    TagFrameInfo info;
+    const uint8_t* v = frame + VBRI_OFFSET;
+    info.kind = TagFrameKind::Vbri;
+    info.vbriDelay = v[6] << 8 | v[7];
+    info.hasBytes = true;
+    info.bytes = BigEndian32(v + 10);
+    info.hasFrames = true;
+    info.frames = BigEndian32(v + 14);
+    return info;
+}
+
+}  // namespace
+
+int32_t XingOffset(MpegVersion version, bool mono)
+{
+    return SideInfoOffset(false) + SideInfoSize(version, mono);
+}
+
+TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header)
+{
+    TagFrameInfo info;
+    if (header.layer != MpegLayer::LayerIII)
+        return info;
+    if (length >= VBRI_OFFSET + VBRI_SIZE && std::memcmp(frame + VBRI_OFFSET, "VBRI", 4) == 0)
+        return ReadVbri(frame);
+    const int32_t offset = XingOffset(header.version, IsMono(header));
+    if (length < offset + 8)
+        return info;
+    const uint8_t* x = frame + offset;
+    if (std::memcmp(x, "Xing", 4) == 0)
+        info.kind = TagFrameKind::Xing;
+    else if (std::memcmp(x, "Info", 4) == 0)
+        info.kind = TagFrameKind::Info;
+    else
+        return info;
+
+    const uint32_t flags = BigEndian32(x + 4);
+    int32_t at = offset + 8;
+    // Each field is there only when its flag says so.
+    if ((flags & FLAG_FRAMES) && at + 4 <= length) {
+        info.hasFrames = true;
+        info.frames = BigEndian32(frame + at);
+        at += 4;
+    }
+    if ((flags & FLAG_BYTES) && at + 4 <= length) {
+        info.hasBytes = true;
+        info.bytes = BigEndian32(frame + at);
+        at += 4;
+    }
+    if ((flags & FLAG_TOC) && at + XING_TOC_SIZE <= length) {
+        info.hasToc = true;
+        std::memcpy(info.toc, frame + at, XING_TOC_SIZE);
+        at += XING_TOC_SIZE;
+    }
+    if ((flags & FLAG_QUALITY) && at + 4 <= length) {
+        info.hasQuality = true;
+        info.quality = BigEndian32(frame + at);
+        at += 4;
+    }
+    // The extension follows the last field; an encoder string of letters marks it.
+    if (at + LAME_TAG_SIZE <= length) {
+        const uint8_t* s = frame + at;
+        const bool letters = ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
+                             ((s[1] >= 'A' && s[1] <= 'Z') || (s[1] >= 'a' && s[1] <= 'z'));
+        if (letters)
+            info.lame = ReadLameTag(frame, at);
+    }
+    return info;
+}
+
+int32_t XingFrameMinimumLength(const HeaderProbe& stream)
+{
+    return XingOffset(stream.version, IsMono(stream)) + LAME_AFTER_XING + LAME_TAG_SIZE;
+}
+
+int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
+                       int32_t capacity)
+{
+    const int32_t index = SmallestBitrateFor(stream, XingFrameMinimumLength(stream));
+    if (index == 0)
+        return 0;
+    uint8_t header[4];
+    MakeFrameHeader(stream, index, header);
+    const int32_t length = ProbeHeader(header, sizeof header).frameLength;
+    if (length > capacity)
+        return 0;
+    std::memset(out, 0, static_cast<size_t>(length));
+    std::memcpy(out, header, sizeof header);
+
+    uint8_t* x = out + XingOffset(stream.version, IsMono(stream));
+    std::memcpy(x, fields.vbr ? "Xing" : "Info", 4);
+    PutBigEndian32(x + 4, FLAG_FRAMES | FLAG_BYTES | FLAG_TOC | FLAG_QUALITY);
+    PutBigEndian32(x + 8, fields.frames);
+    PutBigEndian32(x + 12, fields.bytes);
+    std::memcpy(x + 16, fields.toc, XING_TOC_SIZE);
+    PutBigEndian32(x + 16 + XING_TOC_SIZE, fields.quality);
+
+    uint8_t* lame = x + LAME_AFTER_XING;
+    std::memcpy(lame, fields.lame, LAME_TAG_SIZE);
+    const int32_t delay = fields.delay < 0 ? 0 : fields.delay;
+    const int32_t padding = fields.padding < 0 ? 0 : fields.padding;
+    lame[LAME_DELAY_OFFSET] = static_cast<uint8_t>(delay >> 4);
+    lame[LAME_DELAY_OFFSET + 1] = static_cast<uint8_t>((delay & 0x0F) << 4 | padding >> 8);
+    lame[LAME_DELAY_OFFSET + 2] = static_cast<uint8_t>(padding);
+    PutBigEndian32(lame + LAME_MUSIC_LENGTH_OFFSET, fields.musicLength);
+    PutBigEndian16(lame + LAME_MUSIC_CRC_OFFSET, fields.musicCrc);
+    const int32_t covered = static_cast<int32_t>(lame - out) + LAME_TAG_CRC_OFFSET;
+    PutBigEndian16(lame + LAME_TAG_CRC_OFFSET, LameCrc16(0, out, static_cast<size_t>(covered)));
+    return length;
+}
