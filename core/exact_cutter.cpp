@@ -112,9 +112,8 @@ private:
     }
     bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
     void KeepMainData(const WalkFrame& frame);
-    void StartCopy(const WalkFrame& frame, const HeaderProbe& stream);
-    ExactCutReport& Write(const HeaderProbe& stream, const TagFrameInfo& source, int64_t delay,
-                          int64_t padding);
+    void StartCopy(const WalkFrame& frame);
+    ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
 
     std::string m_sourcePath;
     std::string m_targetPath;
@@ -122,6 +121,9 @@ private:
     OwnedStream m_source;
     ExactCutReport m_report;
     bool m_layer3 = false;
+    // The first copied frame's header: the made frames copy its fields, since
+    // decoders find their sync by headers that agree (a tag frame may not).
+    HeaderProbe m_model;
 
     std::vector<uint8_t> m_tail;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
@@ -147,8 +149,9 @@ void Cut::KeepMainData(const WalkFrame& frame)
 
 // The silent frame that carries the reservoir bytes the first copied frame
 // reaches back to (zeros where the source itself had none).
-void Cut::StartCopy(const WalkFrame& frame, const HeaderProbe& stream)
+void Cut::StartCopy(const WalkFrame& frame)
 {
+    m_model = frame.header;
     int32_t reach = ReadMainDataBegin(frame.bytes, frame.length, frame.header);
     if (reach < 0)
         reach = 0;
@@ -157,13 +160,12 @@ void Cut::StartCopy(const WalkFrame& frame, const HeaderProbe& stream)
     std::memcpy(reservoir.data() + (reservoir.size() - have),
                 m_tail.data() + (m_tail.size() - have), have);
     m_silentLength =
-        BuildSilentFrame(stream, reservoir.data(), reach, m_silent, MADE_FRAME_CAPACITY);
+        BuildSilentFrame(m_model, reservoir.data(), reach, m_silent, MADE_FRAME_CAPACITY);
     m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
 }
 
 bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter)
 {
-    const HeaderProbe& stream = walker.kind().first;
     int32_t firstBitrate = -1;
     WalkFrame frame;
     WalkStep step;
@@ -178,7 +180,7 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
                 KeepMainData(frame);
         } else if (index <= lastWanted) {
             if (index == firstCopied && m_layer3)
-                StartCopy(frame, stream);
+                StartCopy(frame);
             m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
             m_records.push_back({static_cast<uint16_t>(frame.length), m_crc});
             if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
@@ -274,7 +276,7 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
         m_report.startSample = firstWanted * spf;
         const int64_t frameEnd = (firstWanted + m_report.audioFramesCopied) * spf;
         m_report.endSample = frameEnd;
-        return Write(stream, tagFrame, 0, 0);
+        return Write(tagFrame, 0, 0);
     }
     m_report.startSample = start;
     m_report.endSample = end;
@@ -284,11 +286,10 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     const int64_t delay = firstPlayed - DECODER_DELAY;
     const int64_t frames = 1 + m_report.audioFramesCopied;
     const int64_t padding = frames * spf - delay - (end - start);
-    return Write(stream, tagFrame, delay, padding);
+    return Write(tagFrame, delay, padding);
 }
 
-ExactCutReport& Cut::Write(const HeaderProbe& stream, const TagFrameInfo& source, int64_t delay,
-                           int64_t padding)
+ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
 {
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
@@ -306,14 +307,14 @@ ExactCutReport& Cut::Write(const HeaderProbe& stream, const TagFrameInfo& source
         fields.padding = static_cast<int32_t>(padding);
         fields.musicCrc = m_crc;
         // A first build for the length; the counts and the table need it.
-        xingLength = BuildXingFrame(stream, fields, xing, MADE_FRAME_CAPACITY);
+        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY);
         int64_t bytes = xingLength + m_silentLength;
         for (const FrameRecord& record : m_records)
             bytes += record.length;
         fields.bytes = static_cast<uint32_t>(bytes);
         fields.musicLength = fields.bytes;
         BuildToc(xingLength, m_silentLength, m_records, fields.bytes, fields.toc);
-        xingLength = BuildXingFrame(stream, fields, xing, MADE_FRAME_CAPACITY);
+        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY);
         if (xingLength == 0)
             return Fail(CutResult::NoAudioFrames);
     }
