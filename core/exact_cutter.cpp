@@ -159,8 +159,8 @@ void Cut::StartCopy(const WalkFrame& frame)
     const size_t have = m_tail.size() < reservoir.size() ? m_tail.size() : reservoir.size();
     std::memcpy(reservoir.data() + (reservoir.size() - have),
                 m_tail.data() + (m_tail.size() - have), have);
-    m_silentLength =
-        BuildSilentFrame(m_model, reservoir.data(), reach, m_silent, MADE_FRAME_CAPACITY);
+    m_silentLength = BuildSilentFrame(m_model, reservoir.data(), reach, m_silent,
+                                      MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
 }
 
@@ -249,7 +249,11 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     }
 
     if (m_reachedEnd) {
-        const int64_t total = m_walked * spf - skip - sourcePadding;
+        // The encoder's padding counts the decoder's delay in; the samples
+        // never reach past the last frame whatever it says.
+        const int64_t decoded = m_walked * spf - skip;
+        const int64_t played = decoded + (gapless ? DECODER_DELAY : 0) - sourcePadding;
+        const int64_t total = played < decoded ? played : decoded;
         if (start >= total)
             return Fail(CutResult::StartBeyondEnd);
         if (end > total) {
@@ -298,8 +302,14 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
             padding > LAME_MAX_DELAY)
             return Fail(CutResult::NoAudioFrames);
         XingFields fields;
-        fields.vbr = source.kind == TagFrameKind::Xing ||
-                     (source.kind != TagFrameKind::Info && m_variableBitrate);
+        // "Info" only when every frame of the cut, the made ones included,
+        // has one bitrate: players reckon a CBR file's times from its size.
+        const int32_t bitrate = m_model.fields.bitrateIndex;
+        const bool constant =
+            !m_variableBitrate && bitrate != 0 &&
+            ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate &&
+            BitrateFor(m_model, XingFrameMinimumLength(m_model), bitrate) == bitrate;
+        fields.vbr = source.kind == TagFrameKind::Xing || !constant;
         fields.frames = static_cast<uint32_t>(1 + m_records.size());
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
@@ -307,14 +317,14 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         fields.padding = static_cast<int32_t>(padding);
         fields.musicCrc = m_crc;
         // A first build for the length; the counts and the table need it.
-        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY);
+        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
         int64_t bytes = xingLength + m_silentLength;
         for (const FrameRecord& record : m_records)
             bytes += record.length;
         fields.bytes = static_cast<uint32_t>(bytes);
         fields.musicLength = fields.bytes;
         BuildToc(xingLength, m_silentLength, m_records, fields.bytes, fields.toc);
-        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY);
+        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
         if (xingLength == 0)
             return Fail(CutResult::NoAudioFrames);
     }

@@ -340,6 +340,7 @@ StreamSurvey SurveyStream(std::FILE* source)
     survey.skippedBytes = walker.skippedBytes();
     survey.resyncCount = walker.resyncCount();
     survey.truncatedBytes = walker.truncatedBytes();
+    survey.audioEnd = walker.audioEnd();
     return survey;
 }
 

@@ -117,6 +117,7 @@ struct StreamSurvey {
     int32_t resyncCount = 0;
     int64_t truncatedBytes = 0;
     int64_t firstFrameOffset = -1;  // the first audio frame
+    int64_t audioEnd = 0;           // where the audio ends: a tag, or the file's end
 };
 
 // Walks every frame of the open `source`.

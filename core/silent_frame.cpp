@@ -27,11 +27,23 @@ int32_t SmallestBitrateFor(const HeaderProbe& stream, int32_t minimumLength)
     return 0;
 }
 
+int32_t BitrateFor(const HeaderProbe& stream, int32_t minimumLength, int32_t preferred)
+{
+    if (preferred > 0 && preferred < FORBIDDEN_BITRATE_INDEX) {
+        uint8_t header[4];
+        MakeFrameHeader(stream, preferred, header);
+        const HeaderProbe probe = ProbeHeader(header, sizeof header);
+        if (probe.ok() && probe.frameLength >= minimumLength)
+            return preferred;
+    }
+    return SmallestBitrateFor(stream, minimumLength);
+}
+
 int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
-                         uint8_t* out, int32_t capacity)
+                         uint8_t* out, int32_t capacity, int32_t preferredBitrate)
 {
     const int32_t areaStart = SideInfoOffset(false) + SideInfoSize(stream.version, IsMono(stream));
-    const int32_t index = SmallestBitrateFor(stream, areaStart + count);
+    const int32_t index = BitrateFor(stream, areaStart + count, preferredBitrate);
     if (index == 0)
         return 0;
     uint8_t header[4];

@@ -19,9 +19,14 @@ void MakeFrameHeader(const HeaderProbe& stream, int32_t bitrateIndex, uint8_t ou
 // least `minimumLength` bytes long; 0 when none is.
 int32_t SmallestBitrateFor(const HeaderProbe& stream, int32_t minimumLength);
 
+// `preferred` (the stream's own index, so that a CBR stream stays CBR) when
+// its frame is at least `minimumLength` bytes long, else the smallest that is.
+int32_t BitrateFor(const HeaderProbe& stream, int32_t minimumLength, int32_t preferred);
+
 // A Layer III frame of `stream`'s kind whose side information is all zero
 // (so every granule decodes as silence and main_data_begin is 0) and whose
-// main-data area ends with the `count` bytes at `reservoir`. Returns its
-// length, or 0 when no bitrate holds that many bytes.
+// main-data area ends with the `count` bytes at `reservoir`, at
+// BitrateFor(`preferredBitrate`). Returns its length, or 0 when no bitrate
+// holds that many bytes.
 int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
-                         uint8_t* out, int32_t capacity);
+                         uint8_t* out, int32_t capacity, int32_t preferredBitrate = 0);

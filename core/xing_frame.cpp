@@ -142,9 +142,9 @@ int32_t XingFrameMinimumLength(const HeaderProbe& stream)
 }
 
 int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
-                       int32_t capacity)
+                       int32_t capacity, int32_t preferredBitrate)
 {
-    const int32_t index = SmallestBitrateFor(stream, XingFrameMinimumLength(stream));
+    const int32_t index = BitrateFor(stream, XingFrameMinimumLength(stream), preferredBitrate);
     if (index == 0)
         return 0;
     uint8_t header[4];

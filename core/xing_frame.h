@@ -75,7 +75,8 @@ struct XingFields {
 // Bytes a Xing/Info frame with a LAME extension needs for `stream`'s kind.
 int32_t XingFrameMinimumLength(const HeaderProbe& stream);
 
-// Writes the frame into `out` and returns its length; 0 when no bitrate of
-// `stream`'s kind holds it or `capacity` is too small.
+// Writes the frame into `out` at BitrateFor(`preferredBitrate`) and returns
+// its length; 0 when no bitrate of `stream`'s kind holds it or `capacity` is
+// too small.
 int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
-                       int32_t capacity);
+                       int32_t capacity, int32_t preferredBitrate = 0);

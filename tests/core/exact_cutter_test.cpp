@@ -1,0 +1,187 @@
+// The exact engine's answers on hand-made sources: the reasons a cut fails,
+// the end moved to the audio's end, and what a cut of whole frames holds.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/exact_cutter.h"
+#include "core/frame_probe.h"
+#include "core/xing_frame.h"
+#include "tests/core/cut_fixture.h"
+#include "tests/core/synthetic_stream.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// `count` MPEG-1 Layer II frames of 417 bytes (128 kbit/s, 44.1 kHz): no bit
+// reservoir, so the cut is a plain run of whole frames.
+Bytes LayerTwoFrames(int32_t count)
+{
+    Bytes out;
+    for (int32_t i = 0; i < count; ++i) {
+        Bytes frame = synthetic::Filler(417);
+        synthetic::PutHeader(frame, 0, 0xFD, 0x80, 0x04);
+        frame[4] = static_cast<uint8_t>(i);  // tells the frames apart
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+Bytes Id3v2Only(uint32_t size)
+{
+    Bytes tag = {'I', 'D', '3', 3, 0, 0};
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
+    Bytes body = synthetic::Filler(static_cast<int32_t>(size));
+    for (uint32_t i = 0; i + 4 <= size; i += 1009)
+        synthetic::PutHeader(body, static_cast<int32_t>(i), 0xFB, 0x90, 0x64);
+    tag.insert(tag.end(), body.begin(), body.end());
+    return tag;
+}
+
+struct FailureCase {
+    const char* name;
+    Bytes source;
+    int64_t startMs;
+    int64_t endMs;
+    CutResult expected;
+    const char* detail;
+};
+
+TEST(ExactCutter, FailuresSayWhyAndWriteNothing)
+{
+    const Bytes frames = LayerTwoFrames(40);  // 40 x 1152 samples: 1.045 s
+    const FailureCase cases[] = {
+        {"EndEqualsStart", frames, 500, 500, CutResult::EmptyRange, ""},
+        {"EndBeforeStart", frames, 500, 400, CutResult::EmptyRange, ""},
+        {"StartAtTheEnd", frames, 1045, 2000, CutResult::StartBeyondEnd, ""},
+        {"StartBeyondTheEnd", frames, 5000, 6000, CutResult::StartBeyondEnd, ""},
+        {"OnlyAnId3v2Tag", Id3v2Only(2300000), 0, 1000, CutResult::NoAudioFrames,
+         "ID3v2 tag of 2.3 MB, and nothing after it"},
+        {"TagThenFiller",
+         [] {
+             Bytes b = Id3v2Only(2300000);
+             const Bytes filler = synthetic::Filler(5000);
+             b.insert(b.end(), filler.begin(), filler.end());
+             return b;
+         }(),
+         0, 1000, CutResult::NoAudioFrames, "ID3v2 tag of 2.3 MB, then no MPEG audio frames"},
+        {"EmptyFile", {}, 0, 1000, CutResult::NoAudioFrames, "the file is empty"},
+    };
+    fixtures::TempDir dir;
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir.file("in.mp3");
+        const std::string target = dir.file("out.mp3");
+        fixtures::WriteBytes(source, c.source);
+        const ExactCutReport report = CutExact(source, target, c.startMs, c.endMs, nullptr);
+        EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
+        EXPECT_EQ(report.detail, c.detail);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+TEST(ExactCutter, RefusesTheSourceAsTargetAndAMissingSource)
+{
+    fixtures::TempDir dir;
+    const std::string source = dir.file("in.mp3");
+    const Bytes frames = LayerTwoFrames(40);
+    fixtures::WriteBytes(source, frames);
+    EXPECT_EQ(CutExact(source, dir.path() + "/./in.mp3", 0, 500, nullptr).result,
+              CutResult::TargetIsSource);
+    EXPECT_EQ(fixtures::ReadBytes(source), frames);
+
+    const ExactCutReport missing =
+        CutExact(dir.file("none.mp3"), dir.file("out.mp3"), 0, 500, nullptr);
+    EXPECT_EQ(missing.result, CutResult::SourceUnreadable);
+    EXPECT_EQ(missing.systemError, ENOENT);
+}
+
+// Layers I and II: the frames that hold the range, byte for byte, then the tag.
+TEST(ExactCutter, WholeFramesOfLayerTwoAndTheEndClamped)
+{
+    fixtures::TempDir dir;
+    const std::string source = dir.file("in.mp2");
+    const Bytes frames = LayerTwoFrames(40);
+    fixtures::WriteBytes(source, frames);
+    const TagRecord tag = cutfixture::SampleTag();
+    struct Case {
+        int64_t startMs;
+        int64_t endMs;
+        int64_t firstFrame;
+        int64_t frameCount;
+        bool clamped;
+    };
+    // 1152 samples at 44.1 kHz: frame k starts at 26.12 k ms.
+    const Case cases[] = {
+        {0, 26, 0, 1, false},        // sample 1147: still frame 0
+        {27, 53, 1, 2, false},       // samples 1191 to 2337: frames 1 and 2
+        {500, 60000, 19, 21, true},  // to the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startMs) + " to " + std::to_string(c.endMs));
+        const std::string target = dir.file("out.mp2");
+        const ExactCutReport report = CutExact(source, target, c.startMs, c.endMs, &tag);
+        ASSERT_EQ(report.result, CutResult::Ok);
+        EXPECT_FALSE(report.sampleExact);
+        EXPECT_EQ(report.endClamped, c.clamped);
+        EXPECT_EQ(report.startSample, c.firstFrame * 1152);
+        EXPECT_EQ(report.endSample, (c.firstFrame + c.frameCount) * 1152);
+        EXPECT_EQ(report.framesWritten, c.frameCount);
+        EXPECT_EQ(fixtures::ReadBytes(target),
+                  cutfixture::Expected(frames, c.firstFrame * 417, c.frameCount * 417, &tag));
+    }
+}
+
+// Layer III without a LAME tag: time 0 is the first decoded sample. The cut
+// starts with a Xing/Info frame and a silent frame; the frames copied are
+// the ones asked for and the one before, byte for byte.
+TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
+{
+    fixtures::TempDir dir;
+    Bytes frames;
+    for (int i = 0; i < 40; ++i) {
+        Bytes frame = synthetic::Filler(417);
+        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
+        frame[4] = 0;  // main_data_begin 0: no reservoir
+        frame[5] = static_cast<uint8_t>(i & 0x7F);
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    const std::string source = dir.file("in.mp3");
+    fixtures::WriteBytes(source, frames);
+    const std::string target = dir.file("out.mp3");
+    // Samples 44100 to 66150: frames 38 to 57 of 40, so the end is clamped.
+    const ExactCutReport report = CutExact(source, target, 1000, 1500, nullptr);
+    ASSERT_EQ(report.result, CutResult::Ok);
+    EXPECT_TRUE(report.sampleExact);
+    EXPECT_TRUE(report.endClamped);
+    EXPECT_EQ(report.startSample, 44100);
+    EXPECT_EQ(report.endSample, 40 * 1152);
+    EXPECT_EQ(report.audioFramesCopied, 3);  // frame 37 primes, 38 and 39 are wanted
+    EXPECT_EQ(report.framesWritten, 5);
+
+    const Bytes cut = fixtures::ReadBytes(target);
+    const HeaderProbe xing = ProbeHeader(cut.data(), static_cast<uint32_t>(cut.size()));
+    ASSERT_TRUE(xing.ok());
+    const TagFrameInfo info = ReadTagFrame(cut.data(), xing.totalLength(), xing);
+    EXPECT_EQ(info.kind, TagFrameKind::Info);
+    EXPECT_EQ(info.frames, 4u);
+    EXPECT_EQ(info.bytes, cut.size());
+    const HeaderProbe silent = ProbeHeader(cut.data() + xing.totalLength(), 4);
+    ASSERT_TRUE(silent.ok());
+    const size_t copied = static_cast<size_t>(xing.totalLength() + silent.totalLength());
+    ASSERT_EQ(cut.size() - copied, 3u * 417);
+    EXPECT_TRUE(
+        std::equal(cut.begin() + static_cast<long>(copied), cut.end(), frames.begin() + 37 * 417));
+    // Delay: the silent and priming frames, 44100 - 38 x 1152 into frame 38, less 529.
+    EXPECT_EQ(info.lame.delay, 2 * 1152 + (44100 - 38 * 1152) - 529);
+    EXPECT_EQ(info.lame.padding, 4 * 1152 - info.lame.delay - (40 * 1152 - 44100));
+}
+
+}  // namespace

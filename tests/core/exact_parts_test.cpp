@@ -1,0 +1,324 @@
+// The exact engine's parts on hand-made bytes: tag sizes, the LAME CRC, side
+// information, the made frames and the frame walk over junk and tags.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/frame_walk.h"
+#include "core/id3v2_skip.h"
+#include "core/lame_crc.h"
+#include "core/side_info.h"
+#include "core/silent_frame.h"
+#include "core/trailing_tags.h"
+#include "core/xing_frame.h"
+#include "tests/core/synthetic_stream.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: 417-byte frames.
+constexpr int32_t FRAME = 417;
+
+Bytes Frames(int32_t count)
+{
+    Bytes out;
+    for (int32_t i = 0; i < count; ++i) {
+        Bytes frame = synthetic::Filler(FRAME);
+        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+Bytes Id3v2(uint32_t bodySize, uint8_t flags = 0)
+{
+    Bytes tag = {'I', 'D', '3', 4, 0, flags};
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<uint8_t>((bodySize >> shift) & 0x7F));
+    Bytes body = synthetic::Filler(static_cast<int32_t>(bodySize));
+    // False headers inside the tag, the kind a picture holds.
+    for (uint32_t i = 0; i + 4 <= bodySize; i += 997)
+        synthetic::PutHeader(body, static_cast<int32_t>(i), 0xFB, 0x90, 0x64);
+    tag.insert(tag.end(), body.begin(), body.end());
+    if (flags & 0x10) {
+        Bytes footer(tag.begin(), tag.begin() + 10);
+        footer[0] = '3';
+        footer[1] = 'D';
+        footer[2] = 'I';
+        tag.insert(tag.end(), footer.begin(), footer.end());
+    }
+    return tag;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST(Id3v2Skip, SizesFromHeaderAndFooter)
+{
+    struct Case {
+        Bytes bytes;
+        int64_t header;
+        int64_t footer;
+    };
+    const Case cases[] = {
+        {{'I', 'D', '3', 3, 0, 0, 0, 0, 0x02, 0x01}, 10 + 257, 0},
+        {{'I', 'D', '3', 4, 0, 0x10, 0, 0, 0, 0x7F}, 10 + 127 + 10, 0},
+        {{'I', 'D', '3', 4, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}, 10 + 0x0FFFFFFF, 0},
+        // A size byte with its top bit set, a version of 0xFF, too few bytes.
+        {{'I', 'D', '3', 3, 0, 0, 0, 0, 0x80, 0x01}, 0, 0},
+        {{'I', 'D', '3', 0xFF, 0, 0, 0, 0, 0, 1}, 0, 0},
+        {{'I', 'D', '3', 3, 0, 0, 0, 0, 0}, 0, 0},
+        {{'3', 'D', 'I', 4, 0, 0x10, 0, 0, 0x01, 0x00}, 0, 20 + 128},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Id3v2SizeFromHeader(c.bytes.data(), static_cast<int64_t>(c.bytes.size())),
+                  c.header);
+        EXPECT_EQ(Id3v2SizeFromFooter(c.bytes.data(), static_cast<int64_t>(c.bytes.size())),
+                  c.footer);
+    }
+}
+
+TEST(TrailingTags, FoundFromTheEnd)
+{
+    Bytes id3v1(128, 0);
+    std::memcpy(id3v1.data(), "TAG", 3);
+    Bytes apeFooter(32, 0);
+    std::memcpy(apeFooter.data(), "APETAGEX", 8);
+    apeFooter[12] = 100;   // items + footer
+    apeFooter[23] = 0x80;  // a header precedes the items
+    Bytes apeNoHeader = apeFooter;
+    apeNoHeader[23] = 0;
+    Bytes lyrics = {'0', '0', '0', '2', '0', '0', 'L', 'Y', 'R', 'I', 'C', 'S', '2', '0', '0'};
+    Bytes id3v2Footer = {'3', 'D', 'I', 4, 0, 0x10, 0, 0, 0, 50};
+    struct Case {
+        Bytes tail;
+        int64_t end;
+        TrailingTagKind kind;
+        int64_t size;
+    };
+    const Case cases[] = {
+        {id3v1, 5000, TrailingTagKind::Id3v1, 128},
+        {apeFooter, 5000, TrailingTagKind::Apev2, 132},
+        {apeNoHeader, 5000, TrailingTagKind::Apev2, 100},
+        {lyrics, 5000, TrailingTagKind::Lyrics3v2, 215},
+        {id3v2Footer, 5000, TrailingTagKind::Id3v2, 70},
+        // A tag larger than the file is none; so is plain audio.
+        {apeFooter, 120, TrailingTagKind::None, 0},
+        {synthetic::Filler(128), 5000, TrailingTagKind::None, 0},
+    };
+    for (const Case& c : cases) {
+        const TrailingTag tag =
+            FindTrailingTag(c.tail.data(), static_cast<int32_t>(c.tail.size()), c.end);
+        EXPECT_EQ(tag.kind, c.kind) << DescribeTrailingTagKind(c.kind);
+        EXPECT_EQ(tag.size, c.size) << DescribeTrailingTagKind(c.kind);
+    }
+}
+
+TEST(LameCrc, KnownValueAndPiecewiseSums)
+{
+    const char* text = "123456789";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    EXPECT_EQ(LameCrc16(0, bytes, 9), 0xBB3D);  // CRC-16/ARC check value
+    const Bytes data = synthetic::Filler(1000);
+    const uint16_t whole = LameCrc16(0, data.data(), data.size());
+    for (size_t split : {1u, 7u, 8u, 13u, 999u}) {
+        const uint16_t first = LameCrc16(0, data.data(), split);
+        EXPECT_EQ(LameCrc16(first, data.data() + split, data.size() - split), whole) << split;
+    }
+}
+
+TEST(SideInfo, MainDataBeginAfterTheCrc)
+{
+    struct Case {
+        uint8_t byte1;  // protection bit and version
+        uint8_t byte3;  // channel mode
+        int32_t sideOffset;
+        int32_t sideSize;
+        int32_t expected;
+    };
+    // 0xAB 0x80 at the side information: 9 bits give 343, 8 bits 171.
+    const Case cases[] = {
+        {0xFB, 0x44, 4, 32, 343},   // MPEG-1 stereo
+        {0xFA, 0x44, 6, 32, 343},   // MPEG-1 with CRC
+        {0xFB, 0xC4, 4, 17, 343},   // MPEG-1 mono
+        {0xF3, 0x44, 4, 17, 0xAB},  // MPEG-2 stereo
+        {0xE2, 0xC4, 6, 9, 0xAB},   // MPEG 2.5 mono with CRC
+    };
+    for (const Case& c : cases) {
+        Bytes frame = synthetic::Zeros(400);
+        synthetic::PutHeader(frame, 0, c.byte1, 0x80, c.byte3);
+        frame[static_cast<size_t>(c.sideOffset)] = 0xAB;
+        frame[static_cast<size_t>(c.sideOffset) + 1] = 0x80;
+        const HeaderProbe h = ProbeHeader(frame.data(), static_cast<uint32_t>(frame.size()));
+        ASSERT_TRUE(h.ok());
+        EXPECT_EQ(MainDataOffset(h), c.sideOffset + c.sideSize);
+        EXPECT_EQ(ReadMainDataBegin(frame.data(), 400, h), c.expected);
+        EXPECT_EQ(ReadMainDataBegin(frame.data(), c.sideOffset + c.sideSize - 1, h), -1);
+    }
+}
+
+TEST(MadeFrames, SilentFrameCarriesTheReservoirAtItsEnd)
+{
+    Bytes stream = synthetic::Zeros(4);
+    synthetic::PutHeader(stream, 0, 0xFA, 0x90, 0x6C);  // with CRC, original bit set
+    const HeaderProbe model = ProbeHeader(stream.data(), 4);
+    Bytes reservoir(450);
+    for (size_t i = 0; i < reservoir.size(); ++i)
+        reservoir[i] = static_cast<uint8_t>(i * 7 + 1);
+    uint8_t out[MADE_FRAME_CAPACITY];
+    const int32_t length = BuildSilentFrame(model, reservoir.data(), 450, out, MADE_FRAME_CAPACITY);
+    const HeaderProbe made = ProbeHeader(out, static_cast<uint32_t>(length));
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made.totalLength(), length);
+    // The smallest bitrate that holds header, side information and reservoir: 160 kbit/s.
+    EXPECT_EQ(made.bitrateKbps, 160);
+    EXPECT_FALSE(made.crc);
+    EXPECT_EQ(made.fields.original, 1);
+    EXPECT_EQ(made.fields.mode, model.fields.mode);
+    EXPECT_EQ(ReadMainDataBegin(out, length, made), 0);
+    for (int32_t i = 4; i < 36; ++i)
+        EXPECT_EQ(out[i], 0) << "side information byte " << i;
+    EXPECT_EQ(0, std::memcmp(out + length - 450, reservoir.data(), 450));
+}
+
+TEST(MadeFrames, XingFrameReadsBackWithItsCrcs)
+{
+    struct Case {
+        uint8_t byte1;
+        uint8_t byte2;
+        uint8_t byte3;
+        int32_t xingOffset;
+    };
+    const Case cases[] = {
+        {0xFB, 0x90, 0x44, 36},  // MPEG-1 stereo
+        {0xFB, 0x90, 0xC4, 21},  // MPEG-1 mono
+        {0xF3, 0x80, 0xC4, 13},  // MPEG-2 mono
+        {0xE3, 0x80, 0x44, 21},  // MPEG 2.5 stereo
+    };
+    for (const Case& c : cases) {
+        Bytes stream = synthetic::Zeros(4);
+        synthetic::PutHeader(stream, 0, c.byte1, c.byte2, c.byte3);
+        const HeaderProbe model = ProbeHeader(stream.data(), 4);
+        ASSERT_TRUE(model.ok());
+        XingFields fields;
+        fields.vbr = c.xingOffset != 21;
+        fields.frames = 1234;
+        fields.bytes = 567890;
+        for (int i = 0; i < XING_TOC_SIZE; ++i)
+            fields.toc[i] = static_cast<uint8_t>(i * 2);
+        std::memcpy(fields.lame, "LAME3.100", 9);
+        fields.lame[10] = 0x5A;  // kept as it is
+        fields.delay = 2345;
+        fields.padding = 1001;
+        fields.musicLength = 567890;
+        fields.musicCrc = 0xBEEF;
+        uint8_t out[MADE_FRAME_CAPACITY];
+        const int32_t length = BuildXingFrame(model, fields, out, MADE_FRAME_CAPACITY);
+        ASSERT_GE(length, XingFrameMinimumLength(model));
+        EXPECT_EQ(XingFrameMinimumLength(model), c.xingOffset + 156);
+        const HeaderProbe made = ProbeHeader(out, static_cast<uint32_t>(length));
+        ASSERT_TRUE(made.ok());
+        EXPECT_EQ(0, std::memcmp(out + c.xingOffset, fields.vbr ? "Xing" : "Info", 4));
+        const TagFrameInfo info = ReadTagFrame(out, length, made);
+        EXPECT_EQ(info.kind, fields.vbr ? TagFrameKind::Xing : TagFrameKind::Info);
+        EXPECT_EQ(info.frames, 1234u);
+        EXPECT_EQ(info.bytes, 567890u);
+        EXPECT_EQ(0, std::memcmp(info.toc, fields.toc, XING_TOC_SIZE));
+        ASSERT_TRUE(info.lame.present);
+        EXPECT_STREQ(info.lame.encoder, "LAME3.100");
+        EXPECT_EQ(info.lame.raw[10], 0x5A);
+        EXPECT_EQ(info.lame.delay, 2345);
+        EXPECT_EQ(info.lame.padding, 1001);
+        EXPECT_EQ(info.lame.musicLength, 567890u);
+        EXPECT_EQ(info.lame.musicCrc, 0xBEEF);
+        // The tag CRC covers the frame up to the CRC itself.
+        const int32_t covered = c.xingOffset + 120 + 34;
+        EXPECT_EQ(info.lame.tagCrc, LameCrc16(0, out, static_cast<size_t>(covered)));
+        EXPECT_TRUE(info.lame.tagCrcMatches);
+    }
+}
+
+// The walk over a file of hand-made bytes.
+struct WalkCase {
+    const char* name;
+    Bytes file;
+    bool found;
+    int64_t frames;
+    int64_t firstOffset;
+    int32_t leadingTags;
+    int64_t skipped;
+    int64_t audioEnd;
+};
+
+std::vector<WalkCase> WalkCases()
+{
+    const Bytes ten = Frames(10);
+    const Bytes tag1 = Id3v2(3000);
+    const Bytes tag2 = Id3v2(500, 0x10);
+    // A lone valid header, then filler: no frame follows it.
+    Bytes junk = synthetic::Filler(300);
+    synthetic::PutHeader(junk, 40, 0xFB, 0x90, 0x64);
+    Bytes ape(32, 0);
+    std::memcpy(ape.data(), "APETAGEX", 8);
+    ape[12] = 32;
+    Bytes id3v1(128, 0);
+    std::memcpy(id3v1.data(), "TAG", 3);
+    Bytes truncated = Frames(1);
+    truncated.resize(200);
+    const int64_t tags = static_cast<int64_t>(tag1.size() + tag2.size());
+    return {
+        {"TwoLeadingTagsWithFalseHeaders", Concat({tag1, tag2, ten}), true, 10, tags, 2, 0,
+         tags + 10 * FRAME},
+        {"JunkWithALoneHeader", Concat({ten, junk, ten}), true, 20, 0, 0, 300, 20 * FRAME + 300},
+        {"ApeAndId3v1AtTheEnd", Concat({ten, ape, id3v1}), true, 10, 0, 0, 0, 10 * FRAME},
+        {"AppendedId3v2", Concat({ten, Id3v2(800), ten}), true, 10, 0, 0, 0, 10 * FRAME},
+        {"TruncatedLastFrame", Concat({ten, truncated}), true, 10, 0, 0, 0, 10 * FRAME + 200},
+        {"OnlyATag", Id3v2(20000), false, 0, -1, 1, 0, 0},
+        {"JunkBeforeTheFirstFrame", Concat({junk, ten}), true, 10, 300, 0, 0, 300 + 10 * FRAME},
+    };
+}
+
+TEST(FrameWalk, FindsTheFramesAndOnlyThem)
+{
+    fixtures::TempDir dir;
+    for (const WalkCase& c : WalkCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".mp3");
+        fixtures::WriteBytes(path, c.file);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        const StreamSurvey survey = SurveyStream(file);
+        std::fclose(file);
+        ASSERT_TRUE(survey.readable || !c.found);
+        EXPECT_EQ(survey.found, c.found);
+        EXPECT_EQ(survey.leadingTagCount, c.leadingTags);
+        if (!c.found)
+            continue;
+        EXPECT_EQ(survey.frames, c.frames);
+        EXPECT_EQ(survey.firstFrameOffset, c.firstOffset);
+        EXPECT_EQ(survey.skippedBytes, c.skipped);
+        EXPECT_EQ(survey.audioEnd, c.audioEnd);
+        EXPECT_EQ(survey.kind.first.sampleRateHz, 44100);
+    }
+}
+
+TEST(FrameWalk, SaysWhatItFoundWithoutAudio)
+{
+    EXPECT_EQ(DescribeMissingAudio(2300000 + 5000, 2300000, 1),
+              "ID3v2 tag of 2.3 MB, then no MPEG audio frames");
+    EXPECT_EQ(DescribeMissingAudio(40000, 40000, 2), "2 ID3v2 tags of 40 KB, and nothing after it");
+    EXPECT_EQ(DescribeMissingAudio(5000, 0, 0), "no MPEG audio frames in 5 KB");
+    EXPECT_EQ(DescribeMissingAudio(0, 0, 0), "the file is empty");
+}
+
+}  // namespace
