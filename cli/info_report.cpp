@@ -3,6 +3,9 @@
 #include "cli/header_words.h"
 #include "cli/time_text.h"
 #include "core/block_buffer.h"
+#include "core/frame_walk.h"
+#include "core/owned_stream.h"
+#include "core/source_file.h"
 #include "core/source_probe.h"
 #include "core/segment_cutter.h"
 #include "tags/tag_record.h"
@@ -104,6 +107,102 @@ void WriteTag(std::ostream& out, const std::string& path)
     Line(out, "  genre", std::to_string(tag->genre));
 }
 
+const char* ChannelModeText(int32_t mode)
+{
+    constexpr const char* MODES[] = {"stereo", "joint stereo", "dual channel", "mono"};
+    return MODES[mode & 3];
+}
+
+std::string Seconds(double seconds)
+{
+    const auto ms = static_cast<int64_t>(seconds * 1000 + 0.5);
+    return FormatTimeTextMs(ms);
+}
+
+// What the exact engine's frame walk sees in the whole file.
+void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& probe)
+{
+    OwnedStream stream;
+    if (!OpenSourceFile(path, stream, nullptr).ok())
+        return;
+    const StreamSurvey survey = SurveyStream(stream.get());
+    if (!survey.readable) {
+        Line(out, "frame walk", "reading failed");
+        return;
+    }
+    std::string leading = "none";
+    if (survey.leadingTagCount > 0)
+        leading =
+            "ID3v2, " + std::to_string(survey.leadingTagBytes) + " bytes" +
+            (survey.leadingTagCount > 1 ? " in " + std::to_string(survey.leadingTagCount) + " tags"
+                                        : "");
+    Line(out, "leading tags", leading);
+    std::string trailing;
+    for (const TrailingTag& tag : survey.trailingTags)
+        trailing += (trailing.empty() ? "" : ", ") +
+                    std::string(DescribeTrailingTagKind(tag.kind)) + " (" +
+                    std::to_string(tag.size) + " bytes)";
+    Line(out, "trailing tags", trailing.empty() ? "none" : trailing);
+    if (!survey.found || survey.frames == 0) {
+        Line(out, "audio frames",
+             "none: " +
+                 DescribeMissingAudio(survey.size, survey.leadingTagBytes, survey.leadingTagCount));
+        return;
+    }
+    const HeaderProbe& kind = survey.kind.first;
+    Line(out, "audio frames",
+         std::to_string(survey.frames) + " from offset " + std::to_string(survey.firstFrameOffset) +
+             ", " + std::to_string(survey.audioBytes) + " bytes");
+    const TagFrameInfo& tag = survey.tagFrame;
+    const bool gapless = tag.lame.present && kind.layer == MpegLayer::LayerIII;
+    int64_t samples = survey.frames * kind.samplesPerFrame;
+    if (gapless)
+        samples -= tag.lame.delay + tag.lame.padding;
+    const double seconds = kind.sampleRateHz ? double(samples) / kind.sampleRateHz : 0.0;
+    Line(out, "real duration",
+         Seconds(seconds) + " (" + std::to_string(samples) + " samples" +
+             (gapless ? ", encoder delay and padding left out" : "") + ")");
+    const double averageKbps =
+        seconds > 0 ? double(survey.audioBytes) * 8 /
+                          (double(survey.frames) * kind.samplesPerFrame / kind.sampleRateHz) / 1000
+                    : 0.0;
+    char average[64];
+    std::snprintf(average, sizeof average, "%s, average %.1f kbit/s",
+                  survey.variableBitrate ? "VBR" : "CBR", averageKbps);
+    Line(out, "bitrate mode", average);
+    Line(out, "channel mode", ChannelModeText(kind.fields.mode));
+    std::string xing = "none";
+    if (tag.kind != TagFrameKind::None) {
+        xing = tag.kind == TagFrameKind::Xing   ? "Xing"
+               : tag.kind == TagFrameKind::Info ? "Info"
+                                                : "VBRI";
+        if (tag.hasFrames)
+            xing += ", " + std::to_string(tag.frames) + " frames";
+        if (tag.hasBytes)
+            xing += ", " + std::to_string(tag.bytes) + " bytes";
+        if (tag.hasToc)
+            xing += ", seek table";
+    }
+    Line(out, "Xing/Info frame", xing);
+    Line(out, "LAME tag",
+         tag.lame.present
+             ? std::string(tag.lame.encoder) + ", delay " + std::to_string(tag.lame.delay) +
+                   ", padding " + std::to_string(tag.lame.padding)
+             : "none");
+    if (survey.skippedBytes > 0 || survey.leadingJunk > 0)
+        Line(out, "junk skipped",
+             std::to_string(survey.leadingJunk + survey.skippedBytes) + " bytes, " +
+                 std::to_string(survey.resyncCount) + " resynchronisations");
+    if (probe.usable()) {
+        const double fixedEnd = static_cast<double>(probe.size - probe.headerOffset) /
+                                (probe.frameLength() * FRAMES_PER_SECOND);
+        char reckoned[96];
+        std::snprintf(reckoned, sizeof reckoned, "reckons the end, %s, as %s",
+                      Seconds(seconds).c_str(), Seconds(fixedEnd).c_str());
+        Line(out, "fixed-rate mode", reckoned);
+    }
+}
+
 }  // namespace
 
 bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& error)
@@ -144,5 +243,6 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
         error = "no usable MPEG frame at the start (" + reason + "): " + path;
     }
     WriteTag(out, path);
+    WriteWalk(out, path, probe);
     return ok;
 }

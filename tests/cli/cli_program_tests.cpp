@@ -231,6 +231,42 @@ std::vector<ExitCase> ExitCases()
         {{"--version"}, 0, "", false, version},
         {{"in.mp3", "out.mp3", "0", "2"}, 0, "", false, ""},
         {{"--", "-in.mp3", "out.mp3", "0", "2"}, 0, "", false, ""},
+        // The exact engine: fractions only with it, its own reasons, its -v line.
+        {{"in.mp3", "out.mp3", "1.5", "3"}, 2, "fractions of a second need --exact", false, ""},
+        {{"-v", "in.mp3", "out.mp3", "1", "3"}, 2, "--verbose needs --exact", true, ""},
+        {{"--exact", "in.mp3", "out.mp3", "0.1234", "3"},
+         2,
+         "invalid start time '0.1234'",
+         false,
+         ""},
+        {{"--exact", "in.mp3", "out.mp3", "1.5", "1.25"},
+         2,
+         "end time 1.25 (0:00:01.250) is not after start time 1.5 (0:00:01.500)",
+         true,
+         ""},
+        {{"--exact", "in.mp3", "out.mp3", "1:00:00", "2:00:00"},
+         1,
+         Reason(CutResult::StartBeyondEnd, "in.mp3"),
+         true,
+         ""},
+        {{"--exact", "notes.txt", "out.mp3", "0", "2"},
+         1,
+         Reason(CutResult::NoAudioFrames, "notes.txt") + " (no MPEG audio frames in 3 KB)",
+         true,
+         ""},
+        {{"--exact", "in.mp3", "out.mp3", "0:00:00.5", "1.25"}, 0, "", false, ""},
+        {{"--exact", "-v", "in.mp3", "out.mp3", "0:00:00.5", "1.25"},
+         0,
+         "",
+         false,
+         // Frames 19 to 48 after lame's 1105 samples, and the two made ones.
+         "cut 0:00:00.500 to 0:00:01.250 (0.750 s, 33075 samples at 44100 Hz), 32 frames "
+         "written\n"},
+        {{"--exact", "in.mp3", "out.mp3", "9", "20"},
+         0,
+         "the end lies beyond the audio's end; cut to 0:00:10.000",
+         true,
+         ""},
     };
 }
 
@@ -445,6 +481,13 @@ TEST_F(CliProgram, InfoDescribesWhatTheCutterSees)
         EXPECT_EQ(report["frame length"].rfind(std::to_string(c.frameLength) + " bytes", 0), 0u)
             << report["frame length"];
         EXPECT_EQ(report["ID3v1 tag"], "none");
+        // The frame walk: three seconds of lame's audio, time 0 after its delay.
+        EXPECT_EQ(report["real duration"].rfind("0:00:03.000 (", 0), 0u) << report["real duration"];
+        EXPECT_EQ(report["LAME tag"].rfind("LAME3.100, delay 576, padding ", 0), 0u)
+            << report["LAME tag"];
+        EXPECT_EQ(report["bitrate mode"].rfind("CBR, average ", 0), 0u) << report["bitrate mode"];
+        EXPECT_EQ(report["leading tags"], "none");
+        EXPECT_EQ(report["fixed-rate mode"].rfind("reckons the end, ", 0), 0u);
     }
 }
 

@@ -103,3 +103,38 @@ TEST(TimeText, FormatsAsHoursMinutesSeconds)
 }
 
 }  // namespace
+
+namespace {
+
+// The exact engine's times: a fraction of one to three digits on the last part.
+TEST(TimeText, ParsesMillisecondsForTheExactEngine)
+{
+    const struct {
+        const char* text;
+        bool valid;
+        int64_t ms;
+    } cases[] = {
+        {"65.25", true, 65250},
+        {"1:05.25", true, 65250},
+        {"0:01:05.250", true, 65250},
+        {"2.013", true, 2013},
+        {"7", true, 7000},
+        {"0.5", true, 500},
+        {"2147483647.999", true, 2147483647999},
+        {"1.", false, 0},
+        {".5", false, 0},
+        {"1.2345", false, 0},
+        {"1.5:00", false, 0},
+        {"1:60.5", false, 0},
+        {"1.-5", false, 0},
+        {"1.5.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t ms = -7;
+        EXPECT_EQ(ParseTimeTextMs(c.text, ms), c.valid) << c.text;
+        EXPECT_EQ(ms, c.valid ? c.ms : -7) << c.text;
+    }
+    EXPECT_EQ(FormatTimeTextMs(65250), "0:01:05.250");
+}
+
+}  // namespace
