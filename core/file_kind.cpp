@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/platform_files.h"
+
 bool IsNonRegularFile(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }

@@ -1,10 +1,12 @@
 #include "core/owned_stream.h"
 
+#include "core/platform_files.h"
+
 OwnedStream::~OwnedStream() { Close(); }
 
 bool OwnedStream::Open(const std::string& path, const char* mode, char* buffer)
 {
-    m_file = std::fopen(path.c_str(), mode);
+    m_file = OpenFileAt(PathFromUtf8(path), mode);
     if (m_file && buffer)
         std::setvbuf(m_file, buffer, _IOFBF, STREAM_BUFFER_SIZE);
     return m_file != nullptr;

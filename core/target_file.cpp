@@ -4,6 +4,8 @@
 #include <random>
 #include <system_error>
 
+#include "core/platform_files.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ constexpr int TEMP_NAME_ATTEMPTS = 16;
 // neither truncates nor creates it, and closed at once.
 bool MayWrite(const fs::path& path)
 {
-    std::FILE* file = std::fopen(path.string().c_str(), "r+b");
+    std::FILE* file = OpenFileAt(path, "r+b");
     if (!file)
         return false;
     std::fclose(file);
@@ -36,13 +38,12 @@ bool MayWrite(const fs::path& path)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    std::error_code error;
-    return fs::equivalent(fs::path(a), fs::path(b), error) && !error;
+    return SameFileOnDisk(PathFromUtf8(a), PathFromUtf8(b));
 }
 
 fs::path ResolveTarget(const std::string& targetPath)
 {
-    fs::path path(targetPath);
+    fs::path path = PathFromUtf8(targetPath);
     std::error_code error;
     for (int hop = 0; hop < MAX_LINK_HOPS && fs::is_symlink(fs::symlink_status(path, error));
          ++hop) {
@@ -67,7 +68,7 @@ bool TargetFile::Open()
     const fs::file_status status = fs::status(m_final, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         m_inPlace = true;
-        return m_stream.Open(m_final.string(), "wb", TargetStreamBuffer);
+        return m_stream.Open(PathToUtf8(m_final), "wb", TargetStreamBuffer);
     }
     // Replacing by rename needs only the folder's permission; a file the
     // user may not write must stay as it is.
@@ -92,8 +93,7 @@ bool TargetFile::Commit()
     GiveOwnerToTemporary();
     if (m_keepPermissions)
         fs::permissions(m_temporary, m_permissions, fs::perm_options::replace, error);
-    fs::rename(m_temporary, m_final, error);
-    if (error)
+    if (!ReplaceFileWith(m_temporary, m_final))
         return false;
     m_temporary.clear();
     return true;
@@ -132,7 +132,7 @@ bool TargetFile::OpenTemporary()
         std::snprintf(name, sizeof name, ".corvane-%08x.part", static_cast<unsigned>(random()));
         const fs::path candidate = folder / name;
         // "x": created here and now, never an existing file of someone else.
-        if (m_stream.Open(candidate.string(), "wbx", TargetStreamBuffer)) {
+        if (m_stream.Open(PathToUtf8(candidate), "wbx", TargetStreamBuffer)) {
             m_temporary = candidate;
             return true;
         }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/file_kind.h"
+#include "core/platform_files.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ std::unique_ptr<TagLib::MPEG::File> OpenTagged(const std::string& path)
 {
     if (IsNonRegularFile(path))
         return nullptr;
-    auto file = std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
+    // A wide name on Windows, where TagLib reads a narrow one in the ANSI code page.
+    const std::filesystem::path name = PathFromUtf8(path);
+    auto file = std::make_unique<TagLib::MPEG::File>(name.c_str(), false);
     if (!file->isValid())
         return nullptr;
     return file;

@@ -1,0 +1,26 @@
+// The file system reached through UTF-8 names, the program's inner text. On
+// Windows the names go to the UTF-16 ("wide") calls: a narrow name, and a
+// std::filesystem::path made from one, would pass through the ANSI code page
+// and lose every character it cannot hold. Elsewhere a name's bytes are used
+// as they are.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// The path a UTF-8 name stands for, and back.
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::string PathToUtf8(const std::filesystem::path& path);
+
+// fopen by path. `mode` is fopen's; "x" (create, never open an existing file;
+// errno EEXIST when it exists) works everywhere.
+std::FILE* OpenFileAt(const std::filesystem::path& path, const char* mode);
+
+// Whether two paths name one existing file, whatever the spelling or link:
+// device and inode on POSIX, volume serial number and file index on Windows.
+bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Puts `from` in the place of `to` in one step, replacing an existing `to`;
+// false when that failed and both are as they were.
+bool ReplaceFileWith(const std::filesystem::path& from, const std::filesystem::path& to);
