@@ -11,11 +11,8 @@
 #   note when an accepted warning no longer shows).
 set(CORVANE_LINTIAN_ACCEPTED desktop-mime-but-no-exec-code)
 
-# The maintainer mail and the home page live at the project's web address,
-# which resource.h defines once.
-file(STRINGS ${PROJECT_SOURCE_DIR}/res/resource.h corvane_web_line
-     REGEX "^#define CORVANE_WEB_ADDRESS ")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" corvane_web_address "${corvane_web_line}")
+# The maintainer mail and the home page live at the project's web address.
+set(corvane_web_address ${CORVANE_WEB_ADDRESS})
 
 # Debian wants 0755 folders in the package whatever the packager's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
