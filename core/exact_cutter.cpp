@@ -97,8 +97,9 @@ void TrimRuns(std::vector<SourceRun>& runs, int64_t keep)
 
 class Cut {
 public:
-    Cut(const std::string& source, const std::string& target, const TagRecord* tag)
-        : m_sourcePath(source), m_targetPath(target), m_tag(tag)
+    Cut(const std::string& source, const std::string& target, const TagRecord* tag,
+        const std::vector<uint8_t>* leadingTag)
+        : m_sourcePath(source), m_targetPath(target), m_tag(tag), m_leadingTag(leadingTag)
     {
     }
     ExactCutReport Run(int64_t startMs, int64_t endMs);
@@ -118,6 +119,7 @@ private:
     std::string m_sourcePath;
     std::string m_targetPath;
     const TagRecord* m_tag;
+    const std::vector<uint8_t>* m_leadingTag;
     OwnedStream m_source;
     ExactCutReport m_report;
     bool m_layer3 = false;
@@ -157,8 +159,9 @@ void Cut::StartCopy(const WalkFrame& frame)
         reach = 0;
     std::vector<uint8_t> reservoir(static_cast<size_t>(reach), 0);
     const size_t have = m_tail.size() < reservoir.size() ? m_tail.size() : reservoir.size();
-    std::memcpy(reservoir.data() + (reservoir.size() - have),
-                m_tail.data() + (m_tail.size() - have), have);
+    if (have > 0)
+        std::memcpy(reservoir.data() + (reservoir.size() - have),
+                    m_tail.data() + (m_tail.size() - have), have);
     m_silentLength = BuildSilentFrame(m_model, reservoir.data(), reach, m_silent,
                                       MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
@@ -333,6 +336,12 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
     errno = 0;
     if (!target.Open())
         return Fail(CutResult::TargetUnwritable, errno);
+    if (m_leadingTag && !m_leadingTag->empty()) {
+        errno = 0;
+        if (std::fwrite(m_leadingTag->data(), 1, m_leadingTag->size(), target.get()) !=
+            m_leadingTag->size())
+            return Fail(CutResult::WriteFailed, errno);
+    }
     if (m_layer3) {
         errno = 0;
         if (std::fwrite(xing, 1, static_cast<size_t>(xingLength), target.get()) !=
@@ -373,8 +382,9 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
 
 ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
-                        int64_t startMs, int64_t endMs, const TagRecord* tag)
+                        int64_t startMs, int64_t endMs, const TagRecord* tag,
+                        const std::vector<uint8_t>* leadingTag)
 {
-    Cut cut(sourcePath, targetPath, tag);
+    Cut cut(sourcePath, targetPath, tag, leadingTag);
     return cut.Run(startMs, endMs);
 }
