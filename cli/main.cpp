@@ -2,6 +2,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_output.h"
 #include "cli/info_report.h"
+#include "cli/message_text.h"
 #include "cli/program_args.h"
 #include "cli/time_text.h"
 #include "core/exact_cutter.h"
@@ -25,7 +26,8 @@ constexpr int EXIT_USAGE = 2;
 
 int Fail(int status, const std::string& message)
 {
-    std::cerr << "corvane-cut: " << message << '\n';
+    // Names and arguments inside the message may hold newlines or escapes.
+    std::cerr << "corvane-cut: " << OneLineText(message) << '\n';
     return status;
 }
 

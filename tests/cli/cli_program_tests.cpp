@@ -224,6 +224,13 @@ std::vector<ExitCase> ExitCases()
          Reason(CutResult::SourceUnreadable, "pipe.mp3"),
          true,
          ""},
+        // A name or an argument that holds a newline still makes one line.
+        {{"a\nb.mp3", "out.mp3", "0", "2"},
+         1,
+         Reason(CutResult::SourceUnreadable, "a\\nb.mp3") + ": No such file or directory",
+         true,
+         ""},
+        {{"in.mp3", "out.mp3", "1\n", "2"}, 2, "invalid start time '1\\n'", false, ""},
         // Success: exit 0, silent on stderr.
         {{"--help"}, 0, "", false, "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END"},
         {{"-h"}, 0, "", false, "--info SOURCE"},

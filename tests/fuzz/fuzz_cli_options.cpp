@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/message_text.h"
 #include "cli/time_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     const bool ok = ParseCliOptions(args, options, error);
     FUZZ_CHECK(ok == error.empty(), "a refusal always says why, an acceptance never");
-    FUZZ_CHECK(error.find('\n') == std::string::npos, "a reason is one line");
+    // What corvane-cut prints of it stays one line of printable text.
+    for (const char c : OneLineText(error))
+        FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
+                   "a printed reason is one line");
     if (ok && options.mode == CliMode::Cut) {
         FUZZ_CHECK(options.startSeconds >= 0 && options.startSeconds < options.endSeconds,
                    "an accepted cut has END after START");
