@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/segment_cutter.h"
 
@@ -39,10 +40,13 @@ struct ExactCutReport {
 };
 
 // Cuts [startMs, endMs) of the source's audio into the target. `tag` may be
-// null: then no tag is appended. The target is written atomically, and a
-// target that is the source itself is refused, as by CutSegmentWithReason.
+// null: then no tag is appended. `leadingTag`, when given, is written first,
+// ahead of the Xing/Info frame (an ID3v2 tag; the frame's counts leave it
+// out). The target is written atomically, and a target that is the source
+// itself is refused, as by CutSegmentWithReason.
 ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
-                        int64_t startMs, int64_t endMs, const TagRecord* tag);
+                        int64_t startMs, int64_t endMs, const TagRecord* tag,
+                        const std::vector<uint8_t>* leadingTag = nullptr);
 
 // Milliseconds to samples at `rate`, to the nearest sample.
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate);

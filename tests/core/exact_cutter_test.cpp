@@ -184,4 +184,54 @@ TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
     EXPECT_EQ(info.lame.padding, 4 * 1152 - info.lame.delay - (40 * 1152 - 44100));
 }
 
+// Leading bytes (an ID3v2 tag) open the target; the frames after them, the
+// Xing/Info frame's counts included, are those of the same cut without them.
+TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
+{
+    fixtures::TempDir dir;
+    Bytes layerThree;
+    for (int i = 0; i < 40; ++i) {
+        Bytes frame = synthetic::Filler(417);
+        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
+        frame[4] = 0;  // main_data_begin 0
+        frame[5] = static_cast<uint8_t>(i & 0x7F);
+        layerThree.insert(layerThree.end(), frame.begin(), frame.end());
+    }
+    const struct {
+        const char* name;
+        Bytes frames;
+    } sources[] = {{"in.mp2", LayerTwoFrames(40)}, {"in.mp3", layerThree}};
+    const Bytes leading = Id3v2Only(300);
+    const Bytes none;
+    const TagRecord tag = cutfixture::SampleTag();
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const std::string source = dir.file(s.name);
+        fixtures::WriteBytes(source, s.frames);
+        const std::string plain = dir.file("plain.mp3");
+        const std::string tagged = dir.file("tagged.mp3");
+        const std::string emptyTag = dir.file("empty-tag.mp3");
+        ASSERT_TRUE(CutExact(source, plain, 100, 600, &tag).ok());
+        const ExactCutReport report = CutExact(source, tagged, 100, 600, &tag, &leading);
+        ASSERT_TRUE(report.ok());
+        ASSERT_TRUE(CutExact(source, emptyTag, 100, 600, &tag, &none).ok());
+
+        Bytes expected = leading;
+        const Bytes plainBytes = fixtures::ReadBytes(plain);
+        expected.insert(expected.end(), plainBytes.begin(), plainBytes.end());
+        EXPECT_EQ(fixtures::ReadBytes(tagged), expected);
+        EXPECT_EQ(fixtures::ReadBytes(emptyTag), plainBytes);
+        const HeaderProbe first = ProbeHeader(expected.data() + leading.size(), 4);
+        ASSERT_TRUE(first.ok());
+        const TagFrameInfo info =
+            ReadTagFrame(expected.data() + leading.size(), first.totalLength(), first);
+        if (report.sampleExact) {
+            EXPECT_EQ(info.kind, TagFrameKind::Info);
+            EXPECT_EQ(info.bytes, plainBytes.size() - TAG_SIZE);
+        } else {
+            EXPECT_EQ(info.kind, TagFrameKind::None);
+        }
+    }
+}
+
 }  // namespace
