@@ -1,0 +1,117 @@
+// The exact cut of a fuzzed file at fuzzed times. A success leaves a target
+// that the engine's own frame walk reads back to the frame count reported,
+// whose Xing counts match what it holds, whose copied frames are all source
+// frames, and which ends with the tag; a failure creates nothing; no
+// temporary file is ever left; the source never changes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exact_cutter.h"
+#include "core/frame_walk.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+// A small ID3v2.3 tag of padding only, as a leading tag for the cut.
+const std::vector<uint8_t> LEADING_TAG = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+                                          0,   0,   0,   0, 0, 0, 0, 0, 0, 0,  0, 0, 0};
+
+int64_t MsAt(const uint8_t* p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    // Mostly times inside a short file; now and then anything at all.
+    return v % 8 == 0 ? static_cast<int64_t>(v) : static_cast<int64_t>((v >> 3) % 20000);
+}
+
+bool IsSourceRun(const uint8_t* bytes, size_t count, const std::vector<uint8_t>& source)
+{
+    return std::search(source.begin(), source.end(), bytes, bytes + count) != source.end();
+}
+
+void CheckTarget(const std::string& target, const ExactCutReport& report,
+                 const std::vector<uint8_t>& source, bool withTag, bool withLeadingTag)
+{
+    const std::vector<uint8_t> written = fuzz::ReadAll(target);
+    if (withLeadingTag)
+        FUZZ_CHECK(written.size() >= LEADING_TAG.size() &&
+                       std::equal(LEADING_TAG.begin(), LEADING_TAG.end(), written.begin()),
+                   "the leading tag comes first");
+    if (withTag) {
+        const TagRecord tag = MakeCutTag("Title", "", "", "");
+        uint8_t block[128];
+        tag.Render(block, 128);
+        FUZZ_CHECK(written.size() >= 128 && std::equal(block, block + 128, written.end() - 128),
+                   "the tag closes the file");
+    }
+
+    std::FILE* file = std::fopen(target.c_str(), "rb");
+    FUZZ_CHECK(file != nullptr, "the target opens");
+    FrameWalker walker(file);
+    FUZZ_CHECK(walker.Open() && walker.found(), "the target holds a frame stream");
+    const bool madeTagFrame = walker.tagFrame().kind != TagFrameKind::None;
+    int64_t frames = 0;
+    int64_t audioBytes = 0;
+    WalkFrame frame;
+    while (walker.Next(frame) == WalkStep::Frame) {
+        // The silent frame that carries the reservoir is made; the rest are copies.
+        if (!(report.sampleExact && frames == 0))
+            FUZZ_CHECK(IsSourceRun(frame.bytes, static_cast<size_t>(frame.length), source),
+                       "every copied frame is a source frame");
+        ++frames;
+        audioBytes += frame.length;
+    }
+    FUZZ_CHECK(walker.skippedBytes() == 0 && walker.resyncCount() == 0, "no junk between frames");
+    FUZZ_CHECK(frames + (madeTagFrame ? 1 : 0) == report.framesWritten,
+               "the walk reads back the frame count reported");
+    if (madeTagFrame) {
+        const TagFrameInfo& info = walker.tagFrame();
+        FUZZ_CHECK(info.frames == frames, "the Xing frame count is what the file holds");
+        FUZZ_CHECK(info.bytes == audioBytes + walker.tagFrameLength(),
+                   "the Xing byte count is what the file holds");
+        FUZZ_CHECK(info.lame.present && info.lame.tagCrcMatches,
+                   "a LAME extension with a valid CRC");
+    }
+    std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const fuzz::Scratch scratch;
+    scratch.Clear();
+    const fuzz::Steered in = fuzz::Split(data, size, 9);
+    if (in.steerSize < 9)
+        return 0;
+    const int64_t startMs = MsAt(in.steer);
+    const int64_t endMs = MsAt(in.steer + 4);
+    const bool withTag = (in.steer[8] & 1) != 0;
+    const bool withLeadingTag = (in.steer[8] & 2) != 0;
+    const std::string source = scratch.file("in.mp3");
+    const std::string target = scratch.file("out.mp3");
+    fuzz::WriteAll(source, in.data, in.size);
+
+    const TagRecord tag = MakeCutTag("Title", "", "", "");
+    const ExactCutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
+                                           withLeadingTag ? &LEADING_TAG : nullptr);
+
+    const std::vector<uint8_t> original(in.data, in.data + in.size);
+    FUZZ_CHECK(fuzz::ReadAll(source) == original, "the source never changes");
+    const std::vector<std::string> names = scratch.Listing();
+    if (!report.ok()) {
+        FUZZ_CHECK(names.size() == 1, "a failed cut creates nothing");
+        return 0;
+    }
+    FUZZ_CHECK(names.size() == 2, "a cut leaves the target and no temporary file");
+    FUZZ_CHECK(report.startSample < report.endSample, "a cut holds samples");
+    CheckTarget(target, report, original, withTag, withLeadingTag);
+    return 0;
+}
