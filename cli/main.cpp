@@ -8,6 +8,7 @@
 #include "core/exact_cutter.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
+#include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
@@ -53,8 +54,20 @@ std::string SampleTime(int64_t samples, int32_t rate)
 
 int RunExactCut(const CliOptions& options, const TagRecord* tag)
 {
+    // An exact cut also opens with an ID3v2 tag of the same texts (and the
+    // source's cover art, year, genre and track), and its ID3v1 tag keeps
+    // the source's year and genre.
+    TagRecord exactTag;
+    std::vector<uint8_t> leadingTag;
+    if (tag) {
+        exactTag = *tag;
+        KeepSourceYearAndGenre(exactTag, options.source);
+        leadingTag = RenderCutId3v2({options.title, options.artist, options.album, options.comment},
+                                    options.source);
+    }
     const ExactCutReport report =
-        CutExact(options.source, options.target, options.startMs, options.endMs, tag);
+        CutExact(options.source, options.target, options.startMs, options.endMs,
+                 tag ? &exactTag : nullptr, leadingTag.empty() ? nullptr : &leadingTag);
     if (!report.ok()) {
         std::string message = std::string(DescribeCutResult(report.result)) + ": " +
                               OffendingPath(report.result, options);

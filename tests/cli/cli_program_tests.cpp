@@ -3,6 +3,7 @@
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
+#include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
@@ -12,10 +13,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -464,6 +467,46 @@ const InfoCase INFO_CASES[] = {
     // 100 kbit/s at 44.1 kHz: 100 x 2880 / 882 = 326.
     {"free.mp3", {"--freeformat", "-b", "100"}, 44100, "1", "free format", "44100 Hz", 326},
 };
+
+// An exact cut opens with an ID3v2.3 tag of the texts given, keeping the
+// source's cover art, year and genre, and its ID3v1 tag keeps that year and
+// genre; --no-tag writes neither tag.
+TEST_F(CliProgram, ExactCutWritesBothTagsAndNoTagWritesNeither)
+{
+    const std::string icon = CORVANE_RES_DIR "/icons/corvane-48.png";
+    ASSERT_FALSE(fixtures::MakeMp3(m_dir, "tagged.mp3", 3.0,
+                                   {"--id3v2-only", "--id3v2-utf16", "--tt", "Old", "--tl", "Old",
+                                    "--ty", "2020", "--tg", "Rock", "--ti", icon})
+                     .empty());
+    const Outcome tagged = RunCut(m_dir, {"--exact", "--title", RING_UTF8, "--artist", ZHANG_UTF8,
+                                          "tagged.mp3", "out.mp3", "0.5", "2"});
+    ASSERT_EQ(tagged.status, 0) << tagged.err;
+    const Bytes out = ReadBytes(m_dir.file("out.mp3"));
+    ASSERT_GT(out.size(), 10u);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), std::string("ID3\x03", 4));
+    const std::optional<TagTexts> texts = ReadRichTagTexts(m_dir.file("out.mp3"));
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(texts->title, RING_UTF8);
+    EXPECT_EQ(texts->artist, ZHANG_UTF8);
+    EXPECT_EQ(texts->album, "");  // left out: not the source's old album
+    const Bytes png = ReadBytes(icon);
+    EXPECT_NE(std::search(out.begin(), out.end(), png.begin(), png.end()), out.end())
+        << "the cover art is kept";
+    const std::unique_ptr<TagRecord> v1 = ReadFileTag(m_dir.file("out.mp3"));
+    ASSERT_NE(v1, nullptr);
+    EXPECT_EQ(std::string(v1->title), RING_GBK);
+    EXPECT_STREQ(v1->year, "2020");
+    EXPECT_EQ(v1->genre, 17);
+
+    const Outcome bare =
+        RunCut(m_dir, {"--exact", "--no-tag", "tagged.mp3", "bare.mp3", "0.5", "2"});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    const Bytes plain = ReadBytes(m_dir.file("bare.mp3"));
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[0], 0xFF) << "the Xing frame comes first";
+    EXPECT_EQ(ReadFileTag(m_dir.file("bare.mp3")), nullptr);
+    EXPECT_FALSE(ReadRichTagTexts(m_dir.file("bare.mp3")).has_value());
+}
 
 TEST_F(CliProgram, InfoDescribesWhatTheCutterSees)
 {
