@@ -30,18 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
                    "a printed reason is one line");
     if (ok && options.mode == CliMode::Cut) {
-        FUZZ_CHECK(options.startSeconds >= 0 && options.startSeconds < options.endSeconds,
-                   "an accepted cut has END after START");
+        // The exact engine takes milliseconds, the fixed-rate one whole seconds.
+        if (options.exact)
+            FUZZ_CHECK(options.startMs >= 0 && options.startMs < options.endMs,
+                       "an accepted exact cut has END after START");
+        else
+            FUZZ_CHECK(options.startSeconds >= 0 && options.startSeconds < options.endSeconds,
+                       "an accepted cut has END after START");
     }
 
     for (const std::string& arg : args) {
         int32_t seconds = -1;
-        if (!ParseTimeText(arg, seconds))
-            continue;
-        FUZZ_CHECK(seconds >= 0, "a time is never negative");
-        int32_t again = -1;
-        FUZZ_CHECK(ParseTimeText(FormatTimeText(seconds), again) && again == seconds,
-                   "a printed time parses back to itself");
+        if (ParseTimeText(arg, seconds)) {
+            FUZZ_CHECK(seconds >= 0, "a time is never negative");
+            int32_t again = -1;
+            FUZZ_CHECK(ParseTimeText(FormatTimeText(seconds), again) && again == seconds,
+                       "a printed time parses back to itself");
+        }
+        int64_t ms = -1;
+        if (ParseTimeTextMs(arg, ms)) {
+            FUZZ_CHECK(ms >= 0, "a time in milliseconds is never negative");
+            int64_t again = -1;
+            FUZZ_CHECK(ParseTimeTextMs(FormatTimeTextMs(ms), again) && again == ms,
+                       "a printed time in milliseconds parses back to itself");
+        }
     }
     return 0;
 }
