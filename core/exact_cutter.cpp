@@ -28,6 +28,11 @@ constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
 // The string a cut writes when its source names no such encoder.
 constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
 
+// Bytes of a cut, from its first free-format frame on, that settle the length
+// a walk of the cut measures for that frame: the longest free frame and two
+// followers' headers.
+constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
+
 // One copied frame: its length and the music CRC up to and including it.
 struct FrameRecord {
     uint16_t length;
@@ -112,6 +117,8 @@ private:
         return m_report;
     }
     bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
+    void KeepFreeCheckBytes(const WalkFrame& frame);
+    bool FreeLengthReadsBack() const;
     void KeepMainData(const WalkFrame& frame);
     void StartCopy(const WalkFrame& frame);
     ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
@@ -136,7 +143,43 @@ private:
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
     bool m_variableBitrate = false;
+    // The first copied free-format frame (its record) and the copied bytes
+    // from it on, as far as a walk of the cut looks to measure it.
+    int64_t m_freeRecord = -1;
+    int32_t m_freeLength = 0;
+    std::vector<uint8_t> m_freeBytes;
 };
+
+// A walk of the cut measures its first free-format frame anew, in what
+// follows it there; keep those bytes so that the cut can be checked.
+void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
+{
+    if (m_freeRecord < 0 && frame.header.fields.bitrateIndex == 0) {
+        m_freeRecord = static_cast<int64_t>(m_records.size()) - 1;
+        m_freeLength = frame.header.frameLength;
+    }
+    if (m_freeRecord < 0 || m_freeBytes.size() >= FREE_CHECK_SPAN)
+        return;
+    const size_t room = FREE_CHECK_SPAN - m_freeBytes.size();
+    const size_t take = static_cast<size_t>(frame.length) < room ? frame.length : room;
+    m_freeBytes.insert(m_freeBytes.end(), frame.bytes, frame.bytes + take);
+}
+
+// Whether a walk of the cut measures its first free-format frame (if any) at
+// the stream's length. It may not when the bytes after that frame differ from
+// the source's (junk dropped, the cut's end): a frame's content can then pass
+// for a shorter frame and its followers. Such a cut is refused, not written.
+bool Cut::FreeLengthReadsBack() const
+{
+    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_records.size()))
+        return true;
+    int64_t kept = 0;
+    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_records.size(); ++i)
+        kept += m_records[i].length;
+    const int64_t have = static_cast<int64_t>(m_freeBytes.size());
+    const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
+    return MeasureFreeLength(m_freeBytes.data(), count, kept <= have) == m_freeLength;
+}
 
 // Keeps the main-data bytes of a frame before the copy, for the reservoir.
 void Cut::KeepMainData(const WalkFrame& frame)
@@ -186,6 +229,7 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
                 StartCopy(frame);
             m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
             m_records.push_back({static_cast<uint16_t>(frame.length), m_crc});
+            KeepFreeCheckBytes(frame);
             if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
                 m_runs.back().bytes += frame.length;
             else
@@ -276,6 +320,10 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     }
     if (m_records.empty())
         return Fail(CutResult::StartBeyondEnd);
+    if (!FreeLengthReadsBack()) {
+        m_report.detail = "free-format frames whose length the cut would not keep";
+        return Fail(CutResult::NoAudioFrames);
+    }
 
     m_report.audioFramesCopied = static_cast<int64_t>(m_records.size());
     if (!m_layer3) {

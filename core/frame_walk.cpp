@@ -24,6 +24,14 @@ bool SameKind(const HeaderProbe& a, const HeaderProbe& b)
     return a.version == b.version && a.layer == b.layer && a.sampleRateHz == b.sampleRateHz;
 }
 
+// Four bytes probed alone that make a free-format header of a real version,
+// layer and sample rate (its length is the walk's to measure).
+bool UsableFreeHeader(const HeaderProbe& header)
+{
+    return header.status == HeaderStatus::FreeFormatUnconfirmed && header.sampleRateHz != 0 &&
+           header.version != MpegVersion::Reserved;
+}
+
 // "2.3 MB", "512 KB" or "700 bytes".
 std::string SizeText(int64_t bytes)
 {
@@ -38,6 +46,47 @@ std::string SizeText(int64_t bytes)
 }
 
 }  // namespace
+
+int32_t FreePaddingSlot(const HeaderProbe& header)
+{
+    return header.layer == MpegLayer::LayerI ? 4 : 1;
+}
+
+int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd)
+{
+    if (count < 4)
+        return 0;
+    const HeaderProbe first = ProbeHeader(data, 4);
+    if (!UsableFreeHeader(first))
+        return 0;
+    const int32_t slot = FreePaddingSlot(first);
+    // A free-format header of the first frame's kind at `at`.
+    const auto followerAt = [&](int32_t at) {
+        if (at + 4 > count || data[at] != 0xFF)
+            return false;
+        const HeaderProbe next = ProbeHeader(data + at, 4);
+        return UsableFreeHeader(next) && SameKind(next, first);
+    };
+    for (int32_t length = FREE_FORMAT_MIN_GAP; length <= FREE_FORMAT_MAX_SPAN; ++length) {
+        int32_t at = length + (first.fields.padding ? slot : 0);
+        if (at > count)
+            break;
+        bool confirmed = false;
+        for (int32_t i = 0; i < CONFIRMING_HEADERS; ++i) {
+            if (at == count && reachesEnd) {
+                confirmed = true;
+                break;
+            }
+            if (!followerAt(at))
+                break;
+            at += length + (((data[at + 2] >> 1) & 1) != 0 ? slot : 0);
+            confirmed = i + 1 == CONFIRMING_HEADERS;
+        }
+        if (confirmed)
+            return length;
+    }
+    return 0;
+}
 
 FrameWalker::FrameWalker(std::FILE* source) : m_source(source), m_buffer(BUFFER_SIZE) {}
 
@@ -95,22 +144,30 @@ const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
 }
 
 // The length (padding included) of a frame whose header is at `offset`, 0 when
-// there is none; with `kind`, only a frame of that kind counts.
+// there is none; with `kind`, only a frame of that kind counts. A free-format
+// length is measured once, at the stream's first free-format frame, and every
+// later one takes it, as decoders do: so a frame's length never hangs on what
+// happens to follow it, and a cut's copied frames read back at their lengths.
 int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header)
 {
     int32_t available = 0;
     const uint8_t* data = At(offset, LOOKAHEAD, available);
     if (available < 4 || data[0] != 0xFF)
         return 0;
-    header = ProbeHeader(data, static_cast<uint32_t>(available));
-    if (kind && header.fields.bitrateIndex == 0 && kind->freeLength > 0 &&
-        (header.ok() || header.status == HeaderStatus::FreeFormatUnconfirmed) &&
-        SameKind(header, kind->first)) {
-        // The last frames of a free-format stream have too few followers to
-        // be measured; they are as long as the others.
-        const int32_t slot = header.layer == MpegLayer::LayerI ? 4 : 1;
-        header.frameLength = kind->freeLength;
-        header.paddingBytes = header.fields.padding ? slot : 0;
+    const bool freeFormat = (data[2] >> 4) == 0;
+    // A free-format length is the walk's own measure, never the decoder's search.
+    header = ProbeHeader(data, freeFormat ? 4 : static_cast<uint32_t>(available));
+    if (freeFormat) {
+        if (!UsableFreeHeader(header) || (kind && !SameKind(header, kind->first)))
+            return 0;
+        const int32_t length =
+            kind && kind->freeLength > 0
+                ? kind->freeLength
+                : MeasureFreeLength(data, available, offset + available >= m_audioEnd);
+        if (length == 0)
+            return 0;
+        header.frameLength = length;
+        header.paddingBytes = header.fields.padding ? FreePaddingSlot(header) : 0;
         header.status = HeaderStatus::Ok;
         return header.totalLength();
     }

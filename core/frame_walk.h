@@ -96,6 +96,15 @@ private:
     int64_t m_truncatedBytes = 0;
 };
 
+// The length without padding of the free-format frame at `data`, as a walk
+// fixes it for its stream: the shortest at which two more free-format frames
+// of its kind follow, or the audio ends (`reachesEnd`: `count` runs to it);
+// 0 when there is none. Reads no byte at or beyond `count`.
+int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd);
+
+// The padding slot of `header`'s layer: 4 bytes in Layer I, else 1.
+int32_t FreePaddingSlot(const HeaderProbe& header);
+
 // What a walk over a whole source sees, for reports.
 struct StreamSurvey {
     bool readable = false;  // false: opening or reading failed
