@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "core/file_seek.h"
@@ -33,11 +34,11 @@ constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
 // followers' headers.
 constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 
-// One copied frame: its length and the music CRC up to and including it.
-struct FrameRecord {
-    uint16_t length;
-    uint16_t crcAfter;
-};
+// Music CRCs kept for the last copied frames: an END moved to the audio's end
+// drops at most the frames the source's padding (LAME_MAX_DELAY samples, 576
+// or more a frame) covers, and the CRC is then needed up to the last kept one.
+constexpr size_t CRC_HISTORY = 64;
+static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history too short");
 
 // Consecutive copied frames that lie back to back in the source.
 struct SourceRun {
@@ -69,16 +70,16 @@ void ChooseLameBytes(const LameTag& source, uint8_t out[LAME_TAG_SIZE])
 }
 
 // 100 entries: where each hundredth of the frames starts, in 256ths of the bytes.
-void BuildToc(int32_t xingLength, int32_t silentLength, const std::vector<FrameRecord>& records,
+void BuildToc(int32_t xingLength, int32_t silentLength, const std::deque<uint16_t>& lengths,
               uint32_t totalBytes, uint8_t toc[XING_TOC_SIZE])
 {
-    const int64_t frames = 1 + static_cast<int64_t>(records.size());
+    const int64_t frames = 1 + static_cast<int64_t>(lengths.size());
     int64_t frame = 0;
     int64_t offset = xingLength;  // of `frame`; frame 0 is the silent frame
     for (int32_t i = 0; i < XING_TOC_SIZE; ++i) {
         const int64_t wanted = i * frames / XING_TOC_SIZE;
         while (frame < wanted) {
-            offset += frame == 0 ? silentLength : records[static_cast<size_t>(frame - 1)].length;
+            offset += frame == 0 ? silentLength : lengths[static_cast<size_t>(frame - 1)];
             ++frame;
         }
         const int64_t entry = offset * 256 / totalBytes;
@@ -138,7 +139,10 @@ private:
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
     uint16_t m_crc = 0;
-    std::vector<FrameRecord> m_records;
+    // Every copied frame's length: two bytes a frame, in blocks, so that a
+    // long cut's list never moves (a vector's growth would hold it twice).
+    std::deque<uint16_t> m_lengths;
+    uint16_t m_crcAfter[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
     std::vector<SourceRun> m_runs;
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
@@ -155,7 +159,7 @@ private:
 void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
 {
     if (m_freeRecord < 0 && frame.header.fields.bitrateIndex == 0) {
-        m_freeRecord = static_cast<int64_t>(m_records.size()) - 1;
+        m_freeRecord = static_cast<int64_t>(m_lengths.size()) - 1;
         m_freeLength = frame.header.frameLength;
     }
     if (m_freeRecord < 0 || m_freeBytes.size() >= FREE_CHECK_SPAN)
@@ -171,11 +175,11 @@ void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
 // for a shorter frame and its followers. Such a cut is refused, not written.
 bool Cut::FreeLengthReadsBack() const
 {
-    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_records.size()))
+    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_lengths.size()))
         return true;
     int64_t kept = 0;
-    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_records.size(); ++i)
-        kept += m_records[i].length;
+    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_lengths.size(); ++i)
+        kept += m_lengths[i];
     const int64_t have = static_cast<int64_t>(m_freeBytes.size());
     const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
     return MeasureFreeLength(m_freeBytes.data(), count, kept <= have) == m_freeLength;
@@ -228,7 +232,8 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
             if (index == firstCopied && m_layer3)
                 StartCopy(frame);
             m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
-            m_records.push_back({static_cast<uint16_t>(frame.length), m_crc});
+            m_crcAfter[m_lengths.size() % CRC_HISTORY] = m_crc;
+            m_lengths.push_back(static_cast<uint16_t>(frame.length));
             KeepFreeCheckBytes(frame);
             if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
                 m_runs.back().bytes += frame.length;
@@ -308,24 +313,24 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
             m_report.endClamped = true;
             lastWanted = (skip + end - 1) / spf;
             const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1);
-            if (keep < m_records.size()) {
+            if (keep < m_lengths.size()) {
                 int64_t bytes = 0;
                 for (size_t i = 0; i < keep; ++i)
-                    bytes += m_records[i].length;
-                m_records.resize(keep);
-                m_crc = m_records.back().crcAfter;
+                    bytes += m_lengths[i];
+                m_lengths.resize(keep);
+                m_crc = m_crcAfter[(keep - 1) % CRC_HISTORY];
                 TrimRuns(m_runs, bytes);
             }
         }
     }
-    if (m_records.empty())
+    if (m_lengths.empty())
         return Fail(CutResult::StartBeyondEnd);
     if (!FreeLengthReadsBack()) {
         m_report.detail = "free-format frames whose length the cut would not keep";
         return Fail(CutResult::NoAudioFrames);
     }
 
-    m_report.audioFramesCopied = static_cast<int64_t>(m_records.size());
+    m_report.audioFramesCopied = static_cast<int64_t>(m_lengths.size());
     if (!m_layer3) {
         // Whole frames: the stretch they hold.
         m_report.startSample = firstWanted * spf;
@@ -361,7 +366,7 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
             ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate &&
             BitrateFor(m_model, XingFrameMinimumLength(m_model), bitrate) == bitrate;
         fields.vbr = source.kind == TagFrameKind::Xing || !constant;
-        fields.frames = static_cast<uint32_t>(1 + m_records.size());
+        fields.frames = static_cast<uint32_t>(1 + m_lengths.size());
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
         fields.delay = static_cast<int32_t>(delay);
@@ -370,11 +375,11 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         // A first build for the length; the counts and the table need it.
         xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
         int64_t bytes = xingLength + m_silentLength;
-        for (const FrameRecord& record : m_records)
-            bytes += record.length;
+        for (const uint16_t length : m_lengths)
+            bytes += length;
         fields.bytes = static_cast<uint32_t>(bytes);
         fields.musicLength = fields.bytes;
-        BuildToc(xingLength, m_silentLength, m_records, fields.bytes, fields.toc);
+        BuildToc(xingLength, m_silentLength, m_lengths, fields.bytes, fields.toc);
         xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
         if (xingLength == 0)
             return Fail(CutResult::NoAudioFrames);
