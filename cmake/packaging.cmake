@@ -3,13 +3,8 @@
 #
 # lintian passes the package with no errors; the package test
 # (tests/package) fails on any error and on any warning not listed here.
-# Warnings accepted, and why:
-# - desktop-mime-but-no-exec-code: corvane.desktop offers Corvane for
-#   audio/mpeg but its Exec line passes no file (%f). The window program is
-#   learning to open a file named on its command line, and its developer
-#   changes the Exec line with it; drop this entry then (the test prints a
-#   note when an accepted warning no longer shows).
-set(CORVANE_LINTIAN_ACCEPTED desktop-mime-but-no-exec-code)
+# Warnings accepted, and why: none at present (list each with its reason).
+set(CORVANE_LINTIAN_ACCEPTED "")
 
 # The maintainer mail and the home page live at the project's web address.
 set(corvane_web_address ${CORVANE_WEB_ADDRESS})

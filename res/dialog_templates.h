@@ -18,6 +18,7 @@ enum class ControlKind {
     LabelLeft,      // static text, left-aligned
     LabelRight,     // static text, right-aligned
     GroupBox,       // frame with a caption, no tab stop
+    CheckBox,       // a check box with its label, a tab stop
     Player,         // the preview player
     Icon,           // the application icon
 };
@@ -42,14 +43,14 @@ struct DialogTemplate {
 };
 
 inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
-    {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 258, 124, 35},
+    {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 270, 124, 35},
     {IDC_BROWSE_SOURCE, "IDC_BROWSE_SOURCE", ControlKind::DefPushButton, "浏览...", 17, 20, 56, 22},
     {IDC_SOURCE_PATH, "IDC_SOURCE_PATH", ControlKind::PathField, "", 84, 24, 250, 15},
     {IDC_STATIC, "", ControlKind::GroupBox, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
     {IDC_STATIC, "", ControlKind::GroupBox, "第二步:选择要分割的时间段", 7, 53, 342, 86},
     {IDC_STATIC, "", ControlKind::GroupBox, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342,
      44},
-    {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 258, 188, 35},
+    {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 270, 188, 35},
     {IDC_BROWSE_TARGET, "IDC_BROWSE_TARGET", ControlKind::PushButton, "浏览...", 17, 160, 56, 22},
     {IDC_TARGET_PATH, "IDC_TARGET_PATH", ControlKind::PathField, "", 84, 164, 250, 15},
     {IDC_STATIC, "", ControlKind::LabelLeft, "小时", 53, 122, 16, 8},
@@ -83,13 +84,15 @@ inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
     {IDC_TAG_ALBUM, "IDC_TAG_ALBUM", ControlKind::TagField, "", 49, 227, 121, 14},
     {IDC_TAG_ARTIST, "IDC_TAG_ARTIST", ControlKind::TagField, "", 212, 209, 121, 14},
     {IDC_TAG_COMMENT, "IDC_TAG_COMMENT", ControlKind::TagField, "", 212, 227, 121, 14},
+    // Added last, so that every earlier control keeps its place in the Tab order.
+    {IDC_EXACT_MODE, "IDC_EXACT_MODE", ControlKind::CheckBox, EXACT_MODE_LABEL, 15, 253, 327, 12},
 };
 
 inline constexpr DialogTemplate CUTTER_DIALOG = {
     IDD_CUTTER_DIALOG,
     CORVANE_CAPTION "  " CORVANE_PUBLISHER "(" CORVANE_WEB_ADDRESS ")",
     356,
-    300,
+    312,
     CUTTER_CONTROLS,
     sizeof CUTTER_CONTROLS / sizeof CUTTER_CONTROLS[0],
 };

@@ -30,6 +30,36 @@ inline constexpr char NO_TARGET_PROMPT[] = "请先指定新生成的MP3文件的
 inline constexpr char CUT_DONE_MESSAGE[] = "分割完成！";
 inline constexpr char CUT_FAILED_MESSAGE[] = "分割失败！";
 
+// The exact mode's check box, above "开始分割".
+inline constexpr char EXACT_MODE_LABEL[] = "精确分割（按每帧实际时长，支持 VBR、封面、各种采样率）";
+// The second line of an exact cut's "分割完成！": the stretch actually cut and
+// its length (%s: start and end as h:mm:ss.mmm; %.1f: seconds).
+inline constexpr char CUT_DONE_RANGE[] = "%s – %s（%.1f 秒）";
+
+// The second line of "分割失败！": why, in one sentence.
+inline constexpr char WHY_TARGET_IS_SOURCE[] = "新文件不能是要分割的源文件本身。";
+inline constexpr char WHY_TARGET_FOLDER_MISSING[] = "保存新文件的文件夹不存在。";
+inline constexpr char WHY_TARGET_FOLDER_LOCKED[] = "保存新文件的文件夹不可写入。";
+inline constexpr char WHY_TARGET_UNWRITABLE[] = "无法创建新文件。";
+inline constexpr char WHY_SOURCE_GONE[] = "源文件已不存在。";
+inline constexpr char WHY_SOURCE_UNREADABLE[] = "源文件无法读取。";
+inline constexpr char WHY_NO_AUDIO[] = "源文件中找不到 MPEG 音频。";
+inline constexpr char WHY_START_BEYOND_END[] = "起始点超出了音频的结尾。";
+inline constexpr char WHY_EMPTY_RANGE[] = "所选时间段内没有音频。";
+inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
+inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
+inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";
+
+// What the fixed-rate cut gets wrong on a source, for the player's status
+// line and a failed fixed-rate cut (%s: one of the reasons below).
+inline constexpr char FIXED_RATE_HINT[] = "%s，固定码率分割会出错或错位，请勾选“精确分割”。";
+inline constexpr char ISSUE_LEADING_DATA[] = "文件开头的标签（如封面）太大";
+inline constexpr char ISSUE_FREE_FORMAT[] = "这是自由格式（free format）的 MP3";
+inline constexpr char ISSUE_SAMPLE_RATE[] = "采样率是 %d Hz，不是 44100 Hz";  // %d: Hz
+inline constexpr char ISSUE_VARIABLE_BITRATE[] = "这是可变码率（VBR）的 MP3";
+inline constexpr char ISSUE_CRC[] = "音频帧带有 CRC 校验";
+inline constexpr char ISSUE_FIRST_FRAME[] = "文件开头的数据会被当成第一帧";
+
 // The file dialogs: our own titles (GTK gives a file dialog none of its own),
 // the name of their one filter, and the question before a file is replaced
 // (%s: its name).
@@ -59,6 +89,7 @@ inline constexpr char PLAYER_MISSING[] = "文件不存在。";
 inline constexpr char PLAYER_NOT_A_FILE[] = "这不是普通文件。";
 inline constexpr char PLAYER_UNREADABLE[] = "没有读取这个文件的权限。";
 inline constexpr char PLAYER_EMPTY[] = "文件是空的。";
+inline constexpr char PLAYER_NO_AUDIO[] = "文件中找不到 MPEG 音频帧：不是 MP3 文件，或已损坏。";
 inline constexpr char PLAYER_UNDECODABLE[] =
     "GStreamer 无法解码：不是音频、文件损坏或缺少解码插件。";
 inline constexpr char PLAYER_TIMED_OUT[] = "媒体层在 %d 秒内没有载入这个文件。";  // %d: seconds

@@ -5,9 +5,15 @@
 #include <wx/image.h>
 
 #include "res/icons.h"
+#include "res/resource.h"
 
 wxIconBundle LoadMainIcon()
 {
+#ifdef __WXMSW__
+    // Every size from the resource script's .ico: wxWidgets for Windows is
+    // built without a PNG decoder.
+    return wxIconBundle(wxString::Format("#%d", IDR_MAINFRAME), nullptr);
+#else
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxIconBundle bundle;
@@ -21,6 +27,7 @@ wxIconBundle LoadMainIcon()
         bundle.AddIcon(icon);
     }
     return bundle;
+#endif
 }
 
 wxPoint MinimisedIconOrigin(const wxSize& client, const wxSize& icon)

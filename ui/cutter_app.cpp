@@ -1,8 +1,28 @@
 #include "ui/cutter_app.h"
 
+#include <wx/filename.h>
+
 #include "res/resource.h"
 #include "ui/about_dlg.h"
 #include "ui/cutter_dlg.h"
+#include "ui/settings.h"
+
+wxString StartupSourceArgument(const wxArrayString& args)
+{
+    bool optionsEnded = false;
+    for (const wxString& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg.empty() || (!optionsEnded && arg.StartsWith("-")))
+            continue;
+        wxFileName file(arg);
+        file.MakeAbsolute();
+        return file.GetFullPath();
+    }
+    return wxString();
+}
 
 wxBEGIN_EVENT_TABLE(CCutterApp, wxApp)
     EVT_MENU(ID_HELP, CCutterApp::OnHelp)
@@ -13,8 +33,13 @@ bool CCutterApp::OnInit() { return InitInstance(); }
 bool CCutterApp::InitInstance()
 {
     // wxWidgets initialises its controls itself and hosts no ActiveX, and the
-    // base OnInit would parse the command line, which this program ignores.
+    // base OnInit would parse the command line, which holds a file at most.
+    UseUserSettings();
     CCutterDlg dlg;
+    wxArrayString args = argv.GetArguments();
+    if (!args.empty())
+        args.RemoveAt(0);
+    dlg.SetStartupSource(StartupSourceArgument(args));
     SetTopWindow(&dlg);
     dlg.ShowModal();  // the result does not matter, a failure included
     SetTopWindow(nullptr);

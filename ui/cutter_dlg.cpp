@@ -1,27 +1,36 @@
 #include "ui/cutter_dlg.h"
 
 #include <wx/accel.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <iterator>
 #include <string>
 
+#include "core/exact_cutter.h"
 #include "core/segment_cutter.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/ui_texts.h"
 #include "tags/gbk_codec.h"
+#include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
+#include "ui/cut_messages.h"
 #include "ui/file_dialogs.h"
+#include "ui/settings.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -32,12 +41,33 @@ constexpr unsigned SYS_COMMAND_MASK = 0xFFF0;
 // The file system's bytes of a path, as the cutter and the tag reader open it.
 std::string FileSystemPath(const wxString& path)
 {
+#ifdef __WXMSW__
+    // The core takes UTF-8 names and opens them through the wide calls.
+    return path.utf8_string();
+#else
     const wxCharBuffer bytes = path.fn_str();
     return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+#endif
 }
 
 // A tag text (GBK bytes) trimmed of blanks, for a field.
 wxString TagText(const char* gbk) { return wxString::FromUTF8(TagTextForDisplay(gbk)); }
+
+// A file dropped on the window becomes the source, as if chosen with "浏览...".
+class SourceDropTarget : public wxFileDropTarget {
+public:
+    explicit SourceDropTarget(CCutterDlg& dlg) : m_dlg(dlg) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override
+    {
+        if (files.empty())
+            return false;
+        m_dlg.OpenSource(files[0]);
+        return true;
+    }
+
+private:
+    CCutterDlg& m_dlg;
+};
 
 }  // namespace
 
@@ -49,6 +79,13 @@ wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
     EVT_BUTTON(IDC_BROWSE_SOURCE, CCutterDlg::OnBrowseSource)
     EVT_BUTTON(IDC_BROWSE_TARGET, CCutterDlg::OnBrowseTarget)
     EVT_BUTTON(IDC_SPLIT, CCutterDlg::OnSplit)
+    EVT_CHECKBOX(IDC_EXACT_MODE, CCutterDlg::OnExactMode)
+    EVT_TEXT(IDC_START_HOUR, CCutterDlg::OnStartEdited)
+    EVT_TEXT(IDC_START_MIN, CCutterDlg::OnStartEdited)
+    EVT_TEXT(IDC_START_SEC, CCutterDlg::OnStartEdited)
+    EVT_TEXT(IDC_END_HOUR, CCutterDlg::OnEndEdited)
+    EVT_TEXT(IDC_END_MIN, CCutterDlg::OnEndEdited)
+    EVT_TEXT(IDC_END_SEC, CCutterDlg::OnEndEdited)
     // The set-point buttons sit in the player; their clicks come up to here.
     EVT_BUTTON(IDC_SET_START, CCutterDlg::OnSetStart)
     EVT_BUTTON(IDC_SET_END, CCutterDlg::OnSetEnd)
@@ -72,7 +109,7 @@ wxWindow* CCutterDlg::CreateCustomControl(const ControlTemplate& c, const wxRect
 
 void CCutterDlg::ResetFields()
 {
-    SetDlgItemText(IDC_TARGET_PATH, wxEmptyString);
+    ShowPath(IDC_TARGET_PATH, wxEmptyString);
     for (int id : TIME_FIELDS)
         SetDlgItemText(id, "0");
     for (int id : TAG_FIELDS)
@@ -93,6 +130,9 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
     }
 
     SetIcons(m_hIcon);
+    if (auto* exact = wxDynamicCast(FindWindow(IDC_EXACT_MODE), wxCheckBox))
+        exact->SetValue(ReadExactMode());
+    SetDropTarget(new SourceDropTarget(*this));
 
     // F1 asks for help; the application answers it.
     wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, ID_HELP);
@@ -105,6 +145,11 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
             break;
         }
     }
+
+    // `corvane FILE`: opened once the window is up, as a chosen file is.
+    if (!m_startupSource.empty())
+        CallAfter([this, path = m_startupSource] { OpenSource(path); });
+    m_startupSource.clear();
 }
 
 void CCutterDlg::OnSysCommand(unsigned nID, long)
@@ -153,32 +198,67 @@ void CCutterDlg::OnPaint(wxPaintEvent& event)
 
 void CCutterDlg::OnBrowseSource(wxCommandEvent&)
 {
-    const wxString path = AskSourceFile(this, SourceFolder());
+    const wxString last = ReadLastFolder(FolderKind::Open);
+    const wxString path = AskSourceFile(this, last.empty() ? SourceFolder() : last);
     if (path.empty())
         return;
+    WriteLastFolder(FolderKind::Open, wxFileName(path).GetPath());
+    OpenSource(path);
+}
+
+void CCutterDlg::OpenSource(const wxString& path)
+{
     ResetFields();
-    SetDlgItemText(IDC_SOURCE_PATH, path);
+    ShowPath(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
-    m_player.Open(path);
+    m_facts = SourceFacts();
+    m_inspector.Start(
+        FileSystemPath(path),
+        [this, path](const SourceFacts& facts) { OnSourceLooked(path, facts); },
+        [this](const SourceFacts& facts) { OnSourceSurveyed(facts); });
+}
+
+void CCutterDlg::OnSourceLooked(const wxString& path, const SourceFacts& facts)
+{
+    // An unreadable file goes to the player, which says why as for any file.
+    if (facts.readable && !facts.found)
+        m_player.Refuse(UiText(facts.size == 0 ? PLAYER_EMPTY : PLAYER_NO_AUDIO));
+    else
+        m_player.Open(path);
+}
+
+void CCutterDlg::OnSourceSurveyed(const SourceFacts& facts)
+{
+    m_facts = facts;
+    if (facts.found)
+        m_player.SetNote(FixedRateHint(facts));
 }
 
 void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
 {
-    const wxString path = AskTargetFile(this, SourceFolder());
+    const wxString last = ReadLastFolder(FolderKind::Save);
+    const wxString path = AskTargetFile(this, last.empty() ? SourceFolder() : last);
     if (path.empty())
         return;
-    SetDlgItemText(IDC_TARGET_PATH, path);
+    WriteLastFolder(FolderKind::Save, wxFileName(path).GetPath());
+    ShowPath(IDC_TARGET_PATH, path);
 }
 
 void CCutterDlg::OnSetStart(wxCommandEvent&)
 {
-    SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC});
+    SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC}, m_startFractionMs);
 }
 
 void CCutterDlg::OnSetEnd(wxCommandEvent&)
 {
-    SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC});
+    SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC}, m_endFractionMs);
 }
+
+void CCutterDlg::OnExactMode(wxCommandEvent& event) { WriteExactMode(event.IsChecked()); }
+
+void CCutterDlg::OnStartEdited(wxCommandEvent&) { m_startFractionMs = 0; }
+
+void CCutterDlg::OnEndEdited(wxCommandEvent&) { m_endFractionMs = 0; }
 
 void CCutterDlg::OnSplit(wxCommandEvent&)
 {
@@ -192,18 +272,62 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (target.empty())
         return Tell(NO_TARGET_PROMPT, wxICON_QUESTION);
 
+    if (ExactMode())
+        SplitExact(FileSystemPath(source), FileSystemPath(target), *times);
+    else
+        SplitFixedRate(FileSystemPath(source), FileSystemPath(target), *times);
+}
+
+void CCutterDlg::SplitFixedRate(const std::string& source, const std::string& target,
+                                const CutTimes& times)
+{
     const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
                                      TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
-    bool cut = false;
+    int systemError = 0;
+    CutResult result = CutResult::Ok;
     {
         wxBusyCursor busy;
-        cut = CutSegment(FileSystemPath(source), FileSystemPath(target), times->start, times->end,
-                         &tag);
+        result = CutSegmentWithReason(source, target, times.start, times.end, &tag, &systemError);
     }
-    if (cut)
+    if (result == CutResult::Ok)
         Tell(CUT_DONE_MESSAGE, wxICON_INFORMATION);
     else
-        Tell(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
+        Tell(CutFailedText(result, systemError, FixedRateHint(m_facts)), wxICON_EXCLAMATION);
+}
+
+void CCutterDlg::SplitExact(const std::string& source, const std::string& target,
+                            const CutTimes& times)
+{
+    TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
+                               TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
+    const TagTexts texts{
+        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
+        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    ExactCutReport report;
+    {
+        wxBusyCursor busy;
+        KeepSourceYearAndGenre(tag, source);
+        const std::vector<uint8_t> leading = RenderCutId3v2(texts, source);
+        report = CutExact(source, target, int64_t{times.start} * 1000 + m_startFractionMs,
+                          int64_t{times.end} * 1000 + m_endFractionMs, &tag, &leading);
+    }
+    if (report.ok())
+        Tell(CutDoneText(&report), wxICON_INFORMATION);
+    else
+        Tell(CutFailedText(report.result, report.systemError, wxString()), wxICON_EXCLAMATION);
+}
+
+bool CCutterDlg::ExactMode() const
+{
+    const auto* exact = wxDynamicCast(FindWindow(IDC_EXACT_MODE), wxCheckBox);
+    return exact && exact->GetValue();
+}
+
+void CCutterDlg::ShowPath(int id, const wxString& path)
+{
+    SetDlgItemText(id, path);
+    if (wxWindow* field = FindWindow(id))
+        field->SetToolTip(path);
 }
 
 wxString CCutterDlg::SourceFolder() const
@@ -215,15 +339,24 @@ wxString CCutterDlg::SourceFolder() const
 void CCutterDlg::ShowSourceTag(const wxString& path)
 {
     const std::unique_ptr<TagRecord> tag = ReadFileTag(FileSystemPath(path));
-    if (!tag)
+    if (tag) {
+        SetDlgItemText(IDC_TAG_TITLE, TagText(tag->title));
+        SetDlgItemText(IDC_TAG_ARTIST, TagText(tag->artist));
+        SetDlgItemText(IDC_TAG_ALBUM, TagText(tag->album));
+        SetDlgItemText(IDC_TAG_COMMENT, TagText(tag->comment));
         return;
-    SetDlgItemText(IDC_TAG_TITLE, TagText(tag->title));
-    SetDlgItemText(IDC_TAG_ARTIST, TagText(tag->artist));
-    SetDlgItemText(IDC_TAG_ALBUM, TagText(tag->album));
-    SetDlgItemText(IDC_TAG_COMMENT, TagText(tag->comment));
+    }
+    // No ID3v1 tag: the ID3v2 (or APE) texts, which most files carry alone.
+    const std::optional<TagTexts> rich = ReadRichTagTexts(FileSystemPath(path));
+    if (!rich)
+        return;
+    SetDlgItemText(IDC_TAG_TITLE, wxString::FromUTF8(rich->title));
+    SetDlgItemText(IDC_TAG_ARTIST, wxString::FromUTF8(rich->artist));
+    SetDlgItemText(IDC_TAG_ALBUM, wxString::FromUTF8(rich->album));
+    SetDlgItemText(IDC_TAG_COMMENT, wxString::FromUTF8(rich->comment));
 }
 
-void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields)
+void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs)
 {
     const std::optional<double> position = m_player.GetCurrentPosition();
     const std::optional<int32_t> seconds = position ? WholeSeconds(*position) : std::nullopt;
@@ -233,6 +366,8 @@ void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields)
     SetDlgItemText(fields.hours, wxString::Format("%i", time.hours));
     SetDlgItemText(fields.minutes, wxString::Format("%i", time.minutes));
     SetDlgItemText(fields.seconds, wxString::Format("%i", time.seconds));
+    // After the fields, whose edits drop the fraction.
+    fractionMs = static_cast<int>(std::lround(*position * 1000.0) - int64_t{*seconds} * 1000);
 }
 
 TimeTexts CCutterDlg::ReadTimeTexts() const
@@ -250,7 +385,9 @@ std::string CCutterDlg::TagFieldBytes(int id) const
     return Utf8ToGbk(GetDlgItemText(id).utf8_string());
 }
 
-void CCutterDlg::Tell(const char* utf8, long icon)
+void CCutterDlg::Tell(const char* utf8, long icon) { Tell(wxString::FromUTF8(utf8), icon); }
+
+void CCutterDlg::Tell(const wxString& text, long icon)
 {
-    wxMessageBox(wxString::FromUTF8(utf8), CORVANE_CAPTION, wxOK | icon, this);
+    wxMessageBox(text, CORVANE_CAPTION, wxOK | icon, this);
 }

@@ -7,8 +7,11 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
+#include "core/segment_cutter.h"
 #include "res/resource.h"
 #include "ui/media_player.h"
+#include "ui/source_facts.h"
+#include "ui/source_inspector.h"
 #include "ui/split_input.h"
 #include "ui/template_dialog.h"
 
@@ -28,6 +31,16 @@ public:
     // Clears the fields of a previous job: the target path, the six times
     // (to "0") and the four tag fields. The source path and the player stay.
     void ResetFields();
+
+    // Makes `path` the source of a new job, as "浏览..." does: fields reset,
+    // its tag shown, the file looked at and handed to the player.
+    void OpenSource(const wxString& path);
+
+    // A source to open as soon as the window is up (`corvane FILE`).
+    void SetStartupSource(const wxString& path) { m_startupSource = path; }
+
+    // What the look at the current source found (all false until it is done).
+    const SourceFacts& GetSourceFacts() const { return m_facts; }
 
     // A command of the window menu. The low four bits of `nID` are free, so
     // every id whose bits 4 to 15 read 0x001 opens the About box.
@@ -58,6 +71,9 @@ protected:
     void OnSetStart(wxCommandEvent& event);
     void OnSetEnd(wxCommandEvent& event);
     void OnSplit(wxCommandEvent& event);
+    void OnExactMode(wxCommandEvent& event);
+    void OnStartEdited(wxCommandEvent& event);
+    void OnEndEdited(wxCommandEvent& event);
 
     wxIconBundle m_hIcon;
     CMediaplayer m_player;
@@ -67,15 +83,35 @@ private:
     wxString SourceFolder() const;
     // Shows the four texts of the source's tag, or leaves the fields empty.
     void ShowSourceTag(const wxString& path);
-    // Writes the player's position, in whole seconds, into one time's fields.
-    void SetPointFromPlayer(const TimeFieldIds& fields);
+    // Shows a path in its field, and whole in the field's tooltip.
+    void ShowPath(int id, const wxString& path);
+    // The first answer of the look at a new source: refused or played.
+    void OnSourceLooked(const wxString& path, const SourceFacts& facts);
+    // The whole walk's answer: the hint on the fixed-rate cut.
+    void OnSourceSurveyed(const SourceFacts& facts);
+    // Writes the player's position, in whole seconds, into one time's fields;
+    // the milliseconds past the second go to `fractionMs`.
+    void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
     TimeTexts ReadTimeTexts() const;
+    bool ExactMode() const;
+    // The two cuts of the split command, after its checks.
+    void SplitFixedRate(const std::string& source, const std::string& target,
+                        const CutTimes& times);
+    void SplitExact(const std::string& source, const std::string& target, const CutTimes& times);
     // The text of a tag field in the tag's code page.
     std::string TagFieldBytes(int id) const;
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
+    void Tell(const wxString& text, long icon);
 
     std::unique_ptr<wxMenu> m_sysMenu;
+    CSourceInspector m_inspector{*this};
+    SourceFacts m_facts;
+    wxString m_startupSource;
+    // The set-point buttons' milliseconds past the fields' whole seconds, kept
+    // for the exact cut until the user edits that time.
+    int m_startFractionMs = 0;
+    int m_endFractionMs = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

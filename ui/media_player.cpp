@@ -69,6 +69,27 @@ wxString UnreadableReason(const wxString& path)
     return {};
 }
 
+#ifdef __WXMSW__
+// DirectShow plays MP3 on every Windows and under Wine, whose Windows Media
+// Player is a stub.
+const wxString MEDIA_BACKEND = wxMEDIABACKEND_DIRECTSHOW;
+#else
+const wxString MEDIA_BACKEND = wxMEDIABACKEND_GSTREAMER;
+#endif
+
+// A media control on `backend` (any that starts when empty); null when none
+// does. Audio needs no picture, but the control keeps a realised window just
+// outside the panel's visible area, so that a file with video draws into it
+// rather than into a window of its own.
+wxMediaCtrl* NewMediaControl(wxWindow* parent, const wxString& backend)
+{
+    auto* media = new wxMediaCtrl();
+    if (media->Create(parent, wxID_ANY, wxEmptyString, wxPoint(-16, -16), wxSize(1, 1), 0, backend))
+        return media;
+    delete media;
+    return nullptr;
+}
+
 }  // namespace
 
 CMediaplayer::CMediaplayer()
@@ -94,10 +115,9 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
                          wxTAB_TRAVERSAL | wxNO_BORDER))
         return false;
     CreateTransport();
-    if (CreateMediaControl())
-        EnterState(State::Idle);
-    else
-        EnterState(State::Failed, m_mediaUnavailable);
+    // The media control waits for the first file: making it starts the media
+    // layer, which costs start-up time and memory that an idle window needs not.
+    EnterState(State::Idle);
     LayOutParts();
     Bind(wxEVT_SIZE, &CMediaplayer::OnSize, this);
     return true;
@@ -105,18 +125,18 @@ bool CMediaplayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
 
 bool CMediaplayer::CreateMediaControl()
 {
-    if (!wxClassInfo::FindClass(wxMEDIABACKEND_GSTREAMER)) {
+    if (!wxClassInfo::FindClass(MEDIA_BACKEND)) {
         m_mediaUnavailable = UiText(PLAYER_NO_BACKEND);
         return false;
     }
     LogCapture log;
-    auto* media = new wxMediaCtrl();
-    // Audio needs no picture, but the control keeps a realised window just
-    // outside the panel's visible area, so that a file with video draws into
-    // it rather than into a window of its own.
-    if (!media->Create(this, wxID_ANY, wxEmptyString, wxPoint(-16, -16), wxSize(1, 1), 0,
-                       wxMEDIABACKEND_GSTREAMER)) {
-        delete media;
+    wxMediaCtrl* media = NewMediaControl(this, MEDIA_BACKEND);
+#ifdef __WXMSW__
+    // When DirectShow cannot start, whatever back end wxWidgets finds.
+    if (!media)
+        media = NewMediaControl(this, wxEmptyString);
+#endif
+    if (!media) {
         m_mediaUnavailable = log.Words(PLAYER_BACKEND_FAILED);
         return false;
     }
@@ -135,15 +155,15 @@ void CMediaplayer::Open(const wxString& path)
 {
     if (!m_status)
         return;  // never created: there is nothing to open a file in
-    if (!m_media) {
-        ReportOpenError(m_mediaUnavailable);
-        return;
-    }
-
+    m_note.clear();
     const wxString unreadable = UnreadableReason(path);
     if (!unreadable.empty()) {
         // The earlier file goes; nothing takes its place.
         EnterState(State::Failed, unreadable, Media::Stop);
+        return;
+    }
+    if (!m_media && (!m_mediaUnavailable.empty() || !CreateMediaControl())) {
+        ReportOpenError(m_mediaUnavailable);
         return;
     }
 
@@ -153,6 +173,21 @@ void CMediaplayer::Open(const wxString& path)
         return;
     }
     EnterState(State::Opening, path);
+}
+
+void CMediaplayer::Refuse(const wxString& why)
+{
+    if (!m_status)
+        return;
+    m_note.clear();
+    EnterState(State::Failed, why, Media::Stop);
+}
+
+void CMediaplayer::SetNote(const wxString& note)
+{
+    m_note = note;
+    if (m_status && m_state == State::Ready)
+        ShowReady();
 }
 
 std::optional<double> CMediaplayer::GetCurrentPosition() const

@@ -35,9 +35,22 @@ public:
     // carries on either way.
     void Open(const wxString& path);
 
+    // Refuses the file the dialog found unfit without handing it to the media
+    // layer: the earlier file goes, and the status line says `why`.
+    void Refuse(const wxString& why);
+
+    // A sentence about the file being opened, shown in the status line in
+    // place of the ready text once the file is ready; empty for none. Open
+    // clears it.
+    void SetNote(const wxString& note);
+
     // Current playback position in seconds, unrounded; none when nothing is
     // loaded or the media layer cannot tell.
     std::optional<double> GetCurrentPosition() const;
+
+    // Whether the media control exists yet: it is made by the first Open, so
+    // that the window starts without the media layer.
+    bool HasMediaControl() const { return m_media != nullptr; }
 
 private:
     // Where the player stands with its file. The media control itself holds
@@ -89,6 +102,7 @@ private:
 
     wxMediaCtrl* m_media = nullptr;
     wxString m_mediaUnavailable;  // the media layer's words when it could not start
+    wxString m_note;              // SetNote's sentence
 
     wxSlider* m_slider = nullptr;
     wxButton* m_playPause = nullptr;

@@ -133,8 +133,11 @@ void CMediaplayer::ShowPosition(long positionMs, long lengthMs)
 {
     positionMs = std::clamp(positionMs, 0L, std::max(0L, lengthMs));
     const int lastSecond = std::max(1, static_cast<int>(lengthMs / 1000));
-    if (m_slider->GetMax() != lastSecond)
+    if (m_slider->GetMax() != lastSecond) {
         m_slider->SetRange(0, lastSecond);
+        // GTK's slider sets its page to a tenth of the range with the range.
+        m_slider->SetPageSize(PAGE_SECONDS);
+    }
     m_slider->SetValue(static_cast<int>(positionMs / 1000));
     SetLabelIfChanged(m_time, ClockPair(positionMs, lengthMs));
 }
@@ -155,7 +158,10 @@ void CMediaplayer::ShowLoading(const wxString& path)
     ShowStatus(wxString::Format(UiText(PLAYER_LOADING), wxFileName(path).GetFullName()), false);
 }
 
-void CMediaplayer::ShowReady() { ShowStatus(UiText(PLAYER_READY), false); }
+void CMediaplayer::ShowReady()
+{
+    ShowStatus(m_note.empty() ? UiText(PLAYER_READY) : m_note, false);
+}
 
 void CMediaplayer::ShowFailure(const wxString& why)
 {

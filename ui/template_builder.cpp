@@ -1,6 +1,7 @@
 #include "ui/template_builder.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/fontenum.h>
 #include <wx/icon.h>
 #include <wx/settings.h>
@@ -25,12 +26,12 @@ struct Placed {
     wxSize size;
 };
 
-// Whether a line may end after `c`: after blanks and punctuation, and after
-// any Chinese character, as Chinese text has no blanks between words.
+// Whether a line may end after `c`: after blanks, commas and brackets, and
+// after any Chinese character, as Chinese text has no blanks between words.
+// Never after '.' or '/', which join the parts of a web address.
 bool MayBreakAfter(wxUniChar c)
 {
-    return c == ' ' || c == ',' || c == '.' || c == '(' || c == ')' || c == '/' ||
-           c.GetValue() >= 0x2E80;
+    return c == ' ' || c == ',' || c == '(' || c == ')' || c.GetValue() >= 0x2E80;
 }
 
 // Breaks `text` into lines that fit `width` pixels in `window`'s font: each
@@ -84,6 +85,8 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
             label->SetLabel(WrapToWidth(*label, text, at.size.x));
         return label;
     }
+    case ControlKind::CheckBox:
+        return new wxCheckBox(at.parent, c.id, text, at.pos, at.size);
     case ControlKind::GroupBox:
         // A sibling of the controls it frames, not their parent, so that
         // the template's order stays the Tab order.

@@ -1,6 +1,8 @@
 // The About box, the window menu that opens it, and F1.
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "res/ui_texts.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/template_check.h"
@@ -71,6 +73,11 @@ TEST_F(AboutDlgTest, TextsFitTheirPlaces)
     }
     EXPECT_NE(wxDynamicCast(windows[2], wxStaticText)->GetLabel().Find('\n'), wxNOT_FOUND)
         << "the publisher line is wider than its place and must wrap";
+    // The web address wraps as one word.
+    const wxArrayString lines = wxSplit(wxDynamicCast(windows[2], wxStaticText)->GetLabel(), '\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const wxString& line) {
+        return line.Contains(CORVANE_WEB_ADDRESS);
+    })) << wxJoin(lines, '|').utf8_string();
 }
 
 TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc)

@@ -2,9 +2,18 @@
 // their order, the two file dialogs, the tag texts both ways, cuts from the
 // window compared with the cutter's own output, and the set-point buttons
 // with the real player.
+#include <wx/checkbox.h>
+#include <wx/confbase.h>
+#include <wx/dnd.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/mediactrl.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <attachedpictureframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
 
 #include <dlfcn.h>
 
@@ -12,15 +21,20 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "core/segment_cutter.h"
 #include "res/ui_texts.h"
+#include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 #include "tests/ui/dialog_fixture.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -166,25 +180,6 @@ std::string GtkFilterName(wxFileDialog& dialog)
     return name ? name : "";
 }
 
-// The 128 bytes of an ID3v1 tag, laid out here byte by byte.
-std::vector<uint8_t> TagBlock(const std::string& title, const std::string& artist,
-                              const std::string& album, const std::string& year,
-                              const std::string& comment, uint8_t genre)
-{
-    std::vector<uint8_t> block(TAG_SIZE, 0);
-    const auto put = [&block](size_t at, const std::string& text, size_t width) {
-        std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + at);
-    };
-    put(0, "TAG", 3);
-    put(3, title, 30);
-    put(33, artist, 30);
-    put(63, album, 30);
-    put(93, year, 4);
-    put(97, comment, 30);
-    block[127] = genre;
-    return block;
-}
-
 void Append(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::vector<uint8_t> all = fixtures::ReadBytes(path);
@@ -278,6 +273,23 @@ protected:
         return fixtures::MakeMp3(dir, relative, seconds, {"-b", "128"});
     }
 
+    wxCheckBox* ExactBox() const { return Control<wxCheckBox>(IDC_EXACT_MODE); }
+
+    // The player's status line: its one text that ends in "..." when cut short.
+    std::string Status() const
+    {
+        for (wxWindow* child : Player().GetChildren())
+            if (auto* text = wxDynamicCast(child, wxStaticText))
+                if (text->HasFlag(wxST_ELLIPSIZE_END))
+                    return Utf8(text->GetLabel());
+        ADD_FAILURE() << "the player has no status line";
+        return {};
+    }
+    bool WaitStatus(const wxString& expected, int timeoutMs = LOAD_TIMEOUT_MS) const
+    {
+        return uitest::WaitFor([&] { return Status() == Utf8(expected); }, timeoutMs);
+    }
+
     void ChooseSource(const std::string& path)
     {
         wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), OPEN_STYLE, U(path)));
@@ -286,10 +298,13 @@ protected:
     {
         wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), SAVE_STYLE, U(path)));
     }
-    void Split(const char* message, long icon)
+    void Split(const char* message, long icon) { Split(U(message), icon); }
+    void Split(const wxString& message, long icon)
     {
-        wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), U(message), icon));
+        wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), message, icon));
     }
+    // "分割失败！" and the reason on its second line.
+    static wxString Failed(const char* why) { return U(CUT_FAILED_MESSAGE) + "\n" + U(why); }
 
     fixtures::TempDir dir;
 };
@@ -473,7 +488,7 @@ TEST_F(CommandTest, ChoosingASourceStartsANewJobWithItsTag)
     const std::string source = Mp3("源 文件.mp3", 5, "歌曲");
     ASSERT_FALSE(source.empty());
     Append(source,
-           TagBlock(GBK_CHINESE_TITLE, "Artist \t  ", " \t Album", "1999", GBK_COMMENT, 17));
+           tagblock::Make(GBK_CHINESE_TITLE, "Artist \t  ", " \t Album", "1999", GBK_COMMENT, 17));
     FillEveryField();
 
     ChooseSource(source);
@@ -499,10 +514,10 @@ TEST_F(CommandTest, BlankOrMissingTagTextsShowEmpty)
         std::array<const char*, 4> shown;  // title, artist, album, comment
     } cases[] = {
         {"blank texts",
-         TagBlock("   \t  ", "  x  ", "", "", std::string(30, ' '), 0),
+         tagblock::Make("   \t  ", "  x  ", "", "", std::string(30, ' '), 0),
          {"", "x", "", ""}},
         {"30 bytes, no terminator",
-         TagBlock(std::string(30, 'T'), "", "", "", "", 0),
+         tagblock::Make(std::string(30, 'T'), "", "", "", "", 0),
          {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", "", "", ""}},
         {"no tag", {}, {"", "", "", ""}},
         {"a lower-case tag", Bytes("tag" + std::string(125, 'a')), {"", "", "", ""}},
@@ -524,7 +539,7 @@ TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField)
 {
     const std::string source = Mp3("song.mp3", 5);
     ASSERT_FALSE(source.empty());
-    Append(source, TagBlock("old", "old", "old", "1999", "old", 17));
+    Append(source, tagblock::Make("old", "old", "old", "1999", "old", 17));
     ChooseSource(source);
     const std::string target = dir.file("cut.MP3");
     Set(IDC_TARGET_PATH, U(target));
@@ -543,7 +558,7 @@ TEST_F(CommandTest, TheNewTagHoldsTheFirst30BytesOfEachField)
     Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
 
     // The last character does not fit whole and stays out; the year is empty, genre 0.
-    const std::vector<uint8_t> expected = TagBlock(
+    const std::vector<uint8_t> expected = tagblock::Make(
         titleGbk.substr(0, 29), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", GBK_CHINESE_TITLE, 0);
     EXPECT_EQ(LastTag(fixtures::ReadBytes(target)), expected);
 }
@@ -574,7 +589,7 @@ TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag)
     // lame's 417-byte frames, 38.28125 of them a second: 3 s at byte 47 889,
     // 9 s at byte 143 669.
     EXPECT_EQ(cut.size(), 143669u - 47889u + TAG_SIZE);
-    EXPECT_EQ(LastTag(cut), TagBlock(GBK_CHINESE_TITLE, GBK_SINGER, "", "", "", 0));
+    EXPECT_EQ(LastTag(cut), tagblock::Make(GBK_CHINESE_TITLE, GBK_SINGER, "", "", "", 0));
 
     // Again with the same fields: a second cut and a second message.
     fs::remove(target);
@@ -591,7 +606,7 @@ TEST_F(CommandTest, ASourceWithoutFramesFailsAndKeepsTheTarget)
     ChooseSource(source);
     SetTimes({"0", "0", "0", "0", "0", "5"});
     Set(IDC_TARGET_PATH, U(target));
-    Split(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
+    Split(Failed(WHY_NO_AUDIO), wxICON_EXCLAMATION);
     EXPECT_EQ(fixtures::ReadBytes(target), Bytes("an earlier cut"));
 }
 
@@ -603,7 +618,7 @@ TEST_F(CommandTest, ATargetNamingTheSourceFailsAndKeepsTheSource)
     ChooseSource(source);
     SetTimes({"0", "0", "1", "0", "0", "3"});
     ChooseTarget(source);
-    Split(CUT_FAILED_MESSAGE, wxICON_EXCLAMATION);
+    Split(Failed(WHY_TARGET_IS_SOURCE), wxICON_EXCLAMATION);
     EXPECT_EQ(fixtures::ReadBytes(source), original);
 }
 
@@ -645,4 +660,355 @@ TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition)
     clickAt(IDC_SET_END, 8500);
     EXPECT_TRUE(uitest::WaitFor([this] { return Times()[5] == "8"; }, 2000));
     EXPECT_EQ(Times(), (std::array<std::string, 6>{"0", "1", "5", "0", "0", "8"}));
+}
+
+// --- Exact mode, the source's look and tags, open-with and drop --------------------
+
+namespace {
+
+// lame's options for a source whose only tag is an ID3v2 tag with Chinese
+// texts, year, genre and cover art, kilobytes of it ahead of the audio.
+std::vector<std::string> Id3v2OnlyArgs()
+{
+    return {"-b",           "128",
+            "--id3v2-only", "--id3v2-utf16",
+            "--tt",         "中文标题",
+            "--ta",         "歌手",
+            "--tl",         "专辑",
+            "--tc",         "注释",
+            "--ty",         "1999",
+            "--tg",         "Rock",
+            "--ti",         CORVANE_SOURCE_DIR "/res/icons/corvane-256.png"};
+}
+
+// Runs corvane-cut with `args`; its exit status.
+int RunCorvaneCut(const std::vector<std::string>& args)
+{
+    std::string line = fixtures::ShellQuote(CORVANE_CUT_PATH);
+    for (const std::string& arg : args)
+        line += " " + fixtures::ShellQuote(arg);
+    return fixtures::RunCommand(line);
+}
+
+// "h:mm:ss.mmm", written out here for the expected messages.
+std::string ClockMs(int64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d.%03d", int(ms / 3600000), int(ms / 60000 % 60),
+                  int(ms / 1000 % 60), int(ms % 1000));
+    return text;
+}
+
+// "分割完成！" and the stretch of an exact cut of a 44.1 kHz source.
+wxString ExactDone(int64_t startMs, int64_t endMs)
+{
+    const int64_t startSample = (startMs * 44100 + 500) / 1000;
+    const int64_t endSample = (endMs * 44100 + 500) / 1000;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", double(endSample - startSample) / 44100);
+    return U(std::string(CUT_DONE_MESSAGE) + "\n" + ClockMs(startMs) + " – " + ClockMs(endMs) +
+             "（" + seconds + " 秒）");
+}
+
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ExactModeTest : public CommandTest {
+protected:
+    // The check box set as a click sets it.
+    void SetExact(bool on)
+    {
+        ExactBox()->SetValue(on);
+        wxCommandEvent click(wxEVT_CHECKBOX, IDC_EXACT_MODE);
+        click.SetEventObject(ExactBox());
+        click.SetInt(on);
+        ExactBox()->ProcessWindowEvent(click);
+    }
+    // The window closed and opened again, as by the program's next run:
+    // the settings are read afresh from their file.
+    void Reopen(const wxString& startupSource = wxString())
+    {
+        dlg->Hide();
+        dlg.reset();
+        UseUserSettings();
+        dlg = std::make_unique<CCutterDlg>();
+        dlg->SetStartupSource(startupSource);
+        ASSERT_TRUE(dlg->CreateFromTemplate());
+        dlg->Show();
+        ASSERT_TRUE(uitest::WaitFor([this] { return dlg->IsShownOnScreen(); }, 3000));
+        uitest::Pump(100);
+    }
+    // Seeks the loaded file to `ms`, presses a set-point button and returns
+    // the position it took, in whole milliseconds.
+    int64_t SetPointAt(int button, long ms)
+    {
+        Media()->Seek(ms);
+        EXPECT_TRUE(uitest::WaitFor(
+            [&] {
+                const auto pos = Player().GetCurrentPosition();
+                return pos && std::abs(*pos * 1000 - ms) < 30;
+            },
+            5000));
+        const int64_t taken = std::lround(Player().GetCurrentPosition().value_or(0) * 1000);
+        Press(button);
+        return taken;
+    }
+    bool WaitReady()
+    {
+        return uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
+                               LOAD_TIMEOUT_MS);
+    }
+    bool WaitSurveyed()
+    {
+        return uitest::WaitFor([this] { return dlg->GetSourceFacts().walked; }, LOAD_TIMEOUT_MS);
+    }
+};
+
+}  // namespace
+
+TEST_F(ExactModeTest, TheCheckBoxIsOffAtFirstAndRemembered)
+{
+    ASSERT_NE(ExactBox(), nullptr);
+    EXPECT_FALSE(ExactBox()->GetValue());
+    const auto click = [this] {
+        uitest::ClickAt(ExactBox(), wxPoint(8, ExactBox()->GetSize().y / 2));
+    };
+    click();
+    ASSERT_TRUE(uitest::WaitFor([this] { return ExactBox()->GetValue(); }, 2000));
+    Reopen();
+    EXPECT_TRUE(ExactBox()->GetValue());
+    // In the user's config folder, which the tests point elsewhere.
+    wxString settings;
+    ASSERT_TRUE(wxFileExists(UserSettingsPath())) << Utf8(UserSettingsPath());
+    EXPECT_TRUE(wxFile(UserSettingsPath()).ReadAll(&settings));
+    EXPECT_NE(settings.Find("ExactMode=1"), wxNOT_FOUND) << Utf8(settings);
+
+    click();
+    ASSERT_TRUE(uitest::WaitFor([this] { return !ExactBox()->GetValue(); }, 2000));
+    Reopen();
+    EXPECT_FALSE(ExactBox()->GetValue());
+}
+
+// The set-point buttons give the exact cut the player's milliseconds; the
+// cut equals corvane-cut --exact's for the same stretch, closed with the
+// window's ID3v1 tag (the source has none: year empty, genre 255).
+TEST_F(ExactModeTest, CutEqualsCorvaneCutExactToTheMillisecond)
+{
+    const std::string source = Mp3("song.mp3", 20);
+    ASSERT_FALSE(source.empty());
+    ChooseSource(source);
+    ASSERT_TRUE(WaitReady());
+    SetExact(true);
+    const int64_t startMs = SetPointAt(IDC_SET_START, 3250);
+    const int64_t endMs = SetPointAt(IDC_SET_END, 9500);
+    EXPECT_EQ(Times(), (std::array<std::string, 6>{"0", "0", "3", "0", "0", "9"}));
+    const std::string target = dir.file("cut.MP3");
+    Set(IDC_TARGET_PATH, U(target));
+    Split(ExactDone(startMs, endMs), wxICON_INFORMATION);
+
+    const std::string reference = dir.file("reference.mp3");
+    ASSERT_EQ(RunCorvaneCut({"--exact", "--no-tag", source, reference, ClockMs(startMs).substr(2),
+                             ClockMs(endMs).substr(2)}),
+              0);
+    const std::vector<uint8_t> window = fixtures::ReadBytes(target);
+    EXPECT_EQ(window,
+              Concat(fixtures::ReadBytes(reference), tagblock::Make("", "", "", "", "", 255)));
+
+    // Editing a time drops its fraction; the other keeps its own.
+    Set(IDC_START_SEC, "3");
+    Split(ExactDone(3000, endMs), wxICON_INFORMATION);
+}
+
+// An ID3v2-only source with cover art: its texts fill the fields, the status
+// line asks for exact mode, the fixed-rate cut fails saying why, and the
+// exact cut opens with an ID3v2.3 tag that TagLib reads back.
+TEST_F(ExactModeTest, Id3v2OnlySourceWithCoverArt)
+{
+    const std::string source = fixtures::MakeMp3(dir, "源.mp3", 8, Id3v2OnlyArgs());
+    ASSERT_FALSE(source.empty());
+    ChooseSource(source);
+    EXPECT_EQ(Utf8(Text(IDC_TAG_TITLE)), "中文标题");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_ARTIST)), "歌手");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_ALBUM)), "专辑");
+    EXPECT_EQ(Utf8(Text(IDC_TAG_COMMENT)), "注释");
+    const wxString hint = wxString::Format(U(FIXED_RATE_HINT), U(ISSUE_LEADING_DATA));
+    EXPECT_TRUE(WaitStatus(hint)) << Status();
+
+    SetTimes({"0", "0", "1", "0", "0", "4"});
+    const std::string target = dir.file("cut.MP3");
+    Set(IDC_TARGET_PATH, U(target));
+    Set(IDC_TAG_ALBUM, "Album");
+    Split(Failed(WHY_NO_AUDIO) + "\n" + hint, wxICON_EXCLAMATION);
+    EXPECT_FALSE(fs::exists(target));
+
+    SetExact(true);
+    Split(ExactDone(1000, 4000), wxICON_INFORMATION);
+    const std::vector<uint8_t> cut = fixtures::ReadBytes(target);
+    ASSERT_GT(cut.size(), 10u);
+    EXPECT_EQ(std::string(cut.begin(), cut.begin() + 4), std::string("ID3\x03", 4));
+    const std::optional<TagTexts> texts = ReadRichTagTexts(target);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(texts->title, "中文标题");
+    EXPECT_EQ(texts->artist, "歌手");
+    EXPECT_EQ(texts->album, "Album");
+    EXPECT_EQ(texts->comment, "注释");
+    TagLib::MPEG::File file(target.c_str());
+    ASSERT_NE(file.ID3v2Tag(), nullptr);
+    EXPECT_FALSE(file.ID3v2Tag()->frameListMap()["APIC"].isEmpty()) << "the cover art is gone";
+    EXPECT_EQ(file.ID3v2Tag()->year(), 1999u);
+    // The ID3v1 tag: the fields in GBK, the source's year and genre (Rock, 17).
+    EXPECT_EQ(LastTag(cut), tagblock::Make(GBK_CHINESE_TITLE, GBK_SINGER, "Album", "1999",
+                                           "\xD7\xA2\xCA\xCD", 17));  // 注释
+}
+
+TEST_F(ExactModeTest, TheHintNamesA48kHzSourceAndNotA44kHzOne)
+{
+    const struct {
+        const char* name;
+        int rate;
+        wxString status;
+    } cases[] = {
+        {"44k.mp3", 44100, U(PLAYER_READY)},
+        {"48k.mp3", 48000,
+         wxString::Format(U(FIXED_RATE_HINT), wxString::Format(U(ISSUE_SAMPLE_RATE), 48000))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = fixtures::MakeMp3(dir, c.name, 20, {"-b", "128"}, c.rate);
+        ASSERT_FALSE(source.empty());
+        ChooseSource(source);
+        // Once the walk is done, the status line is final when the file is ready.
+        ASSERT_TRUE(WaitSurveyed());
+        EXPECT_TRUE(WaitStatus(c.status)) << Status();
+    }
+}
+
+TEST_F(ExactModeTest, ASourceWithoutAudioIsRefusedAtOnce)
+{
+    std::vector<uint8_t> wave = Bytes("RIFF\x24\x71\x02\x00WAVEfmt ");
+    wave.resize(160000, 0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {"picture.mp3", fixtures::ReadBytes(CORVANE_SOURCE_DIR "/res/icons/corvane-256.png"),
+         PLAYER_NO_AUDIO},
+        {"wave.mp3", wave, PLAYER_NO_AUDIO},
+        {"empty.mp3", {}, PLAYER_EMPTY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir.file(c.name);
+        fixtures::WriteBytes(source, c.bytes);
+        ChooseSource(source);
+        EXPECT_TRUE(WaitStatus(wxString::Format(U(PLAYER_FAILED), U(c.why)), 2000)) << Status();
+        EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), source);
+    }
+    EXPECT_FALSE(Player().HasMediaControl()) << "a file without audio reached the media layer";
+}
+
+TEST_F(ExactModeTest, CorvaneFileAndADropSetTheSource)
+{
+    const std::string source = Mp3("歌.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    Append(source, tagblock::Make("dropped", "", "", "", "", 0));
+
+    auto* drop = dynamic_cast<wxFileDropTarget*>(dlg->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    FillEveryField();
+    wxArrayString files;
+    files.Add(U(source));
+    EXPECT_TRUE(drop->OnDropFiles(20, 20, files));
+    EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), source);
+    EXPECT_EQ(Utf8(Control(IDC_SOURCE_PATH)->GetToolTipText()), source);
+    EXPECT_EQ(Text(IDC_TARGET_PATH), "");
+    EXPECT_EQ(Text(IDC_TAG_TITLE), "dropped");
+    EXPECT_TRUE(WaitReady());
+
+    // `corvane FILE`: the window starts with the file as its source.
+    Reopen(U(source));
+    EXPECT_TRUE(uitest::WaitFor([&] { return Utf8(Text(IDC_SOURCE_PATH)) == source; }, 2000));
+    EXPECT_EQ(Text(IDC_TAG_TITLE), "dropped");
+    EXPECT_TRUE(WaitReady());
+
+    // A file that cannot be opened: what choosing it would say.
+    const std::string missing = dir.file("missing.mp3");
+    Reopen(U(missing));
+    EXPECT_TRUE(WaitStatus(wxString::Format(U(PLAYER_FAILED), U(PLAYER_MISSING)), 2000))
+        << Status();
+    EXPECT_EQ(Utf8(Text(IDC_SOURCE_PATH)), missing);
+}
+
+// Every failed cut says why on its second line, in either mode.
+TEST_F(ExactModeTest, FailedCutsSayWhy)
+{
+    const std::string source = Mp3("song.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    const std::string gone = dir.file("gone.mp3");
+    fs::copy_file(source, gone);
+    const struct {
+        const char* what;
+        std::string source;
+        std::string target;
+        std::array<const char*, 6> times;
+        const char* why;
+    } cases[] = {
+        {"target folder missing",
+         source,
+         dir.file("no folder/cut.MP3"),
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_TARGET_FOLDER_MISSING},
+        {"source gone", gone, dir.file("cut.MP3"), {"0", "0", "1", "0", "0", "2"}, WHY_SOURCE_GONE},
+        {"start beyond the end",
+         source,
+         dir.file("cut.MP3"),
+         {"0", "1", "0", "0", "2", "0"},
+         WHY_START_BEYOND_END},
+        {"target is the source",
+         source,
+         source,
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_TARGET_IS_SOURCE},
+    };
+    Set(IDC_SOURCE_PATH, U(gone));
+    fs::remove(gone);
+    for (bool exact : {false, true}) {
+        SetExact(exact);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (exact ? ", exact" : ", fixed rate"));
+            Set(IDC_SOURCE_PATH, U(c.source));
+            Set(IDC_TARGET_PATH, U(c.target));
+            SetTimes(c.times);
+            Split(Failed(c.why), wxICON_EXCLAMATION);
+        }
+    }
+}
+
+TEST_F(ExactModeTest, FileDialogsStartInTheFoldersLastUsed)
+{
+    const std::string source = Mp3("song.mp3", 2, "songs");
+    ASSERT_FALSE(source.empty());
+    fs::create_directories(dir.file("rings"));
+    const auto startsIn = [](const std::string& folder) {
+        return [folder](wxFileDialog& dialog) { EXPECT_EQ(Utf8(dialog.GetDirectory()), folder); };
+    };
+    ChooseSource(source);
+    // No target folder yet: the source's.
+    wxTEST_DIALOG(Press(IDC_BROWSE_TARGET),
+                  AnswerFileDialog(dlg.get(), SAVE_STYLE, U(dir.file("rings/a.MP3")),
+                                   startsIn(dir.file("songs"))));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "same window" : "next run");
+        // Another source elsewhere does not move either dialog.
+        Set(IDC_SOURCE_PATH, U(dir.file("elsewhere.mp3")));
+        wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), SAVE_STYLE, wxString(),
+                                                                 startsIn(dir.file("rings"))));
+        wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), OPEN_STYLE, wxString(),
+                                                                 startsIn(dir.file("songs"))));
+        Reopen();
+    }
 }

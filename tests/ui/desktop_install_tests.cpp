@@ -66,7 +66,7 @@ TEST(DesktopInstall, PutsEveryFileInItsStandardPlace)
         {"Name", "Corvane"},
         {"Comment", "快速分割MP3,制作个性铃音!"},
         {"Icon", "corvane"},
-        {"Exec", "corvane"},
+        {"Exec", "corvane %f"},
         {"MimeType", "audio/mpeg;"},
         {"Categories", "AudioVideo;Audio;"},
     };

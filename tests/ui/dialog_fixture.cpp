@@ -1,5 +1,7 @@
 #include "tests/ui/dialog_fixture.h"
 
+#include <wx/confbase.h>
+
 namespace uitest {
 
 void FocusOn(wxWindow* window)
@@ -41,6 +43,8 @@ void TypeText(const char* text)
 
 void CutterDlgTest::SetUp()
 {
+    // Each test starts as a first run: nothing remembered.
+    wxConfigBase::Get()->DeleteAll();
     dlg = std::make_unique<CCutterDlg>();
     ASSERT_TRUE(dlg->CreateFromTemplate());
     dlg->Show();

@@ -17,13 +17,13 @@ struct Row {
 
 // In template order.
 constexpr Row MAIN_DIALOG_ROWS[] = {
-    {1, "退   出", 218, 258, 124, 35},
+    {1, "退   出", 218, 270, 124, 35},
     {1000, "浏览...", 17, 20, 56, 22},
     {1001, "", 84, 24, 250, 15},
     {-1, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
     {-1, "第二步:选择要分割的时间段", 7, 53, 342, 86},
     {-1, "第三步:指定新生成的MP3文件的保存位置", 7, 145, 342, 44},
-    {1003, "开始分割", 15, 258, 188, 35},
+    {1003, "开始分割", 15, 270, 188, 35},
     {1002, "浏览...", 17, 160, 56, 22},
     {1004, "", 84, 164, 250, 15},
     {-1, "小时", 53, 122, 16, 8},
@@ -57,6 +57,7 @@ constexpr Row MAIN_DIALOG_ROWS[] = {
     {1021, "", 49, 227, 121, 14},
     {1022, "", 212, 209, 121, 14},
     {1023, "", 212, 227, 121, 14},
+    {1024, "精确分割（按每帧实际时长，支持 VBR、封面、各种采样率）", 15, 253, 327, 12},
 };
 
 }  // namespace
@@ -64,7 +65,7 @@ constexpr Row MAIN_DIALOG_ROWS[] = {
 TEST(MainDialogTable, MatchesTheLayoutRowByRow)
 {
     constexpr std::size_t ROWS = sizeof MAIN_DIALOG_ROWS / sizeof MAIN_DIALOG_ROWS[0];
-    static_assert(ROWS == 40);
+    static_assert(ROWS == 41);
     ASSERT_EQ(CUTTER_DIALOG.count, ROWS);
     for (std::size_t i = 0; i < ROWS; ++i) {
         const Row& want = MAIN_DIALOG_ROWS[i];

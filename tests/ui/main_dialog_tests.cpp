@@ -85,7 +85,7 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
             expected.push_back(c.id);
         }
     }
-    ASSERT_EQ(expected.size(), playerFocusable ? 19u : 18u);
+    ASSERT_EQ(expected.size(), playerFocusable ? 20u : 19u);
 
     uitest::FocusOn(Control(IDOK));
     std::vector<int> visited{FocusedControl(*dlg)};

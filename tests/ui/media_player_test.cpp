@@ -14,6 +14,7 @@
 
 #include "tests/support/fixtures.h"
 #include "res/ui_texts.h"
+#include "tests/ui/dialog_fixture.h"
 #include "tests/ui/player_host.h"
 #include "ui/cutter_dlg.h"
 #include "ui/template_builder.h"
@@ -112,6 +113,9 @@ TEST(PlayerWithoutWindow, HasNoPositionAndOpensNothing)
 
 TEST_F(PlayerTest, HasNoPositionBeforeAnyOpen)
 {
+    // The media layer starts with the first file, not with the window.
+    EXPECT_FALSE(player().HasMediaControl());
+    EXPECT_EQ(playertest::MediaControl(player()), nullptr);
     EXPECT_FALSE(player().GetCurrentPosition().has_value());
     EXPECT_FALSE(playPause()->IsEnabled());
     EXPECT_FALSE(playertest::SeekSlider(player())->IsEnabled());
@@ -181,6 +185,24 @@ TEST_F(PlayerTest, SliderSeeksToTheChosenSecond)
     changed.SetEventObject(slider);
     slider->ProcessWindowEvent(changed);
     EXPECT_TRUE(WaitPosition(61.0, 0.03));
+}
+
+// The slider's tooltip promises 10 s a page, whatever the file's length (GTK
+// sets a tenth of the range). Page Down goes forward, as on Windows.
+TEST_F(PlayerTest, PageKeysOnTheSliderMoveTenSeconds)
+{
+    player().Open(LongMp3());
+    ASSERT_TRUE(playertest::WaitReady(player(), LOAD_TIMEOUT_MS));
+    EXPECT_TRUE(player().HasMediaControl());
+    wxSlider* slider = playertest::SeekSlider(player());
+    ASSERT_TRUE(uitest::WaitFor([&] { return slider->GetMax() == 90; }, 2000));
+    uitest::FocusOn(slider);
+    for (const auto& [key, seconds] : {std::pair{WXK_PAGEDOWN, 10.0}, std::pair{WXK_PAGEDOWN, 20.0},
+                                       std::pair{WXK_PAGEUP, 10.0}}) {
+        uitest::PressKey(key);
+        EXPECT_TRUE(WaitPosition(seconds, 0.03))
+            << seconds << ": " << player().GetCurrentPosition().value_or(-1);
+    }
 }
 
 TEST_F(PlayerTest, PlayingToTheEndRewindsToTheStart)

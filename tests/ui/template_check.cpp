@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -72,6 +73,12 @@ void ExpectKind(const wxDialog& dlg, const ControlTemplate& c, wxWindow* w, wxWi
         ASSERT_TRUE(box) << "not a group box";
         EXPECT_EQ(box->GetLabel().utf8_string(), c.text);
         EXPECT_TRUE(box->GetChildren().empty()) << "a group box must not parent controls";
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = wxDynamicCast(w, wxCheckBox);
+        ASSERT_TRUE(box) << "not a check box";
+        EXPECT_EQ(box->GetLabel().utf8_string(), c.text);
         break;
     }
     case ControlKind::Player:

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 
+#include <wx/confbase.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 
+#include "tests/support/fixtures.h"
 #include "ui/cutter_app.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -94,12 +97,16 @@ int main(int argc, char** argv)
     // block for ever on the lock of its metadata store when an earlier process
     // died holding it, and take the player's pipeline down with it.
     setenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE", 1);
+    // The window's settings go to a scratch config folder, never the user's.
+    fixtures::TempDir configHome;
+    setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
         return 1;
     }
     wxTheApp->CallOnInit();
+    UseUserSettings();
     UnexpectedModalHook unexpected;
     unexpected.Register();
     // Loops nested inside tests (wxYield, modal runs) need an active loop.
@@ -108,6 +115,7 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     unexpected.Unregister();
     wxTheApp->OnExit();
+    delete wxConfigBase::Set(nullptr);
     wxEntryCleanup();
     return result;
 }

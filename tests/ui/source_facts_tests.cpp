@@ -1,0 +1,169 @@
+// What the window reckons without a window: the look at a source and what
+// the fixed-rate cut would get wrong on it (real files made by lame), the
+// reasons of failed cuts by the system's error, and the file `corvane FILE`
+// names.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <wx/filefn.h>
+
+#include "res/ui_texts.h"
+#include "tests/support/fixtures.h"
+#include "ui/cut_messages.h"
+#include "ui/cutter_app.h"
+#include "ui/source_facts.h"
+
+namespace {
+
+SourceFacts Inspect(const std::string& path, bool* firstLookSeen = nullptr)
+{
+    const std::atomic<bool> cancel{false};
+    return InspectSource(path, cancel, [&](const SourceFacts& first) {
+        if (firstLookSeen)
+            *firstLookSeen = true;
+        EXPECT_FALSE(first.walked) << "the first look comes before the walk";
+    });
+}
+
+// An ID3v2.3 tag of `size` zero bytes: no frame sync in it anywhere.
+std::vector<uint8_t> ZeroTag(uint32_t size)
+{
+    std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0};
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
+    tag.resize(tag.size() + size, 0);
+    return tag;
+}
+
+struct IssueCase {
+    const char* name;
+    std::vector<std::string> lameArgs;
+    int sampleRate;
+    uint32_t leadingZeroTag;  // bytes of a tag put ahead of lame's output
+    FixedRateIssue expected;
+};
+
+}  // namespace
+
+TEST(SourceFacts, NameWhatTheFixedRateCutGetsWrong)
+{
+    const IssueCase cases[] = {
+        {"44.1 kHz CBR", {"-b", "128"}, 44100, 0, FixedRateIssue::None},
+        // 576 samples at 22.05 kHz: the same 38.28125 frames a second.
+        {"22.05 kHz MPEG-2", {"-b", "64"}, 22050, 0, FixedRateIssue::None},
+        {"a small leading tag", {"-b", "128"}, 44100, 300, FixedRateIssue::None},
+        {"48 kHz", {"-b", "128"}, 48000, 0, FixedRateIssue::SampleRate},
+        {"32 kHz", {"-b", "128"}, 32000, 0, FixedRateIssue::SampleRate},
+        {"VBR", {"-V", "2"}, 44100, 0, FixedRateIssue::VariableBitrate},
+        {"CRC", {"-b", "128", "-p"}, 44100, 0, FixedRateIssue::Crc},
+        {"free format", {"-b", "320", "--freeformat"}, 44100, 0, FixedRateIssue::FreeFormat},
+        {"a leading tag past the first block",
+         {"-b", "128"},
+         44100,
+         4000,
+         FixedRateIssue::LeadingData},
+    };
+    fixtures::TempDir dir;
+    int n = 0;
+    for (const IssueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            fixtures::MakeMp3(dir, "s" + std::to_string(++n) + ".mp3", 6, c.lameArgs, c.sampleRate);
+        ASSERT_FALSE(path.empty());
+        if (c.leadingZeroTag) {
+            std::vector<uint8_t> bytes = ZeroTag(c.leadingZeroTag);
+            const std::vector<uint8_t> audio = fixtures::ReadBytes(path);
+            bytes.insert(bytes.end(), audio.begin(), audio.end());
+            fixtures::WriteBytes(path, bytes);
+        }
+        bool firstLook = false;
+        const SourceFacts facts = Inspect(path, &firstLook);
+        EXPECT_TRUE(firstLook);
+        EXPECT_TRUE(facts.found);
+        EXPECT_TRUE(facts.walked);
+        EXPECT_EQ(facts.sampleRate, c.sampleRate);
+        EXPECT_GT(facts.frames, 100);
+        EXPECT_EQ(FixedRateIssueOf(facts), c.expected);
+        EXPECT_EQ(FixedRateHint(facts).empty(), c.expected == FixedRateIssue::None);
+    }
+}
+
+TEST(SourceFacts, NoAudioAndUnreadableSourcesAreToldApart)
+{
+    fixtures::TempDir dir;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;  // none: the file is not made
+        bool exists;
+        bool readable;
+    } cases[] = {
+        {"text.mp3", std::vector<uint8_t>(3000, 'a'), true, true},
+        {"empty.mp3", {}, true, true},
+        {"tag only.mp3", ZeroTag(2000), true, true},
+        {"picture.mp3", fixtures::ReadBytes(CORVANE_SOURCE_DIR "/res/icons/corvane-256.png"), true,
+         true},
+        {"missing.mp3", {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        if (c.exists)
+            fixtures::WriteBytes(path, c.bytes);
+        const SourceFacts facts = Inspect(path);
+        EXPECT_EQ(facts.readable, c.readable);
+        EXPECT_FALSE(facts.found);
+        EXPECT_EQ(facts.systemError, c.readable ? 0 : ENOENT);
+        EXPECT_EQ(FixedRateIssueOf(facts), FixedRateIssue::None);
+    }
+}
+
+// The reasons that hang on the system's error number; the others are seen
+// in the window tests.
+TEST(FailureReason, FollowsTheSystemsError)
+{
+    const struct {
+        CutResult result;
+        int error;
+        const char* why;
+    } cases[] = {
+        {CutResult::WriteFailed, ENOSPC, WHY_DISK_FULL},
+        {CutResult::WriteFailed, EDQUOT, WHY_DISK_FULL},
+        {CutResult::WriteFailed, EIO, WHY_WRITE_FAILED},
+        {CutResult::TargetUnwritable, ENOSPC, WHY_DISK_FULL},
+        {CutResult::TargetUnwritable, EACCES, WHY_TARGET_FOLDER_LOCKED},
+        {CutResult::TargetUnwritable, EROFS, WHY_TARGET_FOLDER_LOCKED},
+        {CutResult::TargetUnwritable, ENOTDIR, WHY_TARGET_FOLDER_MISSING},
+        {CutResult::SourceUnreadable, ENOENT, WHY_SOURCE_GONE},
+        {CutResult::SourceUnreadable, EACCES, WHY_SOURCE_UNREADABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(FailureReason(c.result, c.error).utf8_string(), c.why);
+    }
+}
+
+TEST(StartupSourceArgument, TakesTheFirstFileAsAnAbsolutePath)
+{
+    const std::string cwd = wxGetCwd().utf8_string();
+    const struct {
+        std::vector<const char*> args;
+        std::string expected;
+    } cases[] = {
+        {{}, ""},
+        {{"/music/歌.mp3"}, "/music/歌.mp3"},
+        {{"song.mp3", "other.mp3"}, cwd + "/song.mp3"},
+        {{"--sync", "song.mp3"}, cwd + "/song.mp3"},
+        {{"--", "-dash.mp3"}, cwd + "/-dash.mp3"},
+        {{"-x"}, ""},
+    };
+    for (const auto& c : cases) {
+        wxArrayString args;
+        for (const char* arg : c.args)
+            args.Add(wxString::FromUTF8(arg));
+        EXPECT_EQ(StartupSourceArgument(args).utf8_string(), c.expected)
+            << wxJoin(args, ' ').utf8_string();
+    }
+}

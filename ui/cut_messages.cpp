@@ -1,0 +1,117 @@
+#include "ui/cut_messages.h"
+
+#include <cerrno>
+
+#include "res/ui_texts.h"
+#include "ui/ui_text.h"
+
+namespace {
+
+bool FolderMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+bool NotAllowed(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+const char* TargetReason(int error)
+{
+    if (FolderMissing(error))
+        return WHY_TARGET_FOLDER_MISSING;
+    if (NotAllowed(error))
+        return WHY_TARGET_FOLDER_LOCKED;
+    return DiskFull(error) ? WHY_DISK_FULL : WHY_TARGET_UNWRITABLE;
+}
+
+const char* ReasonText(CutResult result, int error)
+{
+    switch (result) {
+    case CutResult::Ok:
+        return "";
+    case CutResult::TargetIsSource:
+        return WHY_TARGET_IS_SOURCE;
+    case CutResult::TargetUnwritable:
+        return TargetReason(error);
+    case CutResult::SourceUnreadable:
+        return FolderMissing(error) ? WHY_SOURCE_GONE : WHY_SOURCE_UNREADABLE;
+    case CutResult::NoFrame:
+    case CutResult::NoAudioFrames:
+        return WHY_NO_AUDIO;
+    case CutResult::NothingToCopy:
+    case CutResult::StartBeyondEnd:
+        return WHY_START_BEYOND_END;
+    case CutResult::EmptyRange:
+        return WHY_EMPTY_RANGE;
+    case CutResult::ReadFailed:
+        return WHY_READ_FAILED;
+    case CutResult::WriteFailed:
+        return DiskFull(error) ? WHY_DISK_FULL : WHY_WRITE_FAILED;
+    }
+    return "";
+}
+
+wxString IssueText(FixedRateIssue issue, const SourceFacts& facts)
+{
+    switch (issue) {
+    case FixedRateIssue::None:
+        break;
+    case FixedRateIssue::LeadingData:
+        return UiText(ISSUE_LEADING_DATA);
+    case FixedRateIssue::FreeFormat:
+        return UiText(ISSUE_FREE_FORMAT);
+    case FixedRateIssue::SampleRate:
+        return wxString::Format(UiText(ISSUE_SAMPLE_RATE), facts.sampleRate);
+    case FixedRateIssue::VariableBitrate:
+        return UiText(ISSUE_VARIABLE_BITRATE);
+    case FixedRateIssue::Crc:
+        return UiText(ISSUE_CRC);
+    case FixedRateIssue::FirstFrame:
+        return UiText(ISSUE_FIRST_FRAME);
+    }
+    return {};
+}
+
+int64_t SamplesToMs(int64_t samples, int32_t rate) { return (samples * 1000 + rate / 2) / rate; }
+
+}  // namespace
+
+wxString FailureReason(CutResult result, int systemError)
+{
+    return UiText(ReasonText(result, systemError));
+}
+
+wxString FixedRateHint(const SourceFacts& facts)
+{
+    const wxString issue = IssueText(FixedRateIssueOf(facts), facts);
+    return issue.empty() ? issue : wxString::Format(UiText(FIXED_RATE_HINT), issue);
+}
+
+wxString ClockWithMilliseconds(int64_t ms)
+{
+    const int64_t s = ms / 1000;
+    return wxString::Format("%lld:%02lld:%02lld.%03lld", static_cast<long long>(s / 3600),
+                            static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60),
+                            static_cast<long long>(ms % 1000));
+}
+
+wxString ExactCutRange(const ExactCutReport& report)
+{
+    if (report.sampleRate <= 0)
+        return {};
+    const int64_t startMs = SamplesToMs(report.startSample, report.sampleRate);
+    const int64_t endMs = SamplesToMs(report.endSample, report.sampleRate);
+    return wxString::Format(UiText(CUT_DONE_RANGE), ClockWithMilliseconds(startMs),
+                            ClockWithMilliseconds(endMs),
+                            report.endSeconds() - report.startSeconds());
+}
+
+wxString CutDoneText(const ExactCutReport* exact)
+{
+    const wxString done = UiText(CUT_DONE_MESSAGE);
+    return exact ? done + "\n" + ExactCutRange(*exact) : done;
+}
+
+wxString CutFailedText(CutResult result, int systemError, const wxString& hint)
+{
+    wxString text = UiText(CUT_FAILED_MESSAGE) + "\n" + FailureReason(result, systemError);
+    if (!hint.empty())
+        text += "\n" + hint;
+    return text;
+}

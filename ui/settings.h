@@ -1,0 +1,22 @@
+// What the window remembers between runs: the exact mode's check box and the
+// folders last used by the open and save dialogs. They live in the user's
+// config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
+#pragma once
+
+#include <wx/string.h>
+
+// Makes that file the application's wxConfig. Until this is called (or a
+// test sets a config of its own) nothing is read or written.
+void UseUserSettings();
+
+// The file UseUserSettings reads and writes.
+wxString UserSettingsPath();
+
+bool ReadExactMode();
+void WriteExactMode(bool on);
+
+enum class FolderKind { Open, Save };
+
+// The folder last used; empty when none was, or it is gone.
+wxString ReadLastFolder(FolderKind kind);
+void WriteLastFolder(FolderKind kind, const wxString& folder);

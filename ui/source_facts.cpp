@@ -1,0 +1,108 @@
+#include "ui/source_facts.h"
+
+#include <cmath>
+
+#include "core/frame_walk.h"
+#include "core/owned_stream.h"
+#include "core/segment_cutter.h"
+#include "core/source_file.h"
+#include "core/source_probe.h"
+
+namespace {
+
+// Frames a source needs to count as audio: a lone header in other data (a
+// picture) can pass for one frame, above all a free-format one, which the
+// walk lets run to the file's end.
+constexpr int64_t MIN_AUDIO_FRAMES = 2;
+
+// Where the stream starts as the fixed-rate cut should see it: its Xing/Info
+// frame, or the first audio frame.
+int64_t StreamStart(const FrameWalker& walker, int64_t firstAudio)
+{
+    return walker.tagFrameOffset() >= 0 ? walker.tagFrameOffset() : firstAudio;
+}
+
+bool FixedRateMisses(const std::string& path, int64_t streamStart)
+{
+    const SourceProbe probe = ProbeSource(path);
+    return !probe.usable() || !probe.sync || *probe.sync != streamStart;
+}
+
+// Frames the fixed-rate reckoning is off by at the end of the source.
+double DriftAtEnd(const SourceFacts& facts)
+{
+    if (facts.sampleRate <= 0 || facts.samplesPerFrame <= 0)
+        return 0;
+    const double realRate = double(facts.sampleRate) / facts.samplesPerFrame;
+    return double(facts.frames) / realRate * std::fabs(FRAMES_PER_SECOND - realRate);
+}
+
+}  // namespace
+
+FixedRateIssue FixedRateIssueOf(const SourceFacts& facts)
+{
+    if (!facts.found)
+        return FixedRateIssue::None;
+    if (facts.freeFormat)
+        return FixedRateIssue::FreeFormat;
+    if (facts.fixedRateMissesStart && facts.leadingBytes > 0)
+        return FixedRateIssue::LeadingData;
+    // CRC files' Xing frames hold a pair the fixed-rate cut takes for a sync.
+    if (facts.crc)
+        return FixedRateIssue::Crc;
+    if (DriftAtEnd(facts) > 1.0)
+        return FixedRateIssue::SampleRate;
+    if (facts.variableBitrate)
+        return FixedRateIssue::VariableBitrate;
+    return facts.fixedRateMissesStart ? FixedRateIssue::FirstFrame : FixedRateIssue::None;
+}
+
+SourceFacts InspectSource(const std::string& path, const std::atomic<bool>& cancel,
+                          const std::function<void(const SourceFacts&)>& firstLook)
+{
+    SourceFacts facts;
+    OwnedStream source;
+    const SourceOpenResult opened = OpenSourceFile(path, source, nullptr);
+    FrameWalker walker(source.get());
+    if (!opened.ok() || !walker.Open()) {
+        facts.systemError = opened.ok() ? walker.systemError() : opened.systemError;
+        firstLook(facts);
+        return facts;
+    }
+    facts.readable = true;
+    facts.size = walker.size();
+    if (walker.found()) {
+        const HeaderProbe& first = walker.kind().first;
+        facts.sampleRate = first.sampleRateHz;
+        facts.samplesPerFrame = first.samplesPerFrame;
+        facts.freeFormat = walker.kind().freeLength > 0;
+        facts.leadingBytes = walker.leadingTagBytes() + walker.leadingJunk();
+    }
+
+    WalkFrame frame;
+    WalkStep step = walker.found() ? WalkStep::Frame : WalkStep::End;
+    int32_t firstBitrate = -1;
+    const auto take = [&] {
+        if (facts.frames++ == 0) {
+            firstBitrate = frame.header.fields.bitrateIndex;
+            facts.fixedRateMissesStart = FixedRateMisses(path, StreamStart(walker, frame.offset));
+        }
+        facts.variableBitrate |= frame.header.fields.bitrateIndex != firstBitrate;
+        facts.crc |= frame.header.crc;
+    };
+    while (step == WalkStep::Frame && facts.frames < MIN_AUDIO_FRAMES &&
+           (step = walker.Next(frame)) == WalkStep::Frame)
+        take();
+    if (step == WalkStep::ReadFailed) {
+        facts.readable = false;
+        facts.systemError = walker.systemError();
+    }
+    facts.found = facts.frames >= MIN_AUDIO_FRAMES;
+    firstLook(facts);
+    if (!facts.found)
+        return facts;
+    while (!cancel && step == WalkStep::Frame && (step = walker.Next(frame)) == WalkStep::Frame)
+        take();
+    facts.walked = step == WalkStep::End;
+    return facts;
+}
