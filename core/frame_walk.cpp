@@ -236,6 +236,38 @@ bool FrameWalker::TagAt(int64_t offset)
     return available >= 3 && std::memcmp(data, "TAG", 3) == 0 && m_audioEnd - offset <= ID3V1_SIZE;
 }
 
+// Whether frames from `offset` on run exactly to the end of a trailing tag
+// found from the file's end; then what read as that tag (and any inside it)
+// is frame bytes, and the audio ends there. A cut's last frames may hold
+// "TAG" 128 bytes before its end where the source had them mid-stream.
+bool FrameWalker::FramesRunThroughTags(int64_t offset)
+{
+    const int64_t audioEnd = m_audioEnd;
+    // Ends of the tags, innermost first; tried from the outermost.
+    std::vector<int64_t> ends;
+    int64_t end = audioEnd;
+    for (size_t i = m_trailingTags.size(); i-- > 0;) {
+        end += m_trailingTags[i].size;
+        ends.push_back(end);
+    }
+    for (size_t k = ends.size(); k-- > 0;) {
+        m_audioEnd = ends[k];
+        int64_t at = offset;
+        HeaderProbe header;
+        int32_t length = 0;
+        while (at < m_audioEnd && (length = Candidate(at, &m_kind, header)) > 0)
+            at += length;
+        if (m_readFailed)
+            return false;
+        if (at == m_audioEnd) {
+            m_trailingTags.resize(m_trailingTags.size() - (k + 1));
+            return true;
+        }
+    }
+    m_audioEnd = audioEnd;
+    return false;
+}
+
 bool FrameWalker::FindTrailingTags()
 {
     m_audioEnd = m_size;
@@ -324,6 +356,10 @@ WalkStep FrameWalker::Next(WalkFrame& frame)
         if (m_readFailed)
             return WalkStep::ReadFailed;
         if (length > 0) {
+            if (offset + length > m_audioEnd && FramesRunThroughTags(offset))
+                continue;
+            if (m_readFailed)
+                return WalkStep::ReadFailed;
             if (offset + length > m_audioEnd) {
                 m_truncatedBytes = m_audioEnd - offset;
                 m_next = m_audioEnd;

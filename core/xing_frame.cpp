@@ -89,16 +89,16 @@ TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProb
     TagFrameInfo info;
     if (header.layer != MpegLayer::LayerIII)
         return info;
-    if (length >= VBRI_OFFSET + VBRI_SIZE && std::memcmp(frame + VBRI_OFFSET, "VBRI", 4) == 0)
-        return ReadVbri(frame);
+    // "Xing"/"Info" first: VBRI's place lies inside a Xing frame's counts or
+    // seek table where the stream has fewer than 32 bytes of side information.
     const int32_t offset = XingOffset(header.version, IsMono(header));
-    if (length < offset + 8)
-        return info;
     const uint8_t* x = frame + offset;
-    if (std::memcmp(x, "Xing", 4) == 0)
+    if (length >= offset + 8 && std::memcmp(x, "Xing", 4) == 0)
         info.kind = TagFrameKind::Xing;
-    else if (std::memcmp(x, "Info", 4) == 0)
+    else if (length >= offset + 8 && std::memcmp(x, "Info", 4) == 0)
         info.kind = TagFrameKind::Info;
+    else if (length >= VBRI_OFFSET + VBRI_SIZE && std::memcmp(frame + VBRI_OFFSET, "VBRI", 4) == 0)
+        return ReadVbri(frame);
     else
         return info;
 
