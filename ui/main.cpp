@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include "ui/cutter_app.h"
 
@@ -11,6 +12,13 @@ wxIMPLEMENT_APP_NO_MAIN(CCutterApp);
 
 int main(int argc, char** argv)
 {
+#ifdef __WXGTK__
+    // The window draws nothing with OpenGL, but GTK probes it at start-up,
+    // which loads the GL driver (with Mesa's software one, some 50 MB of
+    // resident memory and a tenth of a second). A user's own setting stays.
+    if (!wxGetEnv("GDK_GL", nullptr))
+        wxSetEnv("GDK_GL", "disable");
+#endif
     if (!wxEntryStart(argc, argv)) {
         std::fputs(
             "corvane: cannot open a window (is there a display?); "
