@@ -248,6 +248,49 @@ TEST(MadeFrames, XingFrameReadsBackWithItsCrcs)
     }
 }
 
+// A Xing frame whose counts or seek table put "VBRI" where a VBRI frame has
+// it (36 bytes in) is still read as the Xing frame it is.
+TEST(MadeFrames, XingFrameWithVbriTextInsideReadsAsXing)
+{
+    struct Case {
+        const char* name;
+        uint8_t byte1;
+        uint8_t byte2;
+        uint8_t byte3;
+        uint32_t bytes;
+        int32_t tocAt;  // where "BRI" or "VBRI" goes in the seek table
+        const char* tocText;
+    };
+    const Case cases[] = {
+        // Xing at 21: its byte count's last byte and the table's first three.
+        {"Mpeg1MonoByteCount", 0xFB, 0x90, 0xC4, 0x00000056u, 0, "BRI"},
+        // Xing at 13: the table's eighth to eleventh entries.
+        {"Mpeg2MonoSeekTable", 0xF3, 0x80, 0xC4, 567890u, 7, "VBRI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = synthetic::Zeros(4);
+        synthetic::PutHeader(stream, 0, c.byte1, c.byte2, c.byte3);
+        const HeaderProbe model = ProbeHeader(stream.data(), 4);
+        ASSERT_TRUE(model.ok());
+        XingFields fields;
+        fields.vbr = true;
+        fields.frames = 1234;
+        fields.bytes = c.bytes;
+        std::memcpy(fields.toc + c.tocAt, c.tocText, std::strlen(c.tocText));
+        std::memcpy(fields.lame, "LAME3.100", 9);
+        uint8_t out[MADE_FRAME_CAPACITY];
+        const int32_t length = BuildXingFrame(model, fields, out, MADE_FRAME_CAPACITY);
+        ASSERT_GT(length, 0);
+        ASSERT_EQ(0, std::memcmp(out + 36, "VBRI", 4));
+        const TagFrameInfo info = ReadTagFrame(out, length, ProbeHeader(out, 4));
+        EXPECT_EQ(info.kind, TagFrameKind::Xing);
+        EXPECT_EQ(info.frames, 1234u);
+        EXPECT_EQ(info.bytes, c.bytes);
+        EXPECT_TRUE(info.lame.present && info.lame.tagCrcMatches);
+    }
+}
+
 // The walk over a file of hand-made bytes.
 struct WalkCase {
     const char* name;
@@ -275,6 +318,17 @@ std::vector<WalkCase> WalkCases()
     std::memcpy(id3v1.data(), "TAG", 3);
     Bytes truncated = Frames(1);
     truncated.resize(200);
+    // Frame bytes that read as tags from the file's end, where a cut puts
+    // frames that were mid-stream in the source.
+    Bytes tagInFrames = Frames(10);
+    std::memcpy(tagInFrames.data() + 10 * FRAME - 128, "TAG", 3);
+    Bytes apeInFrames = Frames(10);
+    std::memcpy(apeInFrames.data() + 10 * FRAME - 32, ape.data(), ape.size());
+    // Frames that hold "TAG" 128 bytes before their end and the tag itself,
+    // and a cut-short frame whose bytes do not reach the tag's end.
+    const Bytes tagInFramesThenTag = Concat({tagInFrames, id3v1});
+    Bytes truncatedIntoTag = Frames(1);
+    truncatedIntoTag.resize(FRAME - 100);
     const int64_t tags = static_cast<int64_t>(tag1.size() + tag2.size());
     return {
         {"TwoLeadingTagsWithFalseHeaders", Concat({tag1, tag2, ten}), true, 10, tags, 2, 0,
@@ -285,6 +339,11 @@ std::vector<WalkCase> WalkCases()
         {"TruncatedLastFrame", Concat({ten, truncated}), true, 10, 0, 0, 0, 10 * FRAME + 200},
         {"OnlyATag", Id3v2(20000), false, 0, -1, 1, 0, 0},
         {"JunkBeforeTheFirstFrame", Concat({junk, ten}), true, 10, 300, 0, 0, 300 + 10 * FRAME},
+        {"TagTextInTheLastFrames", tagInFrames, true, 10, 0, 0, 0, 10 * FRAME},
+        {"ApeFooterInTheLastFrame", apeInFrames, true, 10, 0, 0, 0, 10 * FRAME},
+        {"TagTextInFramesThenATag", tagInFramesThenTag, true, 10, 0, 0, 0, 10 * FRAME},
+        {"TruncatedFrameBeforeATag", Concat({ten, truncatedIntoTag, id3v1}), true, 10, 0, 0, 0,
+         10 * FRAME + FRAME - 100},
     };
 }
 

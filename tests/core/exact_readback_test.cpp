@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/exact_cutter.h"
 #include "core/frame_walk.h"
+#include "tags/tag_record.h"
+#include "tags/tag_text.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
 
@@ -125,6 +128,7 @@ struct ReadBack {
     int64_t skipped = -1;
     int64_t truncated = -1;
     bool tagFrame = false;
+    size_t trailingTags = 0;
 };
 
 ReadBack Walk(const std::string& path)
@@ -142,6 +146,7 @@ ReadBack Walk(const std::string& path)
             out.frames.emplace_back(frame.bytes, frame.bytes + frame.length);
         out.skipped = walker.skippedBytes();
         out.truncated = walker.truncatedBytes();
+        out.trailingTags = walker.trailingTags().size();
     }
     std::fclose(file);
     return out;
@@ -216,6 +221,59 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
         for (size_t i = 1; i < back.frames.size(); ++i)
             EXPECT_EQ(back.frames[i], c.source.frames[static_cast<size_t>(firstCopied) + i - 1])
                 << "frame " << i;
+    }
+}
+
+// Cuts whose last bytes read as a tag from the file's end: frames that were
+// mid-stream in the source hold "TAG" 128 bytes, or an APEv2 footer 32
+// bytes, before the cut's end (or before the ID3v1 tag the cut appends). The
+// fuzz target found the first with 8 kbit/s frames; those are used here.
+TEST(ExactReadBack, LastFramesThatLookLikeATagReadBack)
+{
+    Bytes apeFooter(32, 0);
+    std::memcpy(apeFooter.data(), "APETAGEX", 8);
+    apeFooter[12] = 32;  // the footer alone
+    struct Case {
+        const char* name;
+        int32_t plantFrame;  // the frame that holds the text
+        int32_t plantAt;
+        Bytes text;
+        int32_t lastWanted;
+        bool withTag;
+    };
+    // The cut's last frame is `lastWanted`; 128 bytes before its end lie 56
+    // bytes into the frame before it.
+    const Case cases[] = {
+        {"TagTextWithoutATag", 10, 16, {'T', 'A', 'G'}, 11, false},
+        {"TagTextBeforeTheCutsTag", 10, 16, {'T', 'A', 'G'}, 11, true},
+        {"ApeFooterWithoutATag", 11, 40, apeFooter, 11, false},
+        {"ApeFooterBeforeTheCutsTag", 11, 40, apeFooter, 11, true},
+    };
+    fixtures::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Source source;
+        for (int32_t i = 0; i < 16; ++i) {
+            Bytes frame = Frame(FIXED_LENGTH, KBPS8_8K, i);
+            if (i == c.plantFrame)
+                std::memcpy(frame.data() + c.plantAt, c.text.data(), c.text.size());
+            Append(source, frame);
+        }
+        const std::string path = dir.file(std::string(c.name) + ".mp3");
+        const std::string target = dir.file(std::string(c.name) + "-cut.mp3");
+        fixtures::WriteBytes(path, source.bytes);
+        const TagRecord tag = MakeCutTag("Title", "", "", "");
+        const ExactCutReport report =
+            CutExact(path, target, 4 * FRAME_MS + 10, c.lastWanted * FRAME_MS + 60,
+                     c.withTag ? &tag : nullptr);
+        ASSERT_TRUE(report.ok());
+        const ReadBack back = Walk(target);
+        ASSERT_TRUE(back.walked);
+        EXPECT_EQ(back.truncated, 0);
+        EXPECT_EQ(back.skipped, 0);
+        ASSERT_EQ(static_cast<int64_t>(back.frames.size()) + 1, report.framesWritten);
+        EXPECT_EQ(back.frames.back(), source.frames[static_cast<size_t>(c.lastWanted)]);
+        EXPECT_EQ(back.trailingTags, c.withTag ? 1u : 0u);
     }
 }
 
