@@ -175,6 +175,15 @@ tag=$(tail -c 128 "$work/cases/chinese-tags/windows/out.mp3" | od -An -tx1 -v | 
 [ -s "$work/cases/chinese-names/windows/铃声 二.mp3" ] && pass ||
   fail "chinese-names: no file named 铃声 二.mp3 was written"
 
+# On a console (Wine makes one for a terminal; script gives it a terminal) the
+# report is written wide, so the Chinese file name shows as itself, and so
+# does a failure's message on stderr.
+console=$(cd "$fx" && script -qec "wine '$windows_cut' --info '歌曲 一.mp3'; wine '$windows_cut' 缺少.mp3 x.mp3 1 2" /dev/null || true)
+grep -q 'source: *歌曲 一\.mp3' <<<"$console" && pass ||
+  fail "console: the report does not show 歌曲 一.mp3: $(head -c 300 <<<"$console")"
+grep -q 'cannot be opened: 缺少\.mp3' <<<"$console" && pass ||
+  fail "console: the failure does not show 缺少.mp3: $(tail -c 300 <<<"$console")"
+
 # A target that is the source, in any spelling or by a hard link, is refused
 # and the source stays as it was. Windows file names ignore case.
 same_source() {  # same_source NAME TARGET [windows-only]
