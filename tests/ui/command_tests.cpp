@@ -16,6 +16,9 @@
 #include <mpegfile.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -1008,4 +1011,37 @@ TEST_F(ExactModeTest, FileDialogsStartInTheFoldersLastUsed)
                                                                  startsIn(dir.file("songs"))));
         Reopen();
     }
+}
+
+// The program itself, started as the desktop entry starts it: `corvane FILE`
+// hands FILE to the player, which holds it open.
+TEST(CorvaneProgram, OpensTheFileNamedOnItsCommandLine)
+{
+    fixtures::TempDir dir;
+    const std::string song = fixtures::MakeMp3(dir, "命令行.mp3", 5, {"-b", "128"});
+    ASSERT_FALSE(song.empty());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(CORVANE_PATH, "corvane", song.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto holdsSong = [&] {
+        const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator(fds, error))
+            if (fs::read_symlink(fd.path(), error) == song)
+                return true;
+        return false;
+    };
+    // Checked now and then until the player has it; the child's end stops the
+    // wait. Still held a moment later: the player's, not the source's look.
+    int status = 0;
+    const bool opened = uitest::WaitFor(
+        [&] { return holdsSong() || waitpid(pid, &status, WNOHANG) == pid; }, LOAD_TIMEOUT_MS);
+    uitest::Pump(500);
+    const bool held = opened && holdsSong();
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(held) << "corvane never opened " << song;
 }
