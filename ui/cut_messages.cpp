@@ -9,7 +9,14 @@ namespace {
 
 bool FolderMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 bool NotAllowed(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+bool DiskFull(int error)
+{
+#ifdef EDQUOT  // Windows' C runtime has no quota error
+    if (error == EDQUOT)
+        return true;
+#endif
+    return error == ENOSPC;
+}
 
 const char* TargetReason(int error)
 {

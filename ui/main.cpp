@@ -5,6 +5,11 @@
 
 #include <wx/init.h>
 #include <wx/utils.h>
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+
+#include <shellapi.h>
+#endif
 
 #include "ui/cutter_app.h"
 
@@ -19,7 +24,16 @@ int main(int argc, char** argv)
     if (!wxGetEnv("GDK_GL", nullptr))
         wxSetEnv("GDK_GL", "disable");
 #endif
-    if (!wxEntryStart(argc, argv)) {
+#ifdef __WXMSW__
+    // The narrow argv holds a Chinese file name as "??" (the ANSI code page);
+    // the wide command line holds it whole. wxWidgets keeps the array.
+    int wideCount = 0;
+    wchar_t** wideArgs = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+    const bool started = wideArgs ? wxEntryStart(wideCount, wideArgs) : wxEntryStart(argc, argv);
+#else
+    const bool started = wxEntryStart(argc, argv);
+#endif
+    if (!started) {
         std::fputs(
             "corvane: cannot open a window (is there a display?); "
             "corvane-cut cuts from the command line.\n",
