@@ -14,6 +14,7 @@
 #include "core/source_file.h"
 #include "core/stream_copy.h"
 #include "core/target_file.h"
+#include "core/trailing_tags.h"
 #include "core/xing_frame.h"
 #include "tags/tag_record.h"
 
@@ -120,6 +121,7 @@ private:
     bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
     void KeepFreeCheckBytes(const WalkFrame& frame);
     bool FreeLengthReadsBack() const;
+    bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
     void KeepMainData(const WalkFrame& frame);
     void StartCopy(const WalkFrame& frame);
     ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
@@ -152,6 +154,7 @@ private:
     int64_t m_freeRecord = -1;
     int32_t m_freeLength = 0;
     std::vector<uint8_t> m_freeBytes;
+    int m_readFailedAt = 0;
 };
 
 // A walk of the cut measures its first free-format frame anew, in what
@@ -167,6 +170,41 @@ void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
     const size_t room = FREE_CHECK_SPAN - m_freeBytes.size();
     const size_t take = static_cast<size_t>(frame.length) < room ? frame.length : room;
     m_freeBytes.insert(m_freeBytes.end(), frame.bytes, frame.bytes + take);
+}
+
+// Whether the cut's bytes before its ID3v1 tag end with what reads as a
+// trailing tag. True too when reading the source failed (m_readFailedAt).
+bool Cut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
+{
+    std::vector<uint8_t> tail;
+    if (m_leadingTag)
+        tail = *m_leadingTag;
+    tail.insert(tail.end(), xing, xing + xingLength);
+    tail.insert(tail.end(), m_silent, m_silent + m_silentLength);
+    int64_t total = 0;
+    for (const SourceRun& run : m_runs)
+        total += run.bytes;
+    // The copied bytes' last TRAILING_TAG_PROBE_SIZE, run by run from the back.
+    const int64_t want = total < TRAILING_TAG_PROBE_SIZE ? total : TRAILING_TAG_PROBE_SIZE;
+    std::vector<uint8_t> copied(static_cast<size_t>(want));
+    int64_t filled = 0;
+    for (size_t i = m_runs.size(); i-- > 0 && filled < want;) {
+        const int64_t take = m_runs[i].bytes < want - filled ? m_runs[i].bytes : want - filled;
+        errno = 0;
+        if (SeekFile(m_source.get(), m_runs[i].offset + m_runs[i].bytes - take, SEEK_SET) != 0 ||
+            std::fread(copied.data() + (want - filled - take), 1, static_cast<size_t>(take),
+                       m_source.get()) != static_cast<size_t>(take)) {
+            m_readFailedAt = errno != 0 ? errno : EIO;
+            return true;
+        }
+        filled += take;
+    }
+    tail.insert(tail.end(), copied.begin(), copied.end());
+    const int64_t end = static_cast<int64_t>(tail.size()) - want + total;
+    const int32_t count = static_cast<int32_t>(
+        tail.size() < TRAILING_TAG_PROBE_SIZE ? tail.size() : TRAILING_TAG_PROBE_SIZE);
+    return FindTrailingTag(tail.data() + tail.size() - count, count, end).kind !=
+           TrailingTagKind::None;
 }
 
 // Whether a walk of the cut measures its first free-format frame (if any) at
@@ -383,6 +421,16 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
         if (xingLength == 0)
             return Fail(CutResult::NoAudioFrames);
+    }
+
+    // A free-format length a walk measures up to the audio's end: bytes at
+    // the cut's end that read as a tag would change it.
+    if (m_freeRecord >= 0 && m_freeRecord < static_cast<int64_t>(m_lengths.size()) &&
+        EndsLikeATag(xing, xingLength)) {
+        if (m_readFailedAt != 0)
+            return Fail(CutResult::ReadFailed, m_readFailedAt);
+        m_report.detail = "free-format frames whose last bytes would read as a tag";
+        return Fail(CutResult::NoAudioFrames);
     }
 
     TargetFile target(m_targetPath);

@@ -183,16 +183,20 @@ bool FrameWalker::Confirmed(int64_t offset, int32_t length, const HeaderProbe& h
     StreamKind kind;
     kind.first = header;
     kind.freeLength = header.fields.bitrateIndex == 0 ? header.frameLength : 0;
+    int64_t at = offset;
     int64_t next = offset + length;
     for (int32_t i = 0; i < CONFIRMING_HEADERS; ++i) {
-        if (next >= m_audioEnd)
-            return next == m_audioEnd;
+        if (next > m_audioEnd)
+            return FramesRunThroughTags(at, kind);
+        if (next == m_audioEnd)
+            return true;
         if (TagAt(next))
             return true;
         HeaderProbe following;
         const int32_t step = Candidate(next, &kind, following);
         if (step == 0)
             return false;
+        at = next;
         next += step;
     }
     return true;
@@ -240,22 +244,23 @@ bool FrameWalker::TagAt(int64_t offset)
 // found from the file's end; then what read as that tag (and any inside it)
 // is frame bytes, and the audio ends there. A cut's last frames may hold
 // "TAG" 128 bytes before its end where the source had them mid-stream.
-bool FrameWalker::FramesRunThroughTags(int64_t offset)
+bool FrameWalker::FramesRunThroughTags(int64_t offset, const StreamKind& kind)
 {
     const int64_t audioEnd = m_audioEnd;
-    // Ends of the tags, innermost first; tried from the outermost.
+    // Ends of the tags, innermost first, and tried so: the nearest end the
+    // frames reach is where they stop (a real tag may follow the false one).
     std::vector<int64_t> ends;
     int64_t end = audioEnd;
     for (size_t i = m_trailingTags.size(); i-- > 0;) {
         end += m_trailingTags[i].size;
         ends.push_back(end);
     }
-    for (size_t k = ends.size(); k-- > 0;) {
+    for (size_t k = 0; k < ends.size(); ++k) {
         m_audioEnd = ends[k];
         int64_t at = offset;
         HeaderProbe header;
         int32_t length = 0;
-        while (at < m_audioEnd && (length = Candidate(at, &m_kind, header)) > 0)
+        while (at < m_audioEnd && (length = Candidate(at, &kind, header)) > 0)
             at += length;
         if (m_readFailed)
             return false;
@@ -356,7 +361,7 @@ WalkStep FrameWalker::Next(WalkFrame& frame)
         if (m_readFailed)
             return WalkStep::ReadFailed;
         if (length > 0) {
-            if (offset + length > m_audioEnd && FramesRunThroughTags(offset))
+            if (offset + length > m_audioEnd && FramesRunThroughTags(offset, m_kind))
                 continue;
             if (m_readFailed)
                 return WalkStep::ReadFailed;

@@ -68,7 +68,7 @@ private:
     bool Confirmed(int64_t offset, int32_t length, const HeaderProbe& header);
     int64_t Resync(int64_t from, const StreamKind* kind);
     bool TagAt(int64_t offset);
-    bool FramesRunThroughTags(int64_t offset);
+    bool FramesRunThroughTags(int64_t offset, const StreamKind& kind);
     bool FindTrailingTags();
     bool Fail(int error);
 

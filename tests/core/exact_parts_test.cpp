@@ -327,6 +327,12 @@ std::vector<WalkCase> WalkCases()
     // Frames that hold "TAG" 128 bytes before their end and the tag itself,
     // and a cut-short frame whose bytes do not reach the tag's end.
     const Bytes tagInFramesThenTag = Concat({tagInFrames, id3v1});
+    // An APEv2 footer in the last frame whose size reaches back into the
+    // first: the first frame's own confirmation runs into the false tag.
+    Bytes apeIntoFirstFrame = Frames(3);
+    std::memcpy(apeIntoFirstFrame.data() + 3 * FRAME - 32, ape.data(), ape.size());
+    apeIntoFirstFrame[3 * FRAME - 32 + 12] = static_cast<uint8_t>((3 * FRAME - 100) & 0xFF);
+    apeIntoFirstFrame[3 * FRAME - 32 + 13] = static_cast<uint8_t>((3 * FRAME - 100) >> 8);
     Bytes truncatedIntoTag = Frames(1);
     truncatedIntoTag.resize(FRAME - 100);
     const int64_t tags = static_cast<int64_t>(tag1.size() + tag2.size());
@@ -342,6 +348,7 @@ std::vector<WalkCase> WalkCases()
         {"TagTextInTheLastFrames", tagInFrames, true, 10, 0, 0, 0, 10 * FRAME},
         {"ApeFooterInTheLastFrame", apeInFrames, true, 10, 0, 0, 0, 10 * FRAME},
         {"TagTextInFramesThenATag", tagInFramesThenTag, true, 10, 0, 0, 0, 10 * FRAME},
+        {"ApeFooterReachingIntoTheFirstFrame", apeIntoFirstFrame, true, 3, 0, 0, 0, 3 * FRAME},
         {"TruncatedFrameBeforeATag", Concat({ten, truncatedIntoTag, id3v1}), true, 10, 0, 0, 0,
          10 * FRAME + FRAME - 100},
     };

@@ -170,6 +170,16 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
     // frames of 60 when frame 5 opens the cut.
     const Source plantedChain = FreeStream(12, {{5, 60}, {5, 120}, {5, 180}});
     const Source plain = FreeStream(12);
+    // "TAG" 128 bytes before frame 9's end: a cut that ends with frame 9
+    // ends with what reads as an ID3v1 tag, and a walk would measure the
+    // free-format length up to it.
+    Source tagText;
+    for (int32_t i = 0; i < 12; ++i) {
+        Bytes frame = Frame(FREE_LENGTH, FREE_8K, i);
+        if (i == 9)
+            std::memcpy(frame.data() + FREE_LENGTH - 128, "TAG", 3);
+        Append(tagText, frame);
+    }
 
     struct Case {
         const char* name;
@@ -189,6 +199,8 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
         {"LonePlantInside", lonePlant, 4, 8, true},
         {"PlantedChainOpensTheCut", plantedChain, 7, 9, false},
         {"PlantedChainInside", plantedChain, 4, 9, true},
+        {"TagTextEndsTheCut", tagText, 4, 9, false},
+        {"TagTextInsideTheCut", tagText, 4, 10, true},
     };
     fixtures::TempDir dir;
     for (const Case& c : cases) {
