@@ -2,9 +2,12 @@
 # corvane.exe under Wine on the X display it is given (scripts/test-windows
 # runs it inside xvfb-run): the window must appear with its caption, and a
 # screenshot of it is saved; the screenshot must hold a drawn dialog, not a
-# blank or a one-colour area.
+# blank or a one-colour area. Then, when a source and the Linux corvane-cut
+# are given, a cut driven from the window (source on the command line, target
+# through the save dialog, times and title typed, 开始分割 clicked) must write
+# the bytes the Linux program writes for the same cut.
 #
-#   tests/windows/gui_tests.sh CORVANE_EXE SCREENSHOT_PNG
+#   tests/windows/gui_tests.sh CORVANE_EXE SCREENSHOT_PNG [SOURCE_MP3 LINUX_CUT]
 set -euo pipefail
 CORVANE_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 exe=$(realpath "$1")
@@ -58,3 +61,58 @@ if [ "$width" -lt 300 ] || [ "$height" -lt 200 ] || [ "$colours" -lt 16 ]; then
 fi
 kill -0 $pid 2>/dev/null || { echo "FAIL: corvane.exe ended on its own" >&2; exit 1; }
 echo "test-windows: window: corvane.exe shows its dialog (${width}x${height}, $colours colours): $shot"
+wine_stop
+wait $pid 2>/dev/null || true
+
+[ $# -ge 4 ] || exit 0
+work=$(dirname "$shot")/window-cut
+rm -rf "$work" && mkdir -p "$work"
+cp "$3" "$work/source.mp3"
+linux_cut=$(realpath "$4")
+(cd "$work" && wine "$exe" source.mp3 >>"$log" 2>&1) &
+pid=$!
+id=""
+for _ in $(seq 600); do
+  id=$(xwininfo -root -tree 2>/dev/null | awk '/"CorvaneV[0-9].*\(/ { print $1; exit }')
+  [ -n "$id" ] && break
+  sleep 0.2
+done
+[ -n "$id" ] || { echo "FAIL: the window did not appear for the cut" >&2; exit 1; }
+sleep 3
+eval "$(xdotool getwindowgeometry --shell "$id")"
+# Points inside the controls, in the dialog's pixels as it lays itself out
+# with the test prefix's font (see the screenshot).
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+type_into() {
+  click "$1" "$2"
+  xdotool key End BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 50 "$3"
+}
+dialog_open() { xwininfo -root -tree 2>/dev/null | grep -q '"另存为"'; }
+click 67 277                  # 浏览... of the target: the save dialog
+for _ in $(seq 100); do dialog_open && break; sleep 0.2; done
+sleep 1
+# The full name: the dialog opens in whatever folder the window remembers.
+xdotool type --delay 50 "$(winepath -w "$work/window-cut.mp3")"
+xdotool key Return
+for _ in $(seq 50); do dialog_open || break; sleep 0.2; done
+dialog_open && { echo "FAIL: the save dialog did not take the target's name" >&2; exit 1; }
+type_into 196 204 1           # start: 0 h 0 min 1 s
+type_into 453 204 4           # end: 0 h 0 min 4 s
+type_into 165 351 "Window Cut"
+click 163 467                 # 开始分割
+written=""
+for _ in $(seq 100); do
+  written=$(find "$work" -mindepth 1 -maxdepth 1 -type f -iname 'window-cut*' -size +0 | head -n 1)
+  [ -n "$written" ] && break
+  sleep 0.2
+done
+sleep 1
+xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng >"$(dirname "$shot")/window-cut.png"
+[ -n "$written" ] || { echo "FAIL: the cut from the window wrote nothing" >&2; exit 1; }
+"$linux_cut" --title "Window Cut" "$work/source.mp3" "$work/linux.mp3" 1 4
+if ! cmp "$written" "$work/linux.mp3"; then
+  echo "FAIL: the window's cut differs from the Linux corvane-cut's" >&2
+  exit 1
+fi
+echo "test-windows: window: a cut driven from the window ($(basename "$written")) equals the Linux build's"
