@@ -283,7 +283,7 @@ TEST_F(CompiledResources, IconGroupHoldsTwoImagesOf32Bits)
     }
 }
 
-TEST_F(CompiledResources, ManifestAsksForCommonControls6)
+TEST_F(CompiledResources, ManifestAsksForCommonControls6AndPerMonitorDpi)
 {
     const Resource* manifest = Find(RT_MANIFEST, 1);
     ASSERT_TRUE(manifest);
@@ -296,6 +296,8 @@ TEST_F(CompiledResources, ManifestAsksForCommonControls6)
          {"manifestVersion=\"1.0\"", "name=\"Microsoft.Windows.Corvane\"",
           "processorArchitecture=\"X86\"", "<description>在此说明应用程序</description>",
           "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-          "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "standalone=\"yes\""})
+          "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "standalone=\"yes\"",
+          // Sharp text on every monitor: per-monitor DPI awareness, v2 where Windows has it.
+          ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"})
         EXPECT_NE(xml.find(part), std::string::npos) << part;
 }
