@@ -90,12 +90,18 @@ inline constexpr char PLAYER_NOT_A_FILE[] = "这不是普通文件。";
 inline constexpr char PLAYER_UNREADABLE[] = "没有读取这个文件的权限。";
 inline constexpr char PLAYER_EMPTY[] = "文件是空的。";
 inline constexpr char PLAYER_NO_AUDIO[] = "文件中找不到 MPEG 音频帧：不是 MP3 文件，或已损坏。";
+// The media layer the player stands on, named in its failure texts.
+#ifdef _WIN32
+#define CORVANE_MEDIA_LAYER "DirectShow"
+#else
+#define CORVANE_MEDIA_LAYER "GStreamer"
+#endif
 inline constexpr char PLAYER_UNDECODABLE[] =
-    "GStreamer 无法解码：不是音频、文件损坏或缺少解码插件。";
+    CORVANE_MEDIA_LAYER " 无法解码：不是音频、文件损坏或缺少解码插件。";
 inline constexpr char PLAYER_TIMED_OUT[] = "媒体层在 %d 秒内没有载入这个文件。";  // %d: seconds
 inline constexpr char PLAYER_LOAD_REFUSED[] = "媒体层拒绝载入这个文件。";
-inline constexpr char PLAYER_NO_BACKEND[] = "这个 wxWidgets 没有 GStreamer 媒体后端。";
-inline constexpr char PLAYER_BACKEND_FAILED[] = "GStreamer 媒体后端无法启动。";
+inline constexpr char PLAYER_NO_BACKEND[] = "这个 wxWidgets 没有 " CORVANE_MEDIA_LAYER " 媒体后端。";
+inline constexpr char PLAYER_BACKEND_FAILED[] = CORVANE_MEDIA_LAYER " 媒体后端无法启动。";
 // Heads the message box of an error the media layer reports at once.
 inline constexpr char PLAYER_OPEN_ERROR_INTRO[] = "无法打开文件：\n";
 
