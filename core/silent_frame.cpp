@@ -39,11 +39,10 @@ int32_t BitrateFor(const HeaderProbe& stream, int32_t minimumLength, int32_t pre
     return SmallestBitrateFor(stream, minimumLength);
 }
 
-int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
-                         uint8_t* out, int32_t capacity, int32_t preferredBitrate)
+int32_t StartMadeFrame(const HeaderProbe& stream, int32_t minimumLength, int32_t preferredBitrate,
+                       uint8_t* out, int32_t capacity)
 {
-    const int32_t areaStart = SideInfoOffset(false) + SideInfoSize(stream.version, IsMono(stream));
-    const int32_t index = BitrateFor(stream, areaStart + count, preferredBitrate);
+    const int32_t index = BitrateFor(stream, minimumLength, preferredBitrate);
     if (index == 0)
         return 0;
     uint8_t header[4];
@@ -53,6 +52,17 @@ int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, in
         return 0;
     std::memset(out, 0, static_cast<size_t>(length));
     std::memcpy(out, header, sizeof header);
+    return length;
+}
+
+int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
+                         uint8_t* out, int32_t capacity, int32_t preferredBitrate)
+{
+    const int32_t areaStart = SideInfoOffset(false) + SideInfoSize(stream.version, IsMono(stream));
+    const int32_t length =
+        StartMadeFrame(stream, areaStart + count, preferredBitrate, out, capacity);
+    if (length == 0)
+        return 0;
     if (count > 0)
         std::memcpy(out + length - count, reservoir, static_cast<size_t>(count));
     return length;

@@ -23,6 +23,12 @@ int32_t SmallestBitrateFor(const HeaderProbe& stream, int32_t minimumLength);
 // its frame is at least `minimumLength` bytes long, else the smallest that is.
 int32_t BitrateFor(const HeaderProbe& stream, int32_t minimumLength, int32_t preferred);
 
+// Begins a made frame of `stream`'s kind at BitrateFor(`minimumLength`,
+// `preferredBitrate`): its header, then zeros. Returns its length, or 0 when
+// no bitrate holds `minimumLength` bytes or `capacity` is too small.
+int32_t StartMadeFrame(const HeaderProbe& stream, int32_t minimumLength, int32_t preferredBitrate,
+                       uint8_t* out, int32_t capacity);
+
 // A Layer III frame of `stream`'s kind whose side information is all zero
 // (so every granule decodes as silence and main_data_begin is 0) and whose
 // main-data area ends with the `count` bytes at `reservoir`, at

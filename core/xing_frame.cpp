@@ -144,16 +144,10 @@ int32_t XingFrameMinimumLength(const HeaderProbe& stream)
 int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
                        int32_t capacity, int32_t preferredBitrate)
 {
-    const int32_t index = BitrateFor(stream, XingFrameMinimumLength(stream), preferredBitrate);
-    if (index == 0)
+    const int32_t length =
+        StartMadeFrame(stream, XingFrameMinimumLength(stream), preferredBitrate, out, capacity);
+    if (length == 0)
         return 0;
-    uint8_t header[4];
-    MakeFrameHeader(stream, index, header);
-    const int32_t length = ProbeHeader(header, sizeof header).frameLength;
-    if (length > capacity)
-        return 0;
-    std::memset(out, 0, static_cast<size_t>(length));
-    std::memcpy(out, header, sizeof header);
 
     uint8_t* x = out + XingOffset(stream.version, IsMono(stream));
     std::memcpy(x, fields.vbr ? "Xing" : "Info", 4);

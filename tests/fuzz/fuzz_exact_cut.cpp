@@ -87,9 +87,8 @@ void CheckTarget(const std::string& target, const ExactCutReport& report,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fuzz::Scratch scratch;
-    scratch.Clear();
-    const fuzz::Steered in = fuzz::Split(data, size, 9);
-    if (in.steerSize < 9)
+    fuzz::Steered in;
+    if (!fuzz::PrepareCutInput(scratch, data, size, 9, in))
         return 0;
     const int64_t startMs = MsAt(in.steer);
     const int64_t endMs = MsAt(in.steer + 4);
@@ -97,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool withLeadingTag = (in.steer[8] & 2) != 0;
     const std::string source = scratch.file("in.mp3");
     const std::string target = scratch.file("out.mp3");
-    fuzz::WriteAll(source, in.data, in.size);
 
     const TagRecord tag = MakeCutTag("Title", "", "", "");
     const ExactCutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,

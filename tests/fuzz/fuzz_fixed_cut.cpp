@@ -34,16 +34,14 @@ bool IsRunOf(const std::vector<uint8_t>& run, const std::vector<uint8_t>& source
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fuzz::Scratch scratch;
-    scratch.Clear();
-    const fuzz::Steered in = fuzz::Split(data, size, 9);
-    if (in.steerSize < 9)
+    fuzz::Steered in;
+    if (!fuzz::PrepareCutInput(scratch, data, size, 9, in))
         return 0;
     const int32_t start = Int32At(in.steer);
     const int32_t end = Int32At(in.steer + 4);
     const bool withTag = (in.steer[8] & 1) != 0;
     const std::string source = scratch.file("in.mp3");
     const std::string target = scratch.file("out.mp3");
-    fuzz::WriteAll(source, in.data, in.size);
 
     const TagRecord tag = MakeCutTag("Title", "Artist", "", "");
     const CutResult result =

@@ -112,4 +112,15 @@ Steered Split(const uint8_t* data, size_t size, size_t count)
     return {data, steer, data + steer, size - steer};
 }
 
+bool PrepareCutInput(const Scratch& scratch, const uint8_t* data, size_t size, size_t count,
+                     Steered& in)
+{
+    scratch.Clear();
+    in = Split(data, size, count);
+    if (in.steerSize < count)
+        return false;
+    WriteAll(scratch.file("in.mp3"), in.data, in.size);
+    return true;
+}
+
 }  // namespace fuzz

@@ -45,4 +45,10 @@ struct Steered {
 };
 Steered Split(const uint8_t* data, size_t size, size_t count);
 
+// The input of a cut target: the scratch folder emptied, the first `count`
+// bytes split off to steer, the rest written as the source, scratch "in.mp3".
+// False when the input is too short to steer.
+bool PrepareCutInput(const Scratch& scratch, const uint8_t* data, size_t size, size_t count,
+                     Steered& in);
+
 }  // namespace fuzz
