@@ -100,7 +100,8 @@ inline constexpr char PLAYER_UNDECODABLE[] =
     CORVANE_MEDIA_LAYER " 无法解码：不是音频、文件损坏或缺少解码插件。";
 inline constexpr char PLAYER_TIMED_OUT[] = "媒体层在 %d 秒内没有载入这个文件。";  // %d: seconds
 inline constexpr char PLAYER_LOAD_REFUSED[] = "媒体层拒绝载入这个文件。";
-inline constexpr char PLAYER_NO_BACKEND[] = "这个 wxWidgets 没有 " CORVANE_MEDIA_LAYER " 媒体后端。";
+inline constexpr char PLAYER_NO_BACKEND[] =
+    "这个 wxWidgets 没有 " CORVANE_MEDIA_LAYER " 媒体后端。";
 inline constexpr char PLAYER_BACKEND_FAILED[] = CORVANE_MEDIA_LAYER " 媒体后端无法启动。";
 // Heads the message box of an error the media layer reports at once.
 inline constexpr char PLAYER_OPEN_ERROR_INTRO[] = "无法打开文件：\n";

@@ -212,7 +212,7 @@ void CCutterDlg::OpenSource(const wxString& path)
     ShowPath(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
     m_facts = SourceFacts();
-    m_inspector.Start(
+    m_examiner.Start(
         FileSystemPath(path),
         [this, path](const SourceFacts& facts) { OnSourceLooked(path, facts); },
         [this](const SourceFacts& facts) { OnSourceSurveyed(facts); });

@@ -11,7 +11,7 @@
 #include "res/resource.h"
 #include "ui/media_player.h"
 #include "ui/source_facts.h"
-#include "ui/source_inspector.h"
+#include "ui/source_examiner.h"
 #include "ui/split_input.h"
 #include "ui/template_dialog.h"
 
@@ -105,7 +105,7 @@ private:
     void Tell(const wxString& text, long icon);
 
     std::unique_ptr<wxMenu> m_sysMenu;
-    CSourceInspector m_inspector{*this};
+    CSourceExaminer m_examiner{*this};
     SourceFacts m_facts;
     wxString m_startupSource;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept

@@ -57,7 +57,7 @@ FixedRateIssue FixedRateIssueOf(const SourceFacts& facts)
     return facts.fixedRateMissesStart ? FixedRateIssue::FirstFrame : FixedRateIssue::None;
 }
 
-SourceFacts InspectSource(const std::string& path, const std::atomic<bool>& cancel,
+SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& cancel,
                           const std::function<void(const SourceFacts&)>& firstLook)
 {
     SourceFacts facts;

@@ -42,5 +42,5 @@ FixedRateIssue FixedRateIssueOf(const SourceFacts& facts);
 // Looks at the source at `path`. `firstLook` is called (on the calling
 // thread) as soon as it is known whether there is audio; then every frame is
 // walked unless `cancel` turns true.
-SourceFacts InspectSource(const std::string& path, const std::atomic<bool>& cancel,
+SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& cancel,
                           const std::function<void(const SourceFacts&)>& firstLook);

@@ -18,10 +18,10 @@
 
 namespace {
 
-SourceFacts Inspect(const std::string& path, bool* firstLookSeen = nullptr)
+SourceFacts Examine(const std::string& path, bool* firstLookSeen = nullptr)
 {
     const std::atomic<bool> cancel{false};
-    return InspectSource(path, cancel, [&](const SourceFacts& first) {
+    return ExamineSource(path, cancel, [&](const SourceFacts& first) {
         if (firstLookSeen)
             *firstLookSeen = true;
         EXPECT_FALSE(first.walked) << "the first look comes before the walk";
@@ -80,7 +80,7 @@ TEST(SourceFacts, NameWhatTheFixedRateCutGetsWrong)
             fixtures::WriteBytes(path, bytes);
         }
         bool firstLook = false;
-        const SourceFacts facts = Inspect(path, &firstLook);
+        const SourceFacts facts = Examine(path, &firstLook);
         EXPECT_TRUE(firstLook);
         EXPECT_TRUE(facts.found);
         EXPECT_TRUE(facts.walked);
@@ -112,7 +112,7 @@ TEST(SourceFacts, NoAudioAndUnreadableSourcesAreToldApart)
         const std::string path = dir.file(c.name);
         if (c.exists)
             fixtures::WriteBytes(path, c.bytes);
-        const SourceFacts facts = Inspect(path);
+        const SourceFacts facts = Examine(path);
         EXPECT_EQ(facts.readable, c.readable);
         EXPECT_FALSE(facts.found);
         EXPECT_EQ(facts.systemError, c.readable ? 0 : ENOENT);

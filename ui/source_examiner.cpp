@@ -1,19 +1,19 @@
-#include "ui/source_inspector.h"
+#include "ui/source_examiner.h"
 
-void CSourceInspector::Start(const std::string& path, Handler firstLook, Handler done)
+void CSourceExaminer::Start(const std::string& path, Handler firstLook, Handler done)
 {
     Stop();
     m_cancel = false;
     const unsigned generation = ++m_generation;
     m_thread = std::thread([this, path, generation, firstLook, done] {
-        const SourceFacts facts = InspectSource(
+        const SourceFacts facts = ExamineSource(
             path, m_cancel, [&](const SourceFacts& first) { Post(generation, firstLook, first); });
         if (!m_cancel)
             Post(generation, done, facts);
     });
 }
 
-void CSourceInspector::Stop()
+void CSourceExaminer::Stop()
 {
     m_cancel = true;
     ++m_generation;  // answers already queued are dropped
@@ -21,7 +21,7 @@ void CSourceInspector::Stop()
         m_thread.join();
 }
 
-void CSourceInspector::Post(unsigned generation, const Handler& handler, const SourceFacts& facts)
+void CSourceExaminer::Post(unsigned generation, const Handler& handler, const SourceFacts& facts)
 {
     // CallAfter queues through the thread-safe event queue; the owner's end
     // drops whatever it still holds.

@@ -1,5 +1,5 @@
-// Runs InspectSource on a thread of its own and hands its two answers to the
-// owner's event loop. A newer Start, Stop or the inspector's end cancels the
+// Runs ExamineSource on a thread of its own and hands its two answers to the
+// owner's event loop. A newer Start, Stop or the examiner's end cancels the
 // look under way, and no answer of an earlier look arrives after that.
 #pragma once
 
@@ -12,14 +12,14 @@
 
 #include "ui/source_facts.h"
 
-class CSourceInspector {
+class CSourceExaminer {
 public:
     using Handler = std::function<void(const SourceFacts&)>;
 
-    explicit CSourceInspector(wxEvtHandler& owner) : m_owner(owner) {}
-    ~CSourceInspector() { Stop(); }
-    CSourceInspector(const CSourceInspector&) = delete;
-    CSourceInspector& operator=(const CSourceInspector&) = delete;
+    explicit CSourceExaminer(wxEvtHandler& owner) : m_owner(owner) {}
+    ~CSourceExaminer() { Stop(); }
+    CSourceExaminer(const CSourceExaminer&) = delete;
+    CSourceExaminer& operator=(const CSourceExaminer&) = delete;
 
     // `firstLook` gets the answer on whether there is audio at all; `done`
     // the whole walk's (also when reading failed or there is no audio).
