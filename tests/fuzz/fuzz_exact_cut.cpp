@@ -102,13 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                            withLeadingTag ? &LEADING_TAG : nullptr);
 
     const std::vector<uint8_t> original(in.data, in.data + in.size);
-    FUZZ_CHECK(fuzz::ReadAll(source) == original, "the source never changes");
-    const std::vector<std::string> names = scratch.Listing();
-    if (!report.ok()) {
-        FUZZ_CHECK(names.size() == 1, "a failed cut creates nothing");
+    fuzz::CheckCutLeftovers(scratch, original, report.ok());
+    if (!report.ok())
         return 0;
-    }
-    FUZZ_CHECK(names.size() == 2, "a cut leaves the target and no temporary file");
     FUZZ_CHECK(report.startSample < report.endSample, "a cut holds samples");
     CheckTarget(target, report, original, withTag, withLeadingTag);
     return 0;

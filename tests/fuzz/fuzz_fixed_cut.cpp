@@ -48,13 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CutSegmentWithReason(source, target, start, end, withTag ? &tag : nullptr);
 
     const std::vector<uint8_t> original(in.data, in.data + in.size);
-    FUZZ_CHECK(fuzz::ReadAll(source) == original, "the source never changes");
-    const std::vector<std::string> names = scratch.Listing();
-    if (result != CutResult::Ok) {
-        FUZZ_CHECK(names.size() == 1, "a failed cut creates nothing");
+    fuzz::CheckCutLeftovers(scratch, original, result == CutResult::Ok);
+    if (result != CutResult::Ok)
         return 0;
-    }
-    FUZZ_CHECK(names.size() == 2, "a cut leaves the target and no temporary file");
     std::vector<uint8_t> written = fuzz::ReadAll(target);
     if (withTag) {
         FUZZ_CHECK(written.size() >= 128, "the tag is there");

@@ -123,4 +123,14 @@ bool PrepareCutInput(const Scratch& scratch, const uint8_t* data, size_t size, s
     return true;
 }
 
+void CheckCutLeftovers(const Scratch& scratch, const std::vector<uint8_t>& original, bool succeeded)
+{
+    FUZZ_CHECK(ReadAll(scratch.file("in.mp3")) == original, "the source never changes");
+    const size_t files = scratch.Listing().size();
+    if (succeeded)
+        FUZZ_CHECK(files == 2, "a cut leaves the target and no temporary file");
+    else
+        FUZZ_CHECK(files == 1, "a failed cut creates nothing");
+}
+
 }  // namespace fuzz

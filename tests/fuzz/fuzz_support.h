@@ -51,4 +51,9 @@ Steered Split(const uint8_t* data, size_t size, size_t count);
 bool PrepareCutInput(const Scratch& scratch, const uint8_t* data, size_t size, size_t count,
                      Steered& in);
 
+// What every cut must leave, success or not: the source "in.mp3" unchanged
+// (`original`), no temporary file, and a target "out.mp3" only after success.
+void CheckCutLeftovers(const Scratch& scratch, const std::vector<uint8_t>& original,
+                       bool succeeded);
+
 }  // namespace fuzz
