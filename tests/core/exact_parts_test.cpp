@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,44 @@ TEST(TrailingTags, FoundFromTheEnd)
             FindTrailingTag(c.tail.data(), static_cast<int32_t>(c.tail.size()), c.end);
         EXPECT_EQ(tag.kind, c.kind) << DescribeTrailingTagKind(c.kind);
         EXPECT_EQ(tag.size, c.size) << DescribeTrailingTagKind(c.kind);
+    }
+}
+
+// One bit at a time, straight from the polynomial: the judge of both forms.
+uint16_t BitwiseCrc(uint16_t crc, const uint8_t* data, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+TEST(LameCrc, BothFormsAgreeWithTheBitwiseSum)
+{
+    // Every length up to a few folding rounds, every alignment, and a
+    // running sum carried in, so that the folded form's lanes, its 16-byte
+    // steps and its tail all meet data.
+    std::mt19937 random(7);
+    Bytes data(2048 + 16);
+    for (uint8_t& b : data)
+        b = static_cast<uint8_t>(random());
+    for (size_t size = 0; size <= 700; ++size) {
+        const size_t offset = size % 16;
+        const uint16_t carried = static_cast<uint16_t>(random());
+        const uint16_t expected = BitwiseCrc(carried, data.data() + offset, size);
+        ASSERT_EQ(LameCrc16(carried, data.data() + offset, size), expected) << size;
+        ASSERT_EQ(LameCrc16Portable(carried, data.data() + offset, size), expected) << size;
+    }
+    const uint16_t all = BitwiseCrc(0, data.data(), data.size());
+    EXPECT_EQ(LameCrc16(0, data.data(), data.size()), all);
+    // All ones and all zeros: no lane may drop a bit.
+    for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}}) {
+        const Bytes same(1000, fill);
+        EXPECT_EQ(LameCrc16(0xFFFF, same.data(), same.size()),
+                  BitwiseCrc(0xFFFF, same.data(), same.size()))
+            << int{fill};
     }
 }
 
