@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "core/file_seek.h"
 #include "core/frame_walk.h"
 #include "core/lame_crc.h"
 #include "core/owned_stream.h"
+#include "core/range_copier.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
 #include "core/source_file.h"
@@ -35,9 +37,10 @@ constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
 // followers' headers.
 constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 
-// Music CRCs kept for the last copied frames: an END moved to the audio's end
-// drops at most the frames the source's padding (LAME_MAX_DELAY samples, 576
-// or more a frame) covers, and the CRC is then needed up to the last kept one.
+// Music CRCs and offsets kept for the last copied frames: an END moved to the
+// audio's end drops at most the frames the source's padding (LAME_MAX_DELAY
+// samples, 576 or more a frame) covers, and the CRC is then needed up to the
+// last kept one. Frames further back are settled and go to the copy.
 constexpr size_t CRC_HISTORY = 64;
 static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history too short");
 
@@ -124,6 +127,9 @@ private:
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
     void KeepMainData(const WalkFrame& frame);
     void StartCopy(const WalkFrame& frame);
+    void OpenTarget();
+    void Settle(size_t frames);
+    bool WritePrefix(const uint8_t* xing, int32_t xingLength);
     ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
 
     std::string m_sourcePath;
@@ -155,6 +161,19 @@ private:
     int32_t m_freeLength = 0;
     std::vector<uint8_t> m_freeBytes;
     int m_readFailedAt = 0;
+
+    // The target opens at the first copied frame, and the copy of the frames
+    // runs while the walk goes on; the made frames ahead of them, whose
+    // fields only the whole walk gives, are written last.
+    std::optional<TargetFile> m_target;
+    int m_targetError = -1;  // errno of a failed opening; -1 while not tried
+    int32_t m_xingLength = 0;
+    int64_t m_prefix = 0;                     // the target's bytes ahead of the first copied frame
+    int64_t m_frameOffset[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
+    size_t m_settled = 0;                     // records handed to the copy
+    int64_t m_settledBytes = 0;
+    // Last, so that its thread stops before the streams it uses close.
+    std::optional<RangeCopier> m_copier;
 };
 
 // A walk of the cut measures its first free-format frame anew, in what
@@ -250,6 +269,38 @@ void Cut::StartCopy(const WalkFrame& frame)
     m_silentLength = BuildSilentFrame(m_model, reservoir.data(), reach, m_silent,
                                       MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
+    // The Xing/Info frame's length hangs on the header and bitrate alone.
+    uint8_t xing[MADE_FRAME_CAPACITY];
+    m_xingLength = BuildXingFrame(m_model, XingFields{}, xing, MADE_FRAME_CAPACITY,
+                                  m_model.fields.bitrateIndex);
+}
+
+// Opens the target and starts the copy. A target that will not open fails
+// the cut only once the walk has found nothing that fails it first.
+void Cut::OpenTarget()
+{
+    m_prefix = (m_leadingTag ? static_cast<int64_t>(m_leadingTag->size()) : 0) + m_xingLength +
+               m_silentLength;
+    m_target.emplace(m_targetPath);
+    errno = 0;
+    if (!m_target->Open()) {
+        m_targetError = errno;
+        return;
+    }
+    m_targetError = 0;
+    m_copier.emplace(m_source.get(), m_target->get());
+}
+
+// Hands the copy every record before `frames` not handed yet.
+void Cut::Settle(size_t frames)
+{
+    for (; m_settled < frames; ++m_settled) {
+        const int64_t length = m_lengths[m_settled];
+        if (m_copier)
+            m_copier->Add(m_frameOffset[m_settled % CRC_HISTORY], m_prefix + m_settledBytes,
+                          length);
+        m_settledBytes += length;
+    }
 }
 
 bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter)
@@ -267,10 +318,18 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
             if (m_layer3)
                 KeepMainData(frame);
         } else if (index <= lastWanted) {
-            if (index == firstCopied && m_layer3)
-                StartCopy(frame);
+            if (index == firstCopied) {
+                if (m_layer3)
+                    StartCopy(frame);
+                OpenTarget();
+            }
+            // The record whose slot this frame takes is settled first.
+            const size_t record = m_lengths.size();
+            if (record + 1 > CRC_HISTORY)
+                Settle(record + 1 - CRC_HISTORY);
             m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
-            m_crcAfter[m_lengths.size() % CRC_HISTORY] = m_crc;
+            m_crcAfter[record % CRC_HISTORY] = m_crc;
+            m_frameOffset[record % CRC_HISTORY] = frame.offset;
             m_lengths.push_back(static_cast<uint16_t>(frame.length));
             KeepFreeCheckBytes(frame);
             if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
@@ -351,6 +410,7 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
             m_report.endClamped = true;
             lastWanted = (skip + end - 1) / spf;
             const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1);
+            // Never a settled record: CRC_HISTORY exceeds what an END can drop.
             if (keep < m_lengths.size()) {
                 int64_t bytes = 0;
                 for (size_t i = 0; i < keep; ++i)
@@ -387,6 +447,20 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     return Write(tagFrame, delay, padding);
 }
 
+// The target's bytes ahead of the copied frames: the leading tag and the made
+// frames. False when writing failed (errno says why).
+bool Cut::WritePrefix(const uint8_t* xing, int32_t xingLength)
+{
+    std::FILE* target = m_target->get();
+    if (m_leadingTag && !m_leadingTag->empty() &&
+        std::fwrite(m_leadingTag->data(), 1, m_leadingTag->size(), target) != m_leadingTag->size())
+        return false;
+    return std::fwrite(xing, 1, static_cast<size_t>(xingLength), target) ==
+               static_cast<size_t>(xingLength) &&
+           std::fwrite(m_silent, 1, static_cast<size_t>(m_silentLength), target) ==
+               static_cast<size_t>(m_silentLength);
+}
+
 ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
 {
     uint8_t xing[MADE_FRAME_CAPACITY];
@@ -419,7 +493,7 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         fields.musicLength = fields.bytes;
         BuildToc(xingLength, m_silentLength, m_lengths, fields.bytes, fields.toc);
         xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
-        if (xingLength == 0)
+        if (xingLength == 0 || xingLength != m_xingLength)
             return Fail(CutResult::NoAudioFrames);
     }
 
@@ -433,45 +507,31 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         return Fail(CutResult::NoAudioFrames);
     }
 
-    TargetFile target(m_targetPath);
+    if (m_targetError != 0)
+        return Fail(CutResult::TargetUnwritable, m_targetError);
+    Settle(m_lengths.size());
+    std::FILE* target = m_target->get();
+    const bool positional = m_copier->positional();
     errno = 0;
-    if (!target.Open())
-        return Fail(CutResult::TargetUnwritable, errno);
-    if (m_leadingTag && !m_leadingTag->empty()) {
-        errno = 0;
-        if (std::fwrite(m_leadingTag->data(), 1, m_leadingTag->size(), target.get()) !=
-            m_leadingTag->size())
-            return Fail(CutResult::WriteFailed, errno);
-    }
-    if (m_layer3) {
-        errno = 0;
-        if (std::fwrite(xing, 1, static_cast<size_t>(xingLength), target.get()) !=
-                static_cast<size_t>(xingLength) ||
-            std::fwrite(m_silent, 1, static_cast<size_t>(m_silentLength), target.get()) !=
-                static_cast<size_t>(m_silentLength))
-            return Fail(CutResult::WriteFailed, errno);
-    }
-    for (const SourceRun& run : m_runs) {
-        errno = 0;
-        if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0)
-            return Fail(CutResult::ReadFailed, errno);
-        const CopyOutcome copied = CopyBytes(m_source.get(), target.get(), run.bytes);
-        if (copied.status == CopyStatus::WriteFailed)
-            return Fail(CutResult::WriteFailed, copied.systemError);
-        if (copied.status == CopyStatus::ReadFailed)
-            return Fail(CutResult::ReadFailed, copied.systemError);
-        // The source shrank since the walk.
-        if (copied.copied != run.bytes)
-            return Fail(CutResult::ReadFailed, EIO);
-    }
+    if (!positional && !WritePrefix(xing, xingLength))
+        return Fail(CutResult::WriteFailed, errno);
+    const CopyOutcome copied = m_copier->Finish();
+    if (copied.status == CopyStatus::WriteFailed)
+        return Fail(CutResult::WriteFailed, copied.systemError);
+    if (copied.status == CopyStatus::ReadFailed)
+        return Fail(CutResult::ReadFailed, copied.systemError);
+    errno = 0;
+    if (positional && (SeekFile(target, 0, SEEK_SET) != 0 || !WritePrefix(xing, xingLength) ||
+                       SeekFile(target, m_prefix + m_settledBytes, SEEK_SET) != 0))
+        return Fail(CutResult::WriteFailed, errno);
     uint8_t block[TAG_SIZE];
     if (m_tag && m_tag->Render(block, TAG_SIZE)) {
         errno = 0;
-        if (std::fwrite(block, 1, TAG_SIZE, target.get()) != TAG_SIZE)
+        if (std::fwrite(block, 1, TAG_SIZE, target) != TAG_SIZE)
             return Fail(CutResult::WriteFailed, errno);
     }
     errno = 0;
-    if (!target.Commit())
+    if (!m_target->Commit())
         return Fail(CutResult::WriteFailed, errno);
     m_report.framesWritten = m_report.audioFramesCopied + (m_layer3 ? 2 : 0);
     m_report.result = CutResult::Ok;

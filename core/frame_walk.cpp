@@ -156,7 +156,7 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
         return 0;
     const bool freeFormat = (data[2] >> 4) == 0;
     // A free-format length is the walk's own measure, never the decoder's search.
-    header = ProbeHeader(data, freeFormat ? 4 : static_cast<uint32_t>(available));
+    header = freeFormat ? ProbeHeader(data, 4) : ProbeStated(data);
     if (freeFormat) {
         if (!UsableFreeHeader(header) || (kind && !SameKind(header, kind->first)))
             return 0;
@@ -174,6 +174,22 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
     if (!header.ok() || (kind && !SameKind(header, kind->first)))
         return 0;
     return header.totalLength();
+}
+
+// A header's probe by its four bytes, which alone decide it when it states
+// its bitrate: a stream repeats a few headers (two, padded and not, in a
+// constant-rate one) over and over.
+HeaderProbe FrameWalker::ProbeStated(const uint8_t* data)
+{
+    const uint32_t bytes =
+        (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) | data[3];
+    KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
+    if (!known.valid || known.bytes != bytes) {
+        known.probe = ProbeHeader(data, 4);
+        known.bytes = bytes;
+        known.valid = true;
+    }
+    return known.probe;
 }
 
 // Whether the frame at `offset` is followed by more frames of its kind, or by
@@ -231,6 +247,9 @@ bool FrameWalker::TagAt(int64_t offset)
 {
     int32_t available = 0;
     const uint8_t* data = At(offset, 11, available);
+    // A frame's sync byte starts none of them.
+    if (available == 0 || data[0] == 0xFF)
+        return false;
     if (available >= ID3V2_HEADER_SIZE && Id3v2SizeFromHeader(data, available) > 0)
         return true;
     if (available >= 8 && std::memcmp(data, "APETAGEX", 8) == 0)

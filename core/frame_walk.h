@@ -65,12 +65,21 @@ public:
 private:
     const uint8_t* At(int64_t offset, int32_t want, int32_t& available);
     int32_t Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header);
+    HeaderProbe ProbeStated(const uint8_t* data);
     bool Confirmed(int64_t offset, int32_t length, const HeaderProbe& header);
     int64_t Resync(int64_t from, const StreamKind* kind);
     bool TagAt(int64_t offset);
     bool FramesRunThroughTags(int64_t offset, const StreamKind& kind);
     bool FindTrailingTags();
     bool Fail(int error);
+
+    struct KnownHeader {
+        bool valid = false;
+        uint32_t bytes = 0;
+        HeaderProbe probe;
+    };
+    // The last header probed with the padding bit clear and set.
+    KnownHeader m_knownHeaders[2];
 
     std::FILE* m_source;
     std::vector<uint8_t> m_buffer;

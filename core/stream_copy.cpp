@@ -1,24 +1,45 @@
 #include "core/stream_copy.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "core/file_seek.h"
 
-#if defined(__linux__)
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 namespace {
 
-// Static, so a copy allocates nothing and its memory stays fixed.
+// Static, so a copy between streams allocates nothing and its memory stays
+// fixed. Copies by position run on other threads and bring their own.
 uint8_t ChunkBuffer[COPY_CHUNK_SIZE];
 
 #if defined(__linux__)
 // Linux moves the bytes inside the kernel, from the source's cached pages to
 // the target's, with no trip through this process (dd's read and write copy
-// every byte twice). Returns the bytes moved, the streams placed after them;
-// it stops at the source's end or at any error, and the chunked copy does
-// the rest, which tells a read failure from a write failure.
+// every byte twice). Returns the bytes moved; it stops at the source's end or
+// at any error, and the caller's chunked copy does the rest, which tells a
+// read failure from a write failure.
+int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetOffset,
+                   int64_t count)
+{
+    off64_t in = sourceOffset;
+    off64_t out = targetOffset;
+    int64_t moved = 0;
+    while (moved < count) {
+        const int64_t left = count - moved;
+        const size_t want = left < (int64_t{1} << 30) ? static_cast<size_t>(left) : size_t{1} << 30;
+        const ssize_t n = copy_file_range(source, &in, target, &out, want, 0);
+        if (n <= 0)
+            break;
+        moved += n;
+    }
+    return moved;
+}
+
+// The kernel copy between streams, which are placed after the bytes moved;
+// -1 when they could not be.
 int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
 {
     if (std::fflush(target) != 0)
@@ -27,18 +48,7 @@ int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
     const int64_t out = TellFile(target);
     if (in < 0 || out < 0)
         return 0;
-    off64_t inOffset = in;
-    off64_t outOffset = out;
-    int64_t moved = 0;
-    while (moved < count) {
-        const int64_t left = count - moved;
-        const size_t want = left < (int64_t{1} << 30) ? static_cast<size_t>(left) : size_t{1} << 30;
-        const ssize_t n =
-            copy_file_range(fileno(source), &inOffset, fileno(target), &outOffset, want, 0);
-        if (n <= 0)
-            break;
-        moved += n;
-    }
+    const int64_t moved = KernelCopy(fileno(source), in, fileno(target), out, count);
     if (moved > 0 && (SeekFile(source, in + moved, SEEK_SET) != 0 ||
                       SeekFile(target, out + moved, SEEK_SET) != 0))
         return -1;
@@ -48,13 +58,11 @@ int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
 
 }  // namespace
 
-CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count,
-                      void (*observe)(void* context, const uint8_t* data, size_t size),
-                      void* context)
+CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
 {
     CopyOutcome outcome;
 #if defined(__linux__)
-    if (!observe && count > 0) {
+    if (count > 0) {
         errno = 0;
         const int64_t moved = KernelCopy(source, target, count);
         if (moved < 0) {
@@ -80,8 +88,6 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count,
             }
             return outcome;
         }
-        if (observe)
-            observe(context, ChunkBuffer, got);
         errno = 0;
         if (std::fwrite(ChunkBuffer, 1, got, target) != got) {
             outcome.status = CopyStatus::WriteFailed;
@@ -99,3 +105,50 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count,
     }
     return outcome;
 }
+
+#if CORVANE_COPY_AT
+CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, int64_t targetOffset,
+                   int64_t count)
+{
+    CopyOutcome outcome;
+    const int in = fileno(source);
+    const int out = fileno(target);
+#if defined(__linux__)
+    if (count > 0)
+        outcome.copied = KernelCopy(in, sourceOffset, out, targetOffset, count);
+#endif
+    std::vector<uint8_t> buffer;
+    while (outcome.copied < count) {
+        if (buffer.empty())
+            buffer.resize(COPY_CHUNK_SIZE);
+        const int64_t left = count - outcome.copied;
+        const size_t want = left < COPY_CHUNK_SIZE ? static_cast<size_t>(left)
+                                                   : static_cast<size_t>(COPY_CHUNK_SIZE);
+        const ssize_t got = pread(in, buffer.data(), want, sourceOffset + outcome.copied);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            outcome.status = CopyStatus::ReadFailed;
+            outcome.systemError = errno;
+            return outcome;
+        }
+        if (got == 0)
+            return outcome;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t n =
+                pwrite(out, buffer.data() + written, static_cast<size_t>(got - written),
+                       targetOffset + outcome.copied + written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                outcome.status = CopyStatus::WriteFailed;
+                outcome.systemError = n < 0 ? errno : EIO;
+                return outcome;
+            }
+            written += n;
+        }
+        outcome.copied += got;
+    }
+    return outcome;
+}
+#endif

@@ -1,5 +1,6 @@
-// The one routine that moves a stretch of bytes from a source stream to a
-// target stream, in large chunks, for both cutting engines.
+// The one routine that moves a stretch of bytes from a source to a target,
+// in large chunks, for both cutting engines: from stream to stream, or by
+// position between the files beneath them.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,15 @@ struct CopyOutcome {
 constexpr int32_t COPY_CHUNK_SIZE = 1024 * 1024;
 
 // Copies up to `count` bytes from the source's position to the target's.
-// Stops early, without failing, at the source's end. `observe`, when given,
-// sees every chunk before it is written (for a checksum).
-CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count,
-                      void (*observe)(void* context, const uint8_t* data, size_t size) = nullptr,
-                      void* context = nullptr);
+// Stops early, without failing, at the source's end.
+CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count);
+
+#ifndef _WIN32
+#define CORVANE_COPY_AT 1
+// Copies up to `count` bytes from `sourceOffset` of the file under `source`
+// to `targetOffset` of the file under `target`, leaving both streams and
+// their files' positions alone, so that another thread may go on using the
+// streams meanwhile. Stops early, without failing, at the source's end.
+CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, int64_t targetOffset,
+                   int64_t count);
+#endif

@@ -38,4 +38,19 @@ std::vector<std::string> Listing(const std::string& folder)
     return names;
 }
 
+FileSizeCap::FileSizeCap(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = m_saved;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+}
+
+FileSizeCap::~FileSizeCap()
+{
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
 }  // namespace cutfixture

@@ -1,6 +1,9 @@
 // Shared pieces of the cutter tests: hand-made sources and the expected target.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,5 +25,19 @@ std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, 
 
 // Names in `folder`, sorted; shows stray temporary files.
 std::vector<std::string> Listing(const std::string& folder);
+
+// Caps the size of files this process writes, for as long as it lives; a
+// write beyond the cap fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes);
+    ~FileSizeCap();
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_DFL;
+};
 
 }  // namespace cutfixture

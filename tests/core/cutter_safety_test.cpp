@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using cutfixture::Expected;
+using cutfixture::FileSizeCap;
 using cutfixture::Listing;
 using cutfixture::SampleTag;
 using cutfixture::Source417;
@@ -243,29 +244,6 @@ TEST(TargetPlace, FolderAsTargetStaysAFolder)
 }
 
 // ---- Short writes are failures -------------------------------------------
-
-// Caps the size of files this process writes; a write beyond the cap fails
-// with EFBIG instead of raising SIGXFSZ.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = m_saved;
-        cap.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    sighandler_t m_savedHandler = SIG_DFL;
-};
 
 struct ShortWriteCase {
     const char* name;

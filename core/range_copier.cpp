@@ -1,0 +1,197 @@
+#include "core/range_copier.h"
+
+#include <cerrno>
+#include "core/file_seek.h"
+
+#if CORVANE_COPY_AT
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace {
+
+// Bytes gathered before a stretch goes to the thread: large enough that the
+// handing over costs nothing, small enough that the copy keeps close behind.
+constexpr int64_t HAND_OVER_SIZE = 4 * 1024 * 1024;
+
+// The outcome of copying one stretch of `bytes` bytes.
+CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
+{
+    if (outcome.status == CopyStatus::Ok && outcome.copied != bytes) {
+        // The source ended early: it shrank since the caller looked at it.
+        outcome.status = CopyStatus::ReadFailed;
+        outcome.systemError = EIO;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+#if CORVANE_COPY_AT
+
+struct RangeCopier::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Stretch> queue;
+    bool closed = false;     // nothing more will come
+    bool abandoned = false;  // stop at once
+    CopyOutcome outcome;
+    std::thread thread;
+
+    void Run(std::FILE* source, std::FILE* target)
+    {
+        CopyOutcome total;
+        for (;;) {
+            Stretch stretch;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return abandoned || closed || !queue.empty(); });
+                if (abandoned || queue.empty())
+                    break;
+                stretch = queue.front();
+                queue.pop_front();
+            }
+            const CopyOutcome one =
+                Judged(CopyAt(source, stretch.source, target, stretch.target, stretch.bytes),
+                       stretch.bytes);
+            total.copied += one.copied;
+            if (one.status != CopyStatus::Ok) {
+                total.status = one.status;
+                total.systemError = one.systemError;
+                break;
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        outcome = total;
+    }
+};
+
+namespace {
+
+// Copying by position needs a target that is a file with places in it; a
+// device or a FIFO takes its bytes in order.
+bool RegularTarget(std::FILE* target)
+{
+    struct stat status {};
+    return fstat(fileno(target), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+RangeCopier::RangeCopier(std::FILE* source, std::FILE* target) : m_source(source), m_target(target)
+{
+    if (!RegularTarget(target))
+        return;
+    m_positional = true;
+    m_worker = std::make_unique<Worker>();
+    Worker* worker = m_worker.get();
+    worker->thread = std::thread([worker, source, target] { worker->Run(source, target); });
+}
+
+RangeCopier::~RangeCopier()
+{
+    if (!m_worker)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_worker->abandoned = true;
+        m_worker->closed = true;
+    }
+    m_worker->wake.notify_one();
+    m_worker->thread.join();
+}
+
+#else
+
+struct RangeCopier::Worker {};
+
+RangeCopier::RangeCopier(std::FILE* source, std::FILE* target) : m_source(source), m_target(target)
+{
+}
+
+RangeCopier::~RangeCopier() = default;
+
+#endif
+
+bool RangeCopier::positional() const { return m_positional; }
+
+void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
+{
+    if (bytes <= 0)
+        return;
+    const bool followsOn = m_pending.bytes > 0 &&
+                           m_pending.source + m_pending.bytes == sourceOffset &&
+                           m_pending.target + m_pending.bytes == targetOffset;
+    if (followsOn) {
+        m_pending.bytes += bytes;
+    } else {
+        Hand(m_pending);
+        m_pending = {sourceOffset, targetOffset, bytes};
+    }
+    if (m_pending.bytes >= HAND_OVER_SIZE && m_positional) {
+        Hand(m_pending);
+        m_pending = {};
+    }
+}
+
+// Passes a stretch on: to the thread, or, without one, to the list that
+// Finish copies.
+void RangeCopier::Hand(const Stretch& stretch)
+{
+    if (stretch.bytes <= 0)
+        return;
+#if CORVANE_COPY_AT
+    if (m_worker) {
+        {
+            std::lock_guard<std::mutex> lock(m_worker->mutex);
+            m_worker->queue.push_back(stretch);
+        }
+        m_worker->wake.notify_one();
+        return;
+    }
+#endif
+    m_waiting.push_back(stretch);
+}
+
+CopyOutcome RangeCopier::Finish()
+{
+    if (m_finished)
+        return m_outcome;
+    m_finished = true;
+    Hand(m_pending);
+    m_pending = {};
+#if CORVANE_COPY_AT
+    if (m_worker) {
+        {
+            std::lock_guard<std::mutex> lock(m_worker->mutex);
+            m_worker->closed = true;
+        }
+        m_worker->wake.notify_one();
+        m_worker->thread.join();
+        m_outcome = m_worker->outcome;
+        m_worker.reset();
+        return m_outcome;
+    }
+#endif
+    for (const Stretch& stretch : m_waiting) {
+        errno = 0;
+        if (SeekFile(m_source, stretch.source, SEEK_SET) != 0) {
+            m_outcome.status = CopyStatus::ReadFailed;
+            m_outcome.systemError = errno != 0 ? errno : EIO;
+            break;
+        }
+        const CopyOutcome one = Judged(CopyBytes(m_source, m_target, stretch.bytes), stretch.bytes);
+        m_outcome.copied += one.copied;
+        if (one.status != CopyStatus::Ok) {
+            m_outcome.status = one.status;
+            m_outcome.systemError = one.systemError;
+            break;
+        }
+    }
+    m_waiting.clear();
+    return m_outcome;
+}

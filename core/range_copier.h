@@ -1,0 +1,53 @@
+// Stretches of a source copied to their places in a target while the caller
+// goes on with its own work: by a thread of its own where the files allow
+// copying by position (a regular target on a POSIX system), else one after
+// another at the target's position when the caller finishes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/stream_copy.h"
+
+class RangeCopier {
+public:
+    // Both streams must outlive the copier.
+    RangeCopier(std::FILE* source, std::FILE* target);
+    // Stops a copy that was never finished, dropping what was still to do.
+    ~RangeCopier();
+    RangeCopier(const RangeCopier&) = delete;
+    RangeCopier& operator=(const RangeCopier&) = delete;
+
+    // True: each stretch goes to the target offset it is given, while the
+    // caller goes on, and the streams' positions are left alone. False: the
+    // stretches are written in order at the target stream's position when
+    // Finish is called, so everything ahead of them must be written first.
+    bool positional() const;
+    // `bytes` bytes from `sourceOffset` of the source, for `targetOffset` of
+    // the target. Stretches that follow on from each other are copied as one.
+    void Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes);
+    // Copies what is left and waits for the copy; the first failure, if
+    // any. A source that ends before a stretch does fails as a read.
+    CopyOutcome Finish();
+
+private:
+    struct Stretch {
+        int64_t source = 0;
+        int64_t target = 0;
+        int64_t bytes = 0;
+    };
+    struct Worker;
+
+    void Hand(const Stretch& stretch);
+
+    std::FILE* m_source;
+    std::FILE* m_target;
+    bool m_positional = false;
+    Stretch m_pending;               // gathered, not yet handed on
+    std::vector<Stretch> m_waiting;  // for Finish, without a thread
+    CopyOutcome m_outcome;
+    bool m_finished = false;
+    std::unique_ptr<Worker> m_worker;  // the copying thread, when positional
+};

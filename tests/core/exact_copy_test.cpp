@@ -1,0 +1,313 @@
+// The copy that runs beside an exact cut's walk: stretches land where they
+// belong, by position in a file and in order in a pipe; failures of reading,
+// writing and opening come out as the cut's result, in the order a cut that
+// copied nothing early would give them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/exact_cutter.h"
+#include "core/file_seek.h"
+#include "core/range_copier.h"
+#include "tests/core/cut_fixture.h"
+#include "tests/core/synthetic_stream.h"
+#include "tests/support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using cutfixture::Listing;
+
+const Bytes OLD_TARGET = {'o', 'l', 'd'};
+
+// Bytes that differ from offset to offset over megabytes.
+Bytes Pattern(size_t size)
+{
+    Bytes out(size);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    return out;
+}
+
+// Everything read from `fd` until its writer closes it.
+Bytes Drain(int fd)
+{
+    Bytes out;
+    uint8_t chunk[65536];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
+    return out;
+}
+
+struct Stretch {
+    int64_t source;
+    int64_t target;
+    int64_t bytes;
+};
+
+// Frame-sized stretches back to back past the hand-over size, then a jump in
+// the source (junk left out), then more.
+std::vector<Stretch> Stretches(int64_t firstTarget)
+{
+    std::vector<Stretch> out;
+    int64_t source = 3;
+    int64_t target = firstTarget;
+    for (int i = 0; i < 14000; ++i) {
+        const int64_t length = i % 3 == 0 ? 418 : 417;
+        out.push_back({source, target, length});
+        source += length;
+        target += length;
+    }
+    source += 1000;
+    for (int i = 0; i < 100; ++i) {
+        out.push_back({source, target, 417});
+        source += 417;
+        target += 417;
+    }
+    return out;
+}
+
+// What the stretches put into a target, from `firstTarget` on.
+Bytes Copied(const Bytes& source, const std::vector<Stretch>& stretches, int64_t firstTarget)
+{
+    Bytes out;
+    for (const Stretch& s : stretches) {
+        EXPECT_EQ(s.target, firstTarget + static_cast<int64_t>(out.size()));
+        out.insert(out.end(), source.begin() + s.source, source.begin() + s.source + s.bytes);
+    }
+    return out;
+}
+
+TEST(RangeCopier, RegularTargetTakesEachStretchAtItsPlaceAndKeepsThePositions)
+{
+    fixtures::TempDir dir;
+    const Bytes source = Pattern(9 * 1024 * 1024);
+    fixtures::WriteBytes(dir.file("in"), source);
+    std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+    std::FILE* out = std::fopen(dir.file("out").c_str(), "wb");
+    ASSERT_TRUE(in && out);
+    ASSERT_EQ(SeekFile(in, 5, SEEK_SET), 0);
+    const int64_t prefix = 100;
+    const std::vector<Stretch> stretches = Stretches(prefix);
+    {
+        RangeCopier copier(in, out);
+        ASSERT_TRUE(copier.positional());
+        for (const Stretch& s : stretches)
+            copier.Add(s.source, s.target, s.bytes);
+        const CopyOutcome outcome = copier.Finish();
+        EXPECT_EQ(outcome.status, CopyStatus::Ok);
+        EXPECT_EQ(outcome.copied, stretches.back().target + stretches.back().bytes - prefix);
+    }
+    EXPECT_EQ(TellFile(in), 5);
+    EXPECT_EQ(TellFile(out), 0);
+    std::fclose(in);
+    std::fclose(out);
+    Bytes expected(static_cast<size_t>(prefix), 0);  // never written: a hole
+    const Bytes copied = Copied(source, stretches, prefix);
+    expected.insert(expected.end(), copied.begin(), copied.end());
+    EXPECT_EQ(fixtures::ReadBytes(dir.file("out")), expected);
+}
+
+TEST(RangeCopier, PipeTakesTheStretchesInOrderAfterWhatWasWrittenFirst)
+{
+    fixtures::TempDir dir;
+    const Bytes source = Pattern(9 * 1024 * 1024);
+    fixtures::WriteBytes(dir.file("in"), source);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    Bytes received;
+    std::thread reader([&] { received = Drain(ends[0]); });
+    std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+    std::FILE* out = fdopen(ends[1], "wb");
+    ASSERT_TRUE(in && out);
+    const std::vector<Stretch> stretches = Stretches(0);
+    {
+        RangeCopier copier(in, out);
+        EXPECT_FALSE(copier.positional());
+        for (const Stretch& s : stretches)
+            copier.Add(s.source, s.target, s.bytes);
+        ASSERT_EQ(std::fwrite("head", 1, 4, out), 4u);
+        EXPECT_EQ(copier.Finish().status, CopyStatus::Ok);
+    }
+    std::fclose(out);
+    reader.join();
+    close(ends[0]);
+    std::fclose(in);
+    Bytes expected = {'h', 'e', 'a', 'd'};
+    const Bytes copied = Copied(source, stretches, 0);
+    expected.insert(expected.end(), copied.begin(), copied.end());
+    EXPECT_EQ(received, expected);
+}
+
+TEST(RangeCopier, FailuresSayWhichSideFailed)
+{
+    fixtures::TempDir dir;
+    const Bytes source = Pattern(100000);
+    fixtures::WriteBytes(dir.file("in"), source);
+    struct Case {
+        const char* name;
+        std::string target;
+        int64_t from;
+        int64_t bytes;
+        CopyStatus status;
+        int error;
+    };
+    const Case cases[] = {
+        // The source shrank since it was walked: 100 of 500 bytes are there.
+        {"SourceEndsEarlyInAFile", dir.file("out"), 99900, 500, CopyStatus::ReadFailed, EIO},
+        {"SourceEndsEarlyInADevice", "/dev/null", 99900, 500, CopyStatus::ReadFailed, EIO},
+        // More than the stream's buffer, so the write itself fails.
+        {"FullDevice", "/dev/full", 0, 50000, CopyStatus::WriteFailed, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+        std::FILE* out = std::fopen(c.target.c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        CopyOutcome outcome;
+        {
+            RangeCopier copier(in, out);
+            copier.Add(c.from, 0, c.bytes);
+            outcome = copier.Finish();
+        }
+        std::fclose(out);
+        std::fclose(in);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.systemError, c.error);
+    }
+}
+
+// MPEG-1 Layer II frames of 417 bytes, numbered in their first data bytes,
+// with 100 bytes of junk after every 1000th: no bit reservoir, so an exact
+// cut of them is the frames themselves.
+struct JunkySource {
+    Bytes file;
+    Bytes frames;  // the same frames without the junk
+};
+
+JunkySource LayerTwoWithJunk(int32_t count)
+{
+    JunkySource out;
+    const Bytes junk = synthetic::Filler(100);
+    for (int32_t i = 0; i < count; ++i) {
+        Bytes frame = synthetic::Filler(417);
+        synthetic::PutHeader(frame, 0, 0xFD, 0x80, 0x04);
+        frame[4] = static_cast<uint8_t>(i & 0x7F);
+        frame[5] = static_cast<uint8_t>((i >> 7) & 0x7F);
+        out.file.insert(out.file.end(), frame.begin(), frame.end());
+        out.frames.insert(out.frames.end(), frame.begin(), frame.end());
+        if (i % 1000 == 999)
+            out.file.insert(out.file.end(), junk.begin(), junk.end());
+    }
+    return out;
+}
+
+class LongExactCut : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 15000 frames, 6.3 MB: several hand-overs, and a jump at each junk.
+        m_source = LayerTwoWithJunk(15000);
+        fixtures::WriteBytes(m_dir.file("in.mp2"), m_source.file);
+        m_tag = cutfixture::SampleTag();
+        m_expected = cutfixture::Expected(m_source.frames, 0,
+                                          static_cast<int64_t>(m_source.frames.size()), &m_tag);
+    }
+    ExactCutReport CutAll(const std::string& target)
+    {
+        return CutExact(m_dir.file("in.mp2"), target, 0, 10 * 60 * 1000, &m_tag);
+    }
+
+    fixtures::TempDir m_dir;
+    JunkySource m_source;
+    TagRecord m_tag;
+    Bytes m_expected;
+};
+
+TEST_F(LongExactCut, EveryFrameLandsInOrderInAFileAndInAFifo)
+{
+    const ExactCutReport report = CutAll(m_dir.file("out.mp2"));
+    ASSERT_EQ(report.result, CutResult::Ok) << DescribeCutResult(report.result);
+    EXPECT_EQ(report.audioFramesCopied, 15000);
+    EXPECT_EQ(fixtures::ReadBytes(m_dir.file("out.mp2")), m_expected);
+
+    // A FIFO takes its bytes in order: the same cut, written another way.
+    const std::string fifo = m_dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Bytes received;
+    std::thread reader([&] {
+        std::FILE* end = std::fopen(fifo.c_str(), "rb");
+        if (!end)
+            return;
+        received = Drain(fileno(end));
+        std::fclose(end);
+    });
+    const ExactCutReport piped = CutAll(fifo);
+    reader.join();
+    ASSERT_EQ(piped.result, CutResult::Ok) << DescribeCutResult(piped.result);
+    EXPECT_EQ(received, m_expected);
+}
+
+TEST_F(LongExactCut, ShortWritesFailAndKeepTheOldTarget)
+{
+    const struct {
+        const char* name;
+        rlim_t cap;
+    } cases[] = {
+        // The copy beside the walk meets the cap.
+        {"InsideTheFrames", 1000000},
+        // Every frame fits; the tag written last does not.
+        {"InsideTheTag", m_expected.size() - 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(m_dir.file("out.mp2"), OLD_TARGET);
+        ExactCutReport report;
+        {
+            cutfixture::FileSizeCap cap(c.cap);
+            report = CutAll(m_dir.file("out.mp2"));
+        }
+        EXPECT_EQ(report.result, CutResult::WriteFailed) << DescribeCutResult(report.result);
+        EXPECT_EQ(report.systemError, EFBIG);
+        EXPECT_EQ(fixtures::ReadBytes(m_dir.file("out.mp2")), OLD_TARGET);
+        EXPECT_EQ(Listing(m_dir.path()), (std::vector<std::string>{"in.mp2", "out.mp2"}));
+    }
+}
+
+// The target opens as the walk reaches the first frame to copy, yet a cut
+// that fails by what the walk finds says so before it says the target
+// would not open.
+TEST_F(LongExactCut, WhatTheWalkFindsComesBeforeAnUnwritableTarget)
+{
+    fs::create_directory(m_dir.file("folder"));
+    const struct {
+        const char* name;
+        int64_t startMs;
+        CutResult expected;
+    } cases[] = {
+        {"StartBeyondTheEnd", 60 * 60 * 1000, CutResult::StartBeyondEnd},
+        {"GoodRange", 1000, CutResult::TargetUnwritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExactCutReport report = CutExact(m_dir.file("in.mp2"), m_dir.file("folder"),
+                                               c.startMs, 60 * 60 * 1000 + 1, &m_tag);
+        EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
+        EXPECT_TRUE(fs::is_directory(m_dir.file("folder")));
+        EXPECT_TRUE(fs::is_empty(m_dir.file("folder")));
+        EXPECT_EQ(Listing(m_dir.path()), (std::vector<std::string>{"folder", "in.mp2"}));
+    }
+}
+
+}  // namespace
