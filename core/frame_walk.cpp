@@ -32,6 +32,13 @@ bool UsableFreeHeader(const HeaderProbe& header)
            header.version != MpegVersion::Reserved;
 }
 
+// A header's four bytes as one number.
+uint32_t HeaderBytes(const uint8_t* data)
+{
+    return (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) |
+           data[3];
+}
+
 // "2.3 MB", "512 KB" or "700 bytes".
 std::string SizeText(int64_t bytes)
 {
@@ -181,8 +188,7 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
 // constant-rate one) over and over.
 HeaderProbe FrameWalker::ProbeStated(const uint8_t* data)
 {
-    const uint32_t bytes =
-        (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) | data[3];
+    const uint32_t bytes = HeaderBytes(data);
     KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
     if (!known.valid || known.bytes != bytes) {
         known.probe = ProbeHeader(data, 4);
@@ -363,10 +369,40 @@ bool FrameWalker::Open()
     return !m_readFailed;
 }
 
+// The common step, taken without the checks below when it cannot change
+// their answer: the next frame lies whole in the buffer, ends within the
+// audio and repeats a header already probed, which is of the stream's kind
+// and states its bitrate (so starts no tag and needs no measuring).
+bool FrameWalker::KnownFrame(WalkFrame& frame)
+{
+    const int64_t offset = m_next;
+    const int64_t bufferEnd = m_bufferStart + m_bufferCount;
+    if (offset < m_bufferStart || offset + 4 > bufferEnd)
+        return false;
+    const uint8_t* data = m_buffer.data() + (offset - m_bufferStart);
+    if (data[0] != 0xFF || (data[2] >> 4) == 0)
+        return false;
+    const KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
+    if (!known.valid || known.bytes != HeaderBytes(data) || !known.probe.ok() ||
+        !SameKind(known.probe, m_kind.first))
+        return false;
+    const int32_t length = known.probe.totalLength();
+    if (offset + length > m_audioEnd || offset + length > bufferEnd)
+        return false;
+    frame.bytes = data;
+    frame.offset = offset;
+    frame.length = length;
+    frame.header = known.probe;
+    m_next = offset + length;
+    return true;
+}
+
 WalkStep FrameWalker::Next(WalkFrame& frame)
 {
     if (!m_found || m_readFailed)
         return m_readFailed ? WalkStep::ReadFailed : WalkStep::End;
+    if (KnownFrame(frame))
+        return WalkStep::Frame;
     int64_t offset = m_next;
     for (;;) {
         if (offset >= m_audioEnd)

@@ -66,6 +66,7 @@ private:
     const uint8_t* At(int64_t offset, int32_t want, int32_t& available);
     int32_t Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header);
     HeaderProbe ProbeStated(const uint8_t* data);
+    bool KnownFrame(WalkFrame& frame);
     bool Confirmed(int64_t offset, int32_t length, const HeaderProbe& header);
     int64_t Resync(int64_t from, const StreamKind* kind);
     bool TagAt(int64_t offset);
