@@ -43,6 +43,10 @@ constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 // last kept one. Frames further back are settled and go to the copy.
 constexpr size_t CRC_HISTORY = 64;
 static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history too short");
+// Frames this close to the audio's end get a music CRC each, for an END
+// moved there; the frames before are summed in bulk. Above CRC_HISTORY
+// frames of any stream's largest length.
+constexpr int64_t CRC_PER_FRAME_SPAN = 512 * 1024;
 
 // Consecutive copied frames that lie back to back in the source.
 struct SourceRun {
@@ -122,9 +126,15 @@ private:
         return m_report;
     }
     bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
+    bool WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted,
+                    int64_t stopAfter);
     void KeepFreeCheckBytes(const WalkFrame& frame);
     bool FreeLengthReadsBack() const;
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
+    void SumFrame(const WalkFrame& frame, size_t record, bool nearTheEnd);
+    void SumPending();
+    static void SumBeforeBufferMoves(void* cut) { static_cast<Cut*>(cut)->SumPending(); }
+    bool SumKeptFramesAgain();
     void KeepMainData(const WalkFrame& frame);
     void StartCopy(const WalkFrame& frame);
     void OpenTarget();
@@ -151,6 +161,10 @@ private:
     // long cut's list never moves (a vector's growth would hold it twice).
     std::deque<uint16_t> m_lengths;
     uint16_t m_crcAfter[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
+    int64_t m_crcRecord[CRC_HISTORY] = {};  // the record m_crcAfter holds, or -1
+    // Copied frames' bytes not summed yet, back to back in the walk's buffer.
+    const uint8_t* m_sumFrom = nullptr;
+    const uint8_t* m_sumTo = nullptr;
     std::vector<SourceRun> m_runs;
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
@@ -303,7 +317,76 @@ void Cut::Settle(size_t frames)
     }
 }
 
+// Adds a copied frame to the music CRC: at once near the audio's end, where
+// an END moved there needs the sum after each frame, else with the frames
+// back to back with it, in one go.
+void Cut::SumFrame(const WalkFrame& frame, size_t record, bool nearTheEnd)
+{
+    const size_t slot = record % CRC_HISTORY;
+    if (nearTheEnd) {
+        SumPending();
+        m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
+        m_crcAfter[slot] = m_crc;
+        m_crcRecord[slot] = static_cast<int64_t>(record);
+        return;
+    }
+    if (frame.bytes != m_sumTo) {
+        SumPending();
+        m_sumFrom = frame.bytes;
+    }
+    m_sumTo = frame.bytes + frame.length;
+    m_crcRecord[slot] = -1;
+}
+
+// Sums the frames waiting; the walk calls it too before its buffer moves.
+void Cut::SumPending()
+{
+    if (m_sumFrom != m_sumTo)
+        m_crc = LameCrc16(m_crc, m_sumFrom, static_cast<size_t>(m_sumTo - m_sumFrom));
+    m_sumFrom = m_sumTo = nullptr;
+}
+
+// The music CRC of the kept frames read again from the source, for an END
+// moved to an audio end the walk met where it did not expect one (a tag
+// inside the file). False when reading failed (m_readFailedAt says why).
+bool Cut::SumKeptFramesAgain()
+{
+    m_crc = LameCrc16(0, m_silent, static_cast<size_t>(m_silentLength));
+    std::vector<uint8_t> chunk(64 * 1024);
+    for (const SourceRun& run : m_runs) {
+        errno = 0;
+        if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0) {
+            m_readFailedAt = errno != 0 ? errno : EIO;
+            return false;
+        }
+        for (int64_t done = 0; done < run.bytes;) {
+            const int64_t left = run.bytes - done;
+            const size_t want = left < static_cast<int64_t>(chunk.size())
+                                    ? static_cast<size_t>(left)
+                                    : chunk.size();
+            errno = 0;
+            if (std::fread(chunk.data(), 1, want, m_source.get()) != want) {
+                m_readFailedAt = errno != 0 ? errno : EIO;
+                return false;
+            }
+            m_crc = LameCrc16(m_crc, chunk.data(), want);
+            done += static_cast<int64_t>(want);
+        }
+    }
+    return true;
+}
+
 bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter)
+{
+    walker.SetBeforeBufferMoves(&Cut::SumBeforeBufferMoves, this);
+    const bool walked = WalkFrames(walker, firstCopied, lastWanted, stopAfter);
+    SumPending();
+    walker.SetBeforeBufferMoves(nullptr, nullptr);
+    return walked;
+}
+
+bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted,
+                     int64_t stopAfter)
 {
     int32_t firstBitrate = -1;
     WalkFrame frame;
@@ -327,8 +410,7 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
             const size_t record = m_lengths.size();
             if (record + 1 > CRC_HISTORY)
                 Settle(record + 1 - CRC_HISTORY);
-            m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
-            m_crcAfter[record % CRC_HISTORY] = m_crc;
+            SumFrame(frame, record, frame.offset + CRC_PER_FRAME_SPAN > walker.audioEnd());
             m_frameOffset[record % CRC_HISTORY] = frame.offset;
             m_lengths.push_back(static_cast<uint16_t>(frame.length));
             KeepFreeCheckBytes(frame);
@@ -416,8 +498,12 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
                 for (size_t i = 0; i < keep; ++i)
                     bytes += m_lengths[i];
                 m_lengths.resize(keep);
-                m_crc = m_crcAfter[(keep - 1) % CRC_HISTORY];
                 TrimRuns(m_runs, bytes);
+                const size_t slot = (keep - 1) % CRC_HISTORY;
+                if (m_crcRecord[slot] == static_cast<int64_t>(keep - 1))
+                    m_crc = m_crcAfter[slot];
+                else if (!SumKeptFramesAgain())
+                    return Fail(CutResult::ReadFailed, m_readFailedAt);
             }
         }
     }

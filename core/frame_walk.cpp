@@ -115,6 +115,8 @@ const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
         return nullptr;
     const int64_t bufferEnd = m_bufferStart + m_bufferCount;
     if (offset < m_bufferStart || wanted > bufferEnd) {
+        if (m_beforeMove)
+            m_beforeMove(m_beforeMoveContext);
         // Keep what is still ahead, then fill the rest of the buffer.
         int32_t kept = 0;
         if (offset >= m_bufferStart && offset < bufferEnd) {

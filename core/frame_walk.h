@@ -42,6 +42,13 @@ public:
     bool found() const { return m_found; }
     // The next audio frame (the Xing/Info/VBRI frame is never one).
     WalkStep Next(WalkFrame& frame);
+    // `hook(context)` runs just before the buffer's bytes move or are
+    // replaced, while every frame pointer the walk gave out is still good.
+    void SetBeforeBufferMoves(void (*hook)(void* context), void* context)
+    {
+        m_beforeMove = hook;
+        m_beforeMoveContext = context;
+    }
 
     int systemError() const { return m_systemError; }
     int64_t size() const { return m_size; }
@@ -84,6 +91,8 @@ private:
 
     std::FILE* m_source;
     std::vector<uint8_t> m_buffer;
+    void (*m_beforeMove)(void* context) = nullptr;
+    void* m_beforeMoveContext = nullptr;
     int64_t m_bufferStart = 0;
     int32_t m_bufferCount = 0;
     int64_t m_filePosition = -1;

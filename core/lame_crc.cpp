@@ -85,6 +85,10 @@ struct FoldBy {
 };
 
 constexpr FoldBy FOLD_LANE = {Multiplier(LANE_STRIDE_BITS + 64), Multiplier(LANE_STRIDE_BITS)};
+// With 256-bit registers, each holding two pieces: twice the stride.
+constexpr int WIDE_STRIDE_BITS = 2 * LANE_STRIDE_BITS;
+constexpr size_t WIDE_MINIMUM = 2 * FOLD_MINIMUM;
+constexpr FoldBy FOLD_WIDE = {Multiplier(WIDE_STRIDE_BITS + 64), Multiplier(WIDE_STRIDE_BITS)};
 constexpr FoldBy FOLD_NEXT = {Multiplier(128 + 64), Multiplier(128)};
 
 __attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i piece, __m128i by)
@@ -98,6 +102,22 @@ __attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i piece, __m128
 __attribute__((target("pclmul,sse2"))) inline __m128i Load(const uint8_t* data)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+}
+
+// The 16-byte steps left after the lanes, then the last bytes by table.
+__attribute__((target("pclmul,sse2"))) uint16_t FinishFolding(__m128i piece, const uint8_t* data,
+                                                              size_t size)
+{
+    const __m128i byNext = _mm_set_epi64x(static_cast<long long>(FOLD_NEXT.last),
+                                          static_cast<long long>(FOLD_NEXT.first));
+    while (size >= 16) {
+        piece = _mm_xor_si128(Fold(piece, byNext), Load(data));
+        data += 16;
+        size -= 16;
+    }
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), piece);
+    return LameCrc16Portable(LameCrc16Portable(0, rest, sizeof rest), data, size);
 }
 
 __attribute__((target("pclmul,sse2"))) uint16_t FoldedCrc(uint16_t crc, const uint8_t* data,
@@ -123,19 +143,57 @@ __attribute__((target("pclmul,sse2"))) uint16_t FoldedCrc(uint16_t crc, const ui
     __m128i piece = lane[0];
     for (int i = 1; i < LANES; ++i)
         piece = _mm_xor_si128(Fold(piece, byNext), lane[i]);
-    while (size >= 16) {
-        piece = _mm_xor_si128(Fold(piece, byNext), Load(data));
-        data += 16;
-        size -= 16;
+    return FinishFolding(piece, data, size);
+}
+
+// Twice the bytes a step: the same lanes in 256-bit registers.
+__attribute__((target("avx2,vpclmulqdq,pclmul"))) uint16_t WideFoldedCrc(uint16_t crc,
+                                                                         const uint8_t* data,
+                                                                         size_t size)
+{
+    const __m256i byLane = _mm256_set_epi64x(
+        static_cast<long long>(FOLD_WIDE.last), static_cast<long long>(FOLD_WIDE.first),
+        static_cast<long long>(FOLD_WIDE.last), static_cast<long long>(FOLD_WIDE.first));
+    const __m128i byNext = _mm_set_epi64x(static_cast<long long>(FOLD_NEXT.last),
+                                          static_cast<long long>(FOLD_NEXT.first));
+    constexpr size_t STEP = 32 * LANES;
+    __m256i lane[LANES];
+    for (int i = 0; i < LANES; ++i)
+        lane[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32 * i));
+    lane[0] = _mm256_xor_si256(lane[0], _mm256_set_epi64x(0, 0, 0, crc));
+    data += STEP;
+    size -= STEP;
+    while (size >= STEP) {
+        for (int i = 0; i < LANES; ++i) {
+            const __m256i folded =
+                _mm256_xor_si256(_mm256_clmulepi64_epi128(lane[i], byLane, 0x00),
+                                 _mm256_clmulepi64_epi128(lane[i], byLane, 0x11));
+            lane[i] = _mm256_xor_si256(
+                folded, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32 * i)));
+        }
+        data += STEP;
+        size -= STEP;
     }
-    alignas(16) uint8_t rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), piece);
-    return LameCrc16Portable(LameCrc16Portable(0, rest, sizeof rest), data, size);
+    // Each register's low half comes before its high half.
+    __m128i piece = _mm256_castsi256_si128(lane[0]);
+    piece = _mm_xor_si128(Fold(piece, byNext), _mm256_extracti128_si256(lane[0], 1));
+    for (int i = 1; i < LANES; ++i) {
+        piece = _mm_xor_si128(Fold(piece, byNext), _mm256_castsi256_si128(lane[i]));
+        piece = _mm_xor_si128(Fold(piece, byNext), _mm256_extracti128_si256(lane[i], 1));
+    }
+    return FinishFolding(piece, data, size);
 }
 
 bool HasCarrylessMultiply()
 {
     static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    return has;
+}
+
+bool HasWideCarrylessMultiply()
+{
+    static const bool has = HasCarrylessMultiply() && __builtin_cpu_supports("avx2") &&
+                            __builtin_cpu_supports("vpclmulqdq");
     return has;
 }
 
@@ -161,6 +219,8 @@ uint16_t LameCrc16Portable(uint16_t crc, const uint8_t* data, size_t size)
 uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size)
 {
 #if CORVANE_CLMUL_CRC
+    if (size >= WIDE_MINIMUM && HasWideCarrylessMultiply())
+        return WideFoldedCrc(crc, data, size);
     if (size >= FOLD_MINIMUM && HasCarrylessMultiply())
         return FoldedCrc(crc, data, size);
 #endif
