@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -16,7 +17,11 @@
 
 #include "core/exact_cutter.h"
 #include "core/file_seek.h"
+#include "core/frame_probe.h"
+#include "core/lame_crc.h"
+#include "core/xing_frame.h"
 #include "core/range_copier.h"
+#include "core/silent_frame.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
@@ -308,6 +313,63 @@ TEST_F(LongExactCut, WhatTheWalkFindsComesBeforeAnUnwritableTarget)
         EXPECT_TRUE(fs::is_empty(m_dir.file("folder")));
         EXPECT_EQ(Listing(m_dir.path()), (std::vector<std::string>{"folder", "in.mp2"}));
     }
+}
+
+// Layer III frames behind a LAME tag whose padding drops the last two frames
+// from a cut to the end. The frames' music CRC is summed in bulk away from
+// the audio's end and frame by frame near it; an appended ID3v2 tag followed
+// by more than that span of other bytes ends the audio where the walk did
+// not expect it, and the sum after the kept frames has to be found again.
+TEST(ExactCutter, EndMetEarlyGivesTheSameCutAsTheFileEnd)
+{
+    Bytes header = synthetic::Zeros(4);
+    synthetic::PutHeader(header, 0, 0xFB, 0x90, 0x64);
+    const HeaderProbe model = ProbeHeader(header.data(), 4);
+    ASSERT_TRUE(model.ok());
+    XingFields fields;
+    std::memcpy(fields.lame, "LAME3.100", 9);
+    fields.delay = 576;
+    fields.padding = 3000;  // 2.6 frames
+    uint8_t xing[MADE_FRAME_CAPACITY];
+    const int32_t xingLength = BuildXingFrame(model, fields, xing, MADE_FRAME_CAPACITY, 9);
+    ASSERT_GT(xingLength, 0);
+
+    Bytes clean(xing, xing + xingLength);
+    for (int i = 0; i < 2000; ++i) {
+        Bytes frame = synthetic::Filler(417);
+        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
+        frame[4] = 0;  // main_data_begin 0: no reservoir
+        frame[5] = static_cast<uint8_t>(i & 0x7F);
+        frame[6] = static_cast<uint8_t>((i >> 7) & 0x7F);
+        clean.insert(clean.end(), frame.begin(), frame.end());
+    }
+    Bytes tailed = clean;
+    const Bytes id3v2 = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
+    tailed.insert(tailed.end(), id3v2.begin(), id3v2.end());
+    const Bytes rest = synthetic::Filler(700 * 1000);
+    tailed.insert(tailed.end(), rest.begin(), rest.end());
+
+    fixtures::TempDir dir;
+    std::vector<Bytes> cuts;
+    for (const Bytes* source : {&clean, &tailed}) {
+        fixtures::WriteBytes(dir.file("in.mp3"), *source);
+        const ExactCutReport report =
+            CutExact(dir.file("in.mp3"), dir.file("out.mp3"), 100, 10 * 60 * 1000, nullptr);
+        ASSERT_EQ(report.result, CutResult::Ok) << DescribeCutResult(report.result);
+        EXPECT_TRUE(report.endClamped);
+        // 2000 frames less the 576 + 529 samples skipped and the 3000 of padding, plus
+        // the decoder's 529 the padding counts in.
+        EXPECT_EQ(report.endSample, 2000 * 1152 - 576 - 529 - 3000 + 529);
+        cuts.push_back(fixtures::ReadBytes(dir.file("out.mp3")));
+    }
+    EXPECT_EQ(cuts[0], cuts[1]);
+    const Bytes& cut = cuts[1];
+    const HeaderProbe first = ProbeHeader(cut.data(), static_cast<uint32_t>(cut.size()));
+    ASSERT_TRUE(first.ok());
+    const TagFrameInfo info = ReadTagFrame(cut.data(), first.totalLength(), first);
+    ASSERT_TRUE(info.lame.present);
+    EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, cut.data() + first.totalLength(),
+                                            cut.size() - static_cast<size_t>(first.totalLength())));
 }
 
 }  // namespace
