@@ -82,13 +82,18 @@ bool RegularTarget(std::FILE* target)
 
 }  // namespace
 
-RangeCopier::RangeCopier(std::FILE* source, std::FILE* target) : m_source(source), m_target(target)
+RangeCopier::RangeCopier(std::FILE* source, std::FILE* target)
+    : m_source(source), m_target(target), m_positional(RegularTarget(target))
 {
-    if (!RegularTarget(target))
-        return;
-    m_positional = true;
+}
+
+// The thread, for a copy long enough to be worth one.
+void RangeCopier::StartWorker()
+{
     m_worker = std::make_unique<Worker>();
     Worker* worker = m_worker.get();
+    std::FILE* source = m_source;
+    std::FILE* target = m_target;
     worker->thread = std::thread([worker, source, target] { worker->Run(source, target); });
 }
 
@@ -112,6 +117,8 @@ struct RangeCopier::Worker {};
 RangeCopier::RangeCopier(std::FILE* source, std::FILE* target) : m_source(source), m_target(target)
 {
 }
+
+void RangeCopier::StartWorker() {}
 
 RangeCopier::~RangeCopier() = default;
 
@@ -138,23 +145,44 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
     }
 }
 
-// Passes a stretch on: to the thread, or, without one, to the list that
-// Finish copies.
+// Passes a stretch on to the list that Finish copies; by position, once the
+// list holds enough to be worth a thread, to that thread instead.
 void RangeCopier::Hand(const Stretch& stretch)
 {
     if (stretch.bytes <= 0)
         return;
-#if CORVANE_COPY_AT
-    if (m_worker) {
-        {
-            std::lock_guard<std::mutex> lock(m_worker->mutex);
-            m_worker->queue.push_back(stretch);
-        }
-        m_worker->wake.notify_one();
-        return;
-    }
-#endif
     m_waiting.push_back(stretch);
+    m_waitingBytes += stretch.bytes;
+#if CORVANE_COPY_AT
+    if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE))
+        return;
+    if (!m_worker)
+        StartWorker();
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_worker->queue.insert(m_worker->queue.end(), m_waiting.begin(), m_waiting.end());
+    }
+    m_worker->wake.notify_one();
+    m_waiting.clear();
+    m_waitingBytes = 0;
+#endif
+}
+
+// One stretch copied by the caller: by position, or at the streams' places.
+CopyOutcome RangeCopier::CopyHere(const Stretch& stretch)
+{
+#if CORVANE_COPY_AT
+    if (m_positional)
+        return CopyAt(m_source, stretch.source, m_target, stretch.target, stretch.bytes);
+#endif
+    errno = 0;
+    if (SeekFile(m_source, stretch.source, SEEK_SET) != 0) {
+        CopyOutcome failed;
+        failed.status = CopyStatus::ReadFailed;
+        failed.systemError = errno != 0 ? errno : EIO;
+        return failed;
+    }
+    return CopyBytes(m_source, m_target, stretch.bytes);
 }
 
 CopyOutcome RangeCopier::Finish()
@@ -178,13 +206,7 @@ CopyOutcome RangeCopier::Finish()
     }
 #endif
     for (const Stretch& stretch : m_waiting) {
-        errno = 0;
-        if (SeekFile(m_source, stretch.source, SEEK_SET) != 0) {
-            m_outcome.status = CopyStatus::ReadFailed;
-            m_outcome.systemError = errno != 0 ? errno : EIO;
-            break;
-        }
-        const CopyOutcome one = Judged(CopyBytes(m_source, m_target, stretch.bytes), stretch.bytes);
+        const CopyOutcome one = Judged(CopyHere(stretch), stretch.bytes);
         m_outcome.copied += one.copied;
         if (one.status != CopyStatus::Ok) {
             m_outcome.status = one.status;

@@ -1,7 +1,7 @@
 // Stretches of a source copied to their places in a target while the caller
 // goes on with its own work: by a thread of its own where the files allow
-// copying by position (a regular target on a POSIX system), else one after
-// another at the target's position when the caller finishes.
+// copying by position (a regular target on a POSIX system) and there are
+// megabytes to copy, else one after another when the caller finishes.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,8 @@ public:
     RangeCopier(const RangeCopier&) = delete;
     RangeCopier& operator=(const RangeCopier&) = delete;
 
-    // True: each stretch goes to the target offset it is given, while the
-    // caller goes on, and the streams' positions are left alone. False: the
+    // True: each stretch goes to the target offset it is given, a long copy
+    // while the caller goes on, and the streams' positions are left alone. False: the
     // stretches are written in order at the target stream's position when
     // Finish is called, so everything ahead of them must be written first.
     bool positional() const;
@@ -41,12 +41,15 @@ private:
     struct Worker;
 
     void Hand(const Stretch& stretch);
+    void StartWorker();
+    CopyOutcome CopyHere(const Stretch& stretch);
 
     std::FILE* m_source;
     std::FILE* m_target;
     bool m_positional = false;
     Stretch m_pending;               // gathered, not yet handed on
-    std::vector<Stretch> m_waiting;  // for Finish, without a thread
+    std::vector<Stretch> m_waiting;  // for Finish, or for the thread once worth one
+    int64_t m_waitingBytes = 0;
     CopyOutcome m_outcome;
     bool m_finished = false;
     std::unique_ptr<Worker> m_worker;  // the copying thread, when positional

@@ -61,14 +61,14 @@ struct Stretch {
     int64_t bytes;
 };
 
-// Frame-sized stretches back to back past the hand-over size, then a jump in
-// the source (junk left out), then more.
-std::vector<Stretch> Stretches(int64_t firstTarget)
+// Frame-sized stretches back to back, then a jump in the source (junk left
+// out), then more. 14000 frames pass the size worth a thread; 100 do not.
+std::vector<Stretch> Stretches(int64_t firstTarget, int frames)
 {
     std::vector<Stretch> out;
     int64_t source = 3;
     int64_t target = firstTarget;
-    for (int i = 0; i < 14000; ++i) {
+    for (int i = 0; i < frames; ++i) {
         const int64_t length = i % 3 == 0 ? 418 : 417;
         out.push_back({source, target, length});
         source += length;
@@ -99,29 +99,32 @@ TEST(RangeCopier, RegularTargetTakesEachStretchAtItsPlaceAndKeepsThePositions)
     fixtures::TempDir dir;
     const Bytes source = Pattern(9 * 1024 * 1024);
     fixtures::WriteBytes(dir.file("in"), source);
-    std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
-    std::FILE* out = std::fopen(dir.file("out").c_str(), "wb");
-    ASSERT_TRUE(in && out);
-    ASSERT_EQ(SeekFile(in, 5, SEEK_SET), 0);
-    const int64_t prefix = 100;
-    const std::vector<Stretch> stretches = Stretches(prefix);
-    {
-        RangeCopier copier(in, out);
-        ASSERT_TRUE(copier.positional());
-        for (const Stretch& s : stretches)
-            copier.Add(s.source, s.target, s.bytes);
-        const CopyOutcome outcome = copier.Finish();
-        EXPECT_EQ(outcome.status, CopyStatus::Ok);
-        EXPECT_EQ(outcome.copied, stretches.back().target + stretches.back().bytes - prefix);
+    for (const int frames : {14000, 100}) {
+        SCOPED_TRACE(frames);
+        std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+        std::FILE* out = std::fopen(dir.file("out").c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        ASSERT_EQ(SeekFile(in, 5, SEEK_SET), 0);
+        const int64_t prefix = 100;
+        const std::vector<Stretch> stretches = Stretches(prefix, frames);
+        {
+            RangeCopier copier(in, out);
+            ASSERT_TRUE(copier.positional());
+            for (const Stretch& s : stretches)
+                copier.Add(s.source, s.target, s.bytes);
+            const CopyOutcome outcome = copier.Finish();
+            EXPECT_EQ(outcome.status, CopyStatus::Ok);
+            EXPECT_EQ(outcome.copied, stretches.back().target + stretches.back().bytes - prefix);
+        }
+        EXPECT_EQ(TellFile(in), 5);
+        EXPECT_EQ(TellFile(out), 0);
+        std::fclose(in);
+        std::fclose(out);
+        Bytes expected(static_cast<size_t>(prefix), 0);  // never written: a hole
+        const Bytes copied = Copied(source, stretches, prefix);
+        expected.insert(expected.end(), copied.begin(), copied.end());
+        EXPECT_EQ(fixtures::ReadBytes(dir.file("out")), expected);
     }
-    EXPECT_EQ(TellFile(in), 5);
-    EXPECT_EQ(TellFile(out), 0);
-    std::fclose(in);
-    std::fclose(out);
-    Bytes expected(static_cast<size_t>(prefix), 0);  // never written: a hole
-    const Bytes copied = Copied(source, stretches, prefix);
-    expected.insert(expected.end(), copied.begin(), copied.end());
-    EXPECT_EQ(fixtures::ReadBytes(dir.file("out")), expected);
 }
 
 TEST(RangeCopier, PipeTakesTheStretchesInOrderAfterWhatWasWrittenFirst)
@@ -136,7 +139,7 @@ TEST(RangeCopier, PipeTakesTheStretchesInOrderAfterWhatWasWrittenFirst)
     std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
     std::FILE* out = fdopen(ends[1], "wb");
     ASSERT_TRUE(in && out);
-    const std::vector<Stretch> stretches = Stretches(0);
+    const std::vector<Stretch> stretches = Stretches(0, 14000);
     {
         RangeCopier copier(in, out);
         EXPECT_FALSE(copier.positional());
