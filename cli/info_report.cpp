@@ -11,7 +11,6 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -131,22 +130,22 @@ void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& pr
         return;
     }
     std::string leading = "none";
-    if (survey.leadingTagCount > 0)
-        leading =
-            "ID3v2, " + std::to_string(survey.leadingTagBytes) + " bytes" +
-            (survey.leadingTagCount > 1 ? " in " + std::to_string(survey.leadingTagCount) + " tags"
-                                        : "");
+    if (survey.layout.leadingTagCount > 0)
+        leading = "ID3v2, " + std::to_string(survey.layout.leadingTagBytes) + " bytes" +
+                  (survey.layout.leadingTagCount > 1
+                       ? " in " + std::to_string(survey.layout.leadingTagCount) + " tags"
+                       : "");
     Line(out, "leading tags", leading);
     std::string trailing;
-    for (const TrailingTag& tag : survey.trailingTags)
+    for (const TrailingTag& tag : survey.layout.trailingTags)
         trailing += (trailing.empty() ? "" : ", ") +
                     std::string(DescribeTrailingTagKind(tag.kind)) + " (" +
                     std::to_string(tag.size) + " bytes)";
     Line(out, "trailing tags", trailing.empty() ? "none" : trailing);
     if (!survey.found || survey.frames == 0) {
         Line(out, "audio frames",
-             "none: " +
-                 DescribeMissingAudio(survey.size, survey.leadingTagBytes, survey.leadingTagCount));
+             "none: " + DescribeMissingAudio(survey.layout.size, survey.layout.leadingTagBytes,
+                                             survey.layout.leadingTagCount));
         return;
     }
     const HeaderProbe& kind = survey.kind.first;
@@ -189,10 +188,10 @@ void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& pr
              ? std::string(tag.lame.encoder) + ", delay " + std::to_string(tag.lame.delay) +
                    ", padding " + std::to_string(tag.lame.padding)
              : "none");
-    if (survey.skippedBytes > 0 || survey.leadingJunk > 0)
+    if (survey.layout.skippedBytes > 0 || survey.layout.leadingJunk > 0)
         Line(out, "junk skipped",
-             std::to_string(survey.leadingJunk + survey.skippedBytes) + " bytes, " +
-                 std::to_string(survey.resyncCount) + " resynchronisations");
+             std::to_string(survey.layout.leadingJunk + survey.layout.skippedBytes) + " bytes, " +
+                 std::to_string(survey.layout.resyncCount) + " resynchronisations");
     if (probe.usable()) {
         const double fixedEnd = static_cast<double>(probe.size - probe.headerOffset) /
                                 (probe.frameLength() * FRAMES_PER_SECOND);

@@ -49,7 +49,7 @@ const std::string& OffendingPath(CutResult result, const CliOptions& options)
 // "0:00:02.013"; the sample count says more than milliseconds can.
 std::string SampleTime(int64_t samples, int32_t rate)
 {
-    return FormatTimeTextMs((samples * 1000 + rate / 2) / rate);
+    return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
 }
 
 int RunExactCut(const CliOptions& options, const TagRecord* tag)

@@ -381,6 +381,7 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
     walker.SetBeforeBufferMoves(&Cut::SumBeforeBufferMoves, this);
     const bool walked = WalkFrames(walker, firstCopied, lastWanted, stopAfter);
     SumPending();
+    m_variableBitrate = walker.variableBitrate();
     walker.SetBeforeBufferMoves(nullptr, nullptr);
     return walked;
 }
@@ -388,15 +389,10 @@ bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int
 bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted,
                      int64_t stopAfter)
 {
-    int32_t firstBitrate = -1;
     WalkFrame frame;
     WalkStep step;
     while ((step = walker.Next(frame)) == WalkStep::Frame) {
         const int64_t index = m_walked++;
-        const int32_t bitrate = frame.header.fields.bitrateIndex;
-        if (firstBitrate < 0)
-            firstBitrate = bitrate;
-        m_variableBitrate = m_variableBitrate || bitrate != firstBitrate;
         if (index < firstCopied) {
             if (m_layer3)
                 KeepMainData(frame);
@@ -410,7 +406,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
             const size_t record = m_lengths.size();
             if (record + 1 > CRC_HISTORY)
                 Settle(record + 1 - CRC_HISTORY);
-            SumFrame(frame, record, frame.offset + CRC_PER_FRAME_SPAN > walker.audioEnd());
+            SumFrame(frame, record, frame.offset + CRC_PER_FRAME_SPAN > walker.layout().audioEnd);
             m_frameOffset[record % CRC_HISTORY] = frame.offset;
             m_lengths.push_back(static_cast<uint16_t>(frame.length));
             KeepFreeCheckBytes(frame);
@@ -440,8 +436,8 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     if (!walker.Open())
         return Fail(CutResult::ReadFailed, walker.systemError());
     if (!walker.found()) {
-        m_report.detail =
-            DescribeMissingAudio(walker.size(), walker.leadingTagBytes(), walker.leadingTagCount());
+        m_report.detail = DescribeMissingAudio(
+            walker.layout().size, walker.layout().leadingTagBytes, walker.layout().leadingTagCount);
         return Fail(CutResult::NoAudioFrames);
     }
     const HeaderProbe& stream = walker.kind().first;
@@ -570,16 +566,17 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         fields.delay = static_cast<int32_t>(delay);
         fields.padding = static_cast<int32_t>(padding);
         fields.musicCrc = m_crc;
-        // A first build for the length; the counts and the table need it.
-        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
-        int64_t bytes = xingLength + m_silentLength;
+        // The length, fixed when the copy started, goes into the counts and the table.
+        if (m_xingLength == 0)
+            return Fail(CutResult::NoAudioFrames);
+        int64_t bytes = m_xingLength + m_silentLength;
         for (const uint16_t length : m_lengths)
             bytes += length;
         fields.bytes = static_cast<uint32_t>(bytes);
         fields.musicLength = fields.bytes;
-        BuildToc(xingLength, m_silentLength, m_lengths, fields.bytes, fields.toc);
+        BuildToc(m_xingLength, m_silentLength, m_lengths, fields.bytes, fields.toc);
         xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
-        if (xingLength == 0 || xingLength != m_xingLength)
+        if (xingLength != m_xingLength)
             return Fail(CutResult::NoAudioFrames);
     }
 
@@ -627,6 +624,11 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
 }  // namespace
 
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
+
+int64_t SamplesToMilliseconds(int64_t samples, int32_t rate)
+{
+    return (samples * 1000 + rate / 2) / rate;
+}
 
 ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                         int64_t startMs, int64_t endMs, const TagRecord* tag,

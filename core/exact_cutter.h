@@ -48,5 +48,6 @@ ExactCutReport CutExact(const std::string& sourcePath, const std::string& target
                         int64_t startMs, int64_t endMs, const TagRecord* tag,
                         const std::vector<uint8_t>* leadingTag = nullptr);
 
-// Milliseconds to samples at `rate`, to the nearest sample.
+// Milliseconds to samples at `rate`, to the nearest sample, and back.
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate);
+int64_t SamplesToMilliseconds(int64_t samples, int32_t rate);

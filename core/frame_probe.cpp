@@ -127,10 +127,12 @@ HeaderProbe ProbeHeader(const uint8_t* data, uint32_t available)
     if (p.ok()) {
         p.frameLength = p.decoderResult;
         if (p.fields.padding != 0)
-            p.paddingBytes = p.layer == MpegLayer::LayerI ? 4 : 1;
+            p.paddingBytes = PaddingSlot(p.layer);
     }
     return p;
 }
+
+int32_t PaddingSlot(MpegLayer layer) { return layer == MpegLayer::LayerI ? 4 : 1; }
 
 const char* DescribeHeaderStatus(HeaderStatus status)
 {

@@ -53,6 +53,9 @@ struct HeaderProbe {
     int32_t totalLength() const { return frameLength + paddingBytes; }
 };
 
+// The padding slot of a layer: 4 bytes in Layer I, else 1.
+int32_t PaddingSlot(MpegLayer layer);
+
 // Decodes the header at `data`; reads no byte at or beyond `available`.
 HeaderProbe ProbeHeader(const uint8_t* data, uint32_t available);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_order.h"
 #include "core/file_seek.h"
 #include "core/id3v2_skip.h"
 
@@ -17,7 +18,6 @@ constexpr int32_t BUFFER_SIZE = 1024 * 1024 + LOOKAHEAD;
 constexpr int32_t CONFIRMING_HEADERS = 2;
 // More trailing tags than any file carries: a guard against a loop.
 constexpr int32_t MAX_TRAILING_TAGS = 16;
-constexpr int32_t ID3V1_SIZE = 128;
 
 bool SameKind(const HeaderProbe& a, const HeaderProbe& b)
 {
@@ -30,13 +30,6 @@ bool UsableFreeHeader(const HeaderProbe& header)
 {
     return header.status == HeaderStatus::FreeFormatUnconfirmed && header.sampleRateHz != 0 &&
            header.version != MpegVersion::Reserved;
-}
-
-// A header's four bytes as one number.
-uint32_t HeaderBytes(const uint8_t* data)
-{
-    return (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) |
-           data[3];
 }
 
 // "2.3 MB", "512 KB" or "700 bytes".
@@ -54,11 +47,6 @@ std::string SizeText(int64_t bytes)
 
 }  // namespace
 
-int32_t FreePaddingSlot(const HeaderProbe& header)
-{
-    return header.layer == MpegLayer::LayerI ? 4 : 1;
-}
-
 int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd)
 {
     if (count < 4)
@@ -66,7 +54,7 @@ int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd)
     const HeaderProbe first = ProbeHeader(data, 4);
     if (!UsableFreeHeader(first))
         return 0;
-    const int32_t slot = FreePaddingSlot(first);
+    const int32_t slot = PaddingSlot(first.layer);
     // A free-format header of the first frame's kind at `at`.
     const auto followerAt = [&](int32_t at) {
         if (at + 4 > count || data[at] != 0xFF)
@@ -108,7 +96,7 @@ bool FrameWalker::Fail(int error)
 // reaches, reading on from where the buffer ends (or seeking for a jump).
 const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
 {
-    const int64_t limit = m_audioEnd;
+    const int64_t limit = m_layout.audioEnd;
     const int64_t wanted = offset + want < limit ? offset + want : limit;
     available = 0;
     if (offset >= limit || m_readFailed)
@@ -172,11 +160,11 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
         const int32_t length =
             kind && kind->freeLength > 0
                 ? kind->freeLength
-                : MeasureFreeLength(data, available, offset + available >= m_audioEnd);
+                : MeasureFreeLength(data, available, offset + available >= m_layout.audioEnd);
         if (length == 0)
             return 0;
         header.frameLength = length;
-        header.paddingBytes = header.fields.padding ? FreePaddingSlot(header) : 0;
+        header.paddingBytes = header.fields.padding ? PaddingSlot(header.layer) : 0;
         header.status = HeaderStatus::Ok;
         return header.totalLength();
     }
@@ -190,7 +178,7 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
 // constant-rate one) over and over.
 HeaderProbe FrameWalker::ProbeStated(const uint8_t* data)
 {
-    const uint32_t bytes = HeaderBytes(data);
+    const uint32_t bytes = BigEndian32(data);
     KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
     if (!known.valid || known.bytes != bytes) {
         known.probe = ProbeHeader(data, 4);
@@ -210,9 +198,9 @@ bool FrameWalker::Confirmed(int64_t offset, int32_t length, const HeaderProbe& h
     int64_t at = offset;
     int64_t next = offset + length;
     for (int32_t i = 0; i < CONFIRMING_HEADERS; ++i) {
-        if (next > m_audioEnd)
+        if (next > m_layout.audioEnd)
             return FramesRunThroughTags(at, kind);
-        if (next == m_audioEnd)
+        if (next == m_layout.audioEnd)
             return true;
         if (TagAt(next))
             return true;
@@ -230,7 +218,7 @@ bool FrameWalker::Confirmed(int64_t offset, int32_t length, const HeaderProbe& h
 int64_t FrameWalker::Resync(int64_t from, const StreamKind* kind)
 {
     int64_t offset = from;
-    while (offset < m_audioEnd) {
+    while (offset < m_layout.audioEnd) {
         int32_t available = 0;
         const uint8_t* data = At(offset, LOOKAHEAD, available);
         if (available < 4)
@@ -264,7 +252,8 @@ bool FrameWalker::TagAt(int64_t offset)
         return true;
     if (available >= 11 && std::memcmp(data, "LYRICSBEGIN", 11) == 0)
         return true;
-    return available >= 3 && std::memcmp(data, "TAG", 3) == 0 && m_audioEnd - offset <= ID3V1_SIZE;
+    return available >= 3 && std::memcmp(data, "TAG", 3) == 0 &&
+           m_layout.audioEnd - offset <= ID3V1_SIZE;
 }
 
 // Whether frames from `offset` on run exactly to the end of a trailing tag
@@ -273,50 +262,51 @@ bool FrameWalker::TagAt(int64_t offset)
 // "TAG" 128 bytes before its end where the source had them mid-stream.
 bool FrameWalker::FramesRunThroughTags(int64_t offset, const StreamKind& kind)
 {
-    const int64_t audioEnd = m_audioEnd;
+    const int64_t audioEnd = m_layout.audioEnd;
     // Ends of the tags, innermost first, and tried so: the nearest end the
     // frames reach is where they stop (a real tag may follow the false one).
     std::vector<int64_t> ends;
     int64_t end = audioEnd;
-    for (size_t i = m_trailingTags.size(); i-- > 0;) {
-        end += m_trailingTags[i].size;
+    for (size_t i = m_layout.trailingTags.size(); i-- > 0;) {
+        end += m_layout.trailingTags[i].size;
         ends.push_back(end);
     }
     for (size_t k = 0; k < ends.size(); ++k) {
-        m_audioEnd = ends[k];
+        m_layout.audioEnd = ends[k];
         int64_t at = offset;
         HeaderProbe header;
         int32_t length = 0;
-        while (at < m_audioEnd && (length = Candidate(at, &kind, header)) > 0)
+        while (at < m_layout.audioEnd && (length = Candidate(at, &kind, header)) > 0)
             at += length;
         if (m_readFailed)
             return false;
-        if (at == m_audioEnd) {
-            m_trailingTags.resize(m_trailingTags.size() - (k + 1));
+        if (at == m_layout.audioEnd) {
+            m_layout.trailingTags.resize(m_layout.trailingTags.size() - (k + 1));
             return true;
         }
     }
-    m_audioEnd = audioEnd;
+    m_layout.audioEnd = audioEnd;
     return false;
 }
 
 bool FrameWalker::FindTrailingTags()
 {
-    m_audioEnd = m_size;
-    for (int32_t i = 0; i < MAX_TRAILING_TAGS && m_audioEnd > 0; ++i) {
+    m_layout.audioEnd = m_layout.size;
+    for (int32_t i = 0; i < MAX_TRAILING_TAGS && m_layout.audioEnd > 0; ++i) {
         uint8_t tail[TRAILING_TAG_PROBE_SIZE];
-        const int32_t count = static_cast<int32_t>(
-            m_audioEnd < TRAILING_TAG_PROBE_SIZE ? m_audioEnd : TRAILING_TAG_PROBE_SIZE);
+        const int32_t count = static_cast<int32_t>(m_layout.audioEnd < TRAILING_TAG_PROBE_SIZE
+                                                       ? m_layout.audioEnd
+                                                       : TRAILING_TAG_PROBE_SIZE);
         errno = 0;
-        if (SeekFile(m_source, m_audioEnd - count, SEEK_SET) != 0)
+        if (SeekFile(m_source, m_layout.audioEnd - count, SEEK_SET) != 0)
             return Fail(errno);
         if (std::fread(tail, 1, static_cast<size_t>(count), m_source) != static_cast<size_t>(count))
             return Fail(errno);
-        const TrailingTag tag = FindTrailingTag(tail, count, m_audioEnd);
+        const TrailingTag tag = FindTrailingTag(tail, count, m_layout.audioEnd);
         if (tag.kind == TrailingTagKind::None)
             break;
-        m_trailingTags.push_back(tag);
-        m_audioEnd -= tag.size;
+        m_layout.trailingTags.push_back(tag);
+        m_layout.audioEnd -= tag.size;
     }
     m_filePosition = -1;
     return true;
@@ -325,7 +315,7 @@ bool FrameWalker::FindTrailingTags()
 bool FrameWalker::Open()
 {
     errno = 0;
-    if (SeekFile(m_source, 0, SEEK_END) != 0 || (m_size = TellFile(m_source)) < 0)
+    if (SeekFile(m_source, 0, SEEK_END) != 0 || (m_layout.size = TellFile(m_source)) < 0)
         return Fail(errno);
     if (!FindTrailingTags())
         return false;
@@ -337,8 +327,8 @@ bool FrameWalker::Open()
         const int64_t tag = data ? Id3v2SizeFromHeader(data, available) : 0;
         if (tag == 0)
             break;
-        ++m_leadingTagCount;
-        m_leadingTagBytes += tag;
+        ++m_layout.leadingTagCount;
+        m_layout.leadingTagBytes += tag;
         offset += tag;
     }
     if (m_readFailed)
@@ -350,7 +340,7 @@ bool FrameWalker::Open()
     if (first < 0)
         return true;
     m_found = true;
-    m_leadingJunk = first - offset;
+    m_layout.leadingJunk = first - offset;
     HeaderProbe header;
     int32_t length = Candidate(first, nullptr, header);
     m_kind.first = header;
@@ -385,11 +375,11 @@ bool FrameWalker::KnownFrame(WalkFrame& frame)
     if (data[0] != 0xFF || (data[2] >> 4) == 0)
         return false;
     const KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
-    if (!known.valid || known.bytes != HeaderBytes(data) || !known.probe.ok() ||
+    if (!known.valid || known.bytes != BigEndian32(data) || !known.probe.ok() ||
         !SameKind(known.probe, m_kind.first))
         return false;
     const int32_t length = known.probe.totalLength();
-    if (offset + length > m_audioEnd || offset + length > bufferEnd)
+    if (offset + length > m_layout.audioEnd || offset + length > bufferEnd)
         return false;
     frame.bytes = data;
     frame.offset = offset;
@@ -401,16 +391,28 @@ bool FrameWalker::KnownFrame(WalkFrame& frame)
 
 WalkStep FrameWalker::Next(WalkFrame& frame)
 {
+    const WalkStep step = Step(frame);
+    if (step == WalkStep::Frame) {
+        const int32_t bitrate = frame.header.fields.bitrateIndex;
+        if (m_firstBitrate < 0)
+            m_firstBitrate = bitrate;
+        m_variableBitrate = m_variableBitrate || bitrate != m_firstBitrate;
+    }
+    return step;
+}
+
+WalkStep FrameWalker::Step(WalkFrame& frame)
+{
     if (!m_found || m_readFailed)
         return m_readFailed ? WalkStep::ReadFailed : WalkStep::End;
     if (KnownFrame(frame))
         return WalkStep::Frame;
     int64_t offset = m_next;
     for (;;) {
-        if (offset >= m_audioEnd)
+        if (offset >= m_layout.audioEnd)
             return WalkStep::End;
         if (TagAt(offset)) {
-            m_audioEnd = offset;
+            m_layout.audioEnd = offset;
             return WalkStep::End;
         }
         HeaderProbe header;
@@ -418,13 +420,13 @@ WalkStep FrameWalker::Next(WalkFrame& frame)
         if (m_readFailed)
             return WalkStep::ReadFailed;
         if (length > 0) {
-            if (offset + length > m_audioEnd && FramesRunThroughTags(offset, m_kind))
+            if (offset + length > m_layout.audioEnd && FramesRunThroughTags(offset, m_kind))
                 continue;
             if (m_readFailed)
                 return WalkStep::ReadFailed;
-            if (offset + length > m_audioEnd) {
-                m_truncatedBytes = m_audioEnd - offset;
-                m_next = m_audioEnd;
+            if (offset + length > m_layout.audioEnd) {
+                m_layout.truncatedBytes = m_layout.audioEnd - offset;
+                m_next = m_layout.audioEnd;
                 return WalkStep::End;
             }
             if (m_kind.freeLength == 0 && header.fields.bitrateIndex == 0)
@@ -443,12 +445,12 @@ WalkStep FrameWalker::Next(WalkFrame& frame)
         if (m_readFailed)
             return WalkStep::ReadFailed;
         if (found < 0) {
-            m_skippedBytes += m_audioEnd - offset;
-            m_next = m_audioEnd;
+            m_layout.skippedBytes += m_layout.audioEnd - offset;
+            m_next = m_layout.audioEnd;
             return WalkStep::End;
         }
-        m_skippedBytes += found - offset;
-        ++m_resyncCount;
+        m_layout.skippedBytes += found - offset;
+        ++m_layout.resyncCount;
         offset = found;
     }
 }
@@ -458,10 +460,7 @@ StreamSurvey SurveyStream(std::FILE* source)
     StreamSurvey survey;
     FrameWalker walker(source);
     const bool opened = walker.Open();
-    survey.size = walker.size();
-    survey.leadingTagCount = walker.leadingTagCount();
-    survey.leadingTagBytes = walker.leadingTagBytes();
-    survey.trailingTags = walker.trailingTags();
+    survey.layout = walker.layout();
     if (!opened) {
         survey.systemError = walker.systemError();
         return survey;
@@ -469,8 +468,6 @@ StreamSurvey SurveyStream(std::FILE* source)
     survey.found = walker.found();
     survey.kind = walker.kind();
     survey.tagFrame = walker.tagFrame();
-    survey.leadingJunk = walker.leadingJunk();
-    int32_t firstBitrate = -1;
     WalkFrame frame;
     WalkStep step;
     while ((step = walker.Next(frame)) == WalkStep::Frame) {
@@ -478,24 +475,16 @@ StreamSurvey SurveyStream(std::FILE* source)
             survey.firstFrameOffset = frame.offset;
         ++survey.frames;
         survey.audioBytes += frame.length;
-        survey.mono += frame.header.fields.mode == 3 ? 1 : 0;
-        const int32_t index = frame.header.fields.bitrateIndex;
-        if (firstBitrate < 0)
-            firstBitrate = index;
-        survey.variableBitrate = survey.variableBitrate || index != firstBitrate;
         survey.bitrateSum += frame.header.bitrateKbps;
     }
+    survey.variableBitrate = walker.variableBitrate();
+    survey.layout = walker.layout();
     if (step == WalkStep::ReadFailed) {
         survey.systemError = walker.systemError();
         return survey;
     }
     survey.readable = true;
     survey.kind = walker.kind();
-    survey.trailingTags = walker.trailingTags();
-    survey.skippedBytes = walker.skippedBytes();
-    survey.resyncCount = walker.resyncCount();
-    survey.truncatedBytes = walker.truncatedBytes();
-    survey.audioEnd = walker.audioEnd();
     return survey;
 }
 

@@ -19,6 +19,23 @@ struct StreamKind {
     int32_t freeLength = 0;  // free format: every frame's length without padding
 };
 
+// Where a source's parts lie, as a walk finds them: the same for the walk
+// and for a report that outlives it.
+struct StreamLayout {
+    int64_t size = 0;
+    int32_t leadingTagCount = 0;
+    int64_t leadingTagBytes = 0;
+    std::vector<TrailingTag> trailingTags;
+    // Where the audio ends: the first trailing tag, or a tag met in the walk.
+    int64_t audioEnd = 0;
+    // Bytes between the leading tags and the first frame, and skipped later.
+    int64_t leadingJunk = 0;
+    int64_t skippedBytes = 0;
+    int32_t resyncCount = 0;
+    // Bytes of a last frame cut short by the file's end (never walked).
+    int64_t truncatedBytes = 0;
+};
+
 struct WalkFrame {
     int64_t offset = 0;
     int32_t length = 0;  // padding included
@@ -42,6 +59,8 @@ public:
     bool found() const { return m_found; }
     // The next audio frame (the Xing/Info/VBRI frame is never one).
     WalkStep Next(WalkFrame& frame);
+    // Whether the frames walked so far differ in bitrate.
+    bool variableBitrate() const { return m_variableBitrate; }
     // `hook(context)` runs just before the buffer's bytes move or are
     // replaced, while every frame pointer the walk gave out is still good.
     void SetBeforeBufferMoves(void (*hook)(void* context), void* context)
@@ -51,29 +70,19 @@ public:
     }
 
     int systemError() const { return m_systemError; }
-    int64_t size() const { return m_size; }
     const StreamKind& kind() const { return m_kind; }
     // The Xing/Info/VBRI frame ahead of the audio, if any, and where it lies.
     const TagFrameInfo& tagFrame() const { return m_tagFrame; }
     int64_t tagFrameOffset() const { return m_tagFrameOffset; }
     int32_t tagFrameLength() const { return m_tagFrameLength; }
-    int32_t leadingTagCount() const { return m_leadingTagCount; }
-    int64_t leadingTagBytes() const { return m_leadingTagBytes; }
-    const std::vector<TrailingTag>& trailingTags() const { return m_trailingTags; }
-    // Where the audio ends: the first trailing tag, or a tag met in the walk.
-    int64_t audioEnd() const { return m_audioEnd; }
-    // Bytes between the leading tags and the first frame, and skipped later.
-    int64_t leadingJunk() const { return m_leadingJunk; }
-    int64_t skippedBytes() const { return m_skippedBytes; }
-    int32_t resyncCount() const { return m_resyncCount; }
-    // Bytes of a last frame cut short by the file's end (never walked).
-    int64_t truncatedBytes() const { return m_truncatedBytes; }
+    const StreamLayout& layout() const { return m_layout; }
 
 private:
     const uint8_t* At(int64_t offset, int32_t want, int32_t& available);
     int32_t Candidate(int64_t offset, const StreamKind* kind, HeaderProbe& header);
     HeaderProbe ProbeStated(const uint8_t* data);
     bool KnownFrame(WalkFrame& frame);
+    WalkStep Step(WalkFrame& frame);
     bool Confirmed(int64_t offset, int32_t length, const HeaderProbe& header);
     int64_t Resync(int64_t from, const StreamKind* kind);
     bool TagAt(int64_t offset);
@@ -100,20 +109,14 @@ private:
     int m_systemError = 0;
 
     bool m_found = false;
-    int64_t m_size = 0;
-    int64_t m_audioEnd = 0;
+    int32_t m_firstBitrate = -1;
+    bool m_variableBitrate = false;
+    StreamLayout m_layout;
     int64_t m_next = 0;
     StreamKind m_kind;
     TagFrameInfo m_tagFrame;
     int64_t m_tagFrameOffset = -1;
     int32_t m_tagFrameLength = 0;
-    int32_t m_leadingTagCount = 0;
-    int64_t m_leadingTagBytes = 0;
-    std::vector<TrailingTag> m_trailingTags;
-    int64_t m_leadingJunk = 0;
-    int64_t m_skippedBytes = 0;
-    int32_t m_resyncCount = 0;
-    int64_t m_truncatedBytes = 0;
 };
 
 // The length without padding of the free-format frame at `data`, as a walk
@@ -121,9 +124,6 @@ private:
 // of its kind follow, or the audio ends (`reachesEnd`: `count` runs to it);
 // 0 when there is none. Reads no byte at or beyond `count`.
 int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd);
-
-// The padding slot of `header`'s layer: 4 bytes in Layer I, else 1.
-int32_t FreePaddingSlot(const HeaderProbe& header);
 
 // What a walk over a whole source sees, for reports.
 struct StreamSurvey {
@@ -134,19 +134,10 @@ struct StreamSurvey {
     int64_t frames = 0;
     int64_t audioBytes = 0;  // bytes of the audio frames
     bool variableBitrate = false;
-    int32_t mono = 0;        // frames in single-channel mode
     int64_t bitrateSum = 0;  // kbit/s summed over the frames with a stated bitrate
     TagFrameInfo tagFrame;
-    int64_t size = 0;
-    int32_t leadingTagCount = 0;
-    int64_t leadingTagBytes = 0;
-    std::vector<TrailingTag> trailingTags;
-    int64_t leadingJunk = 0;
-    int64_t skippedBytes = 0;
-    int32_t resyncCount = 0;
-    int64_t truncatedBytes = 0;
+    StreamLayout layout;
     int64_t firstFrameOffset = -1;  // the first audio frame
-    int64_t audioEnd = 0;           // where the audio ends: a tag, or the file's end
 };
 
 // Walks every frame of the open `source`.

@@ -29,6 +29,18 @@ CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
     return outcome;
 }
 
+// Adds one stretch's outcome to `total`; false, with the failure taken
+// over, when that stretch failed.
+bool Tally(CopyOutcome& total, const CopyOutcome& one)
+{
+    total.copied += one.copied;
+    if (one.status == CopyStatus::Ok)
+        return true;
+    total.status = one.status;
+    total.systemError = one.systemError;
+    return false;
+}
+
 }  // namespace
 
 #if CORVANE_COPY_AT
@@ -55,15 +67,10 @@ struct RangeCopier::Worker {
                 stretch = queue.front();
                 queue.pop_front();
             }
-            const CopyOutcome one =
-                Judged(CopyAt(source, stretch.source, target, stretch.target, stretch.bytes),
-                       stretch.bytes);
-            total.copied += one.copied;
-            if (one.status != CopyStatus::Ok) {
-                total.status = one.status;
-                total.systemError = one.systemError;
+            if (!Tally(total,
+                       Judged(CopyAt(source, stretch.source, target, stretch.target, stretch.bytes),
+                              stretch.bytes)))
                 break;
-            }
         }
         std::lock_guard<std::mutex> lock(mutex);
         outcome = total;
@@ -206,13 +213,8 @@ CopyOutcome RangeCopier::Finish()
     }
 #endif
     for (const Stretch& stretch : m_waiting) {
-        const CopyOutcome one = Judged(CopyHere(stretch), stretch.bytes);
-        m_outcome.copied += one.copied;
-        if (one.status != CopyStatus::Ok) {
-            m_outcome.status = one.status;
-            m_outcome.systemError = one.systemError;
+        if (!Tally(m_outcome, Judged(CopyHere(stretch), stretch.bytes)))
             break;
-        }
     }
     m_waiting.clear();
     return m_outcome;

@@ -19,9 +19,14 @@ int32_t SideInfoOffset(bool crc) { return HEADER_SIZE + (crc ? CRC_SIZE : 0); }
 
 bool IsMono(const HeaderProbe& header) { return header.fields.mode == MODE_MONO; }
 
+int32_t MainDataOffset(MpegVersion version, bool mono, bool crc)
+{
+    return SideInfoOffset(crc) + SideInfoSize(version, mono);
+}
+
 int32_t MainDataOffset(const HeaderProbe& header)
 {
-    return SideInfoOffset(header.crc) + SideInfoSize(header.version, IsMono(header));
+    return MainDataOffset(header.version, IsMono(header), header.crc);
 }
 
 int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderProbe& header)

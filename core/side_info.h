@@ -13,8 +13,10 @@ int32_t SideInfoSize(MpegVersion version, bool mono);
 // and the CRC word when there is one.
 int32_t SideInfoOffset(bool crc);
 
-// Offset of the main-data area (everything after the side information).
+// Offset of the main-data area (everything after the side information), of
+// a frame with `header`, or of one of that version and mode with or without CRC.
 int32_t MainDataOffset(const HeaderProbe& header);
+int32_t MainDataOffset(MpegVersion version, bool mono, bool crc);
 
 // main_data_begin of the Layer III frame at `frame` (`available` bytes): how
 // many main-data bytes before this frame's own area its data starts. -1 when

@@ -58,7 +58,7 @@ int32_t StartMadeFrame(const HeaderProbe& stream, int32_t minimumLength, int32_t
 int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
                          uint8_t* out, int32_t capacity, int32_t preferredBitrate)
 {
-    const int32_t areaStart = SideInfoOffset(false) + SideInfoSize(stream.version, IsMono(stream));
+    const int32_t areaStart = MainDataOffset(stream.version, IsMono(stream), false);
     const int32_t length =
         StartMadeFrame(stream, areaStart + count, preferredBitrate, out, capacity);
     if (length == 0)

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t ID3V1_SIZE = 128;
 constexpr int32_t APE_FOOTER_SIZE = 32;
 constexpr uint32_t APE_HAS_HEADER = 0x80000000u;
 // "LYRICS200" after a six-digit size of everything from "LYRICSBEGIN" on.

@@ -11,8 +11,10 @@ struct TrailingTag {
     int64_t size = 0;  // bytes, headers and footers included
 };
 
+// An ID3v1 block's bytes.
+constexpr int32_t ID3V1_SIZE = 128;
 // Bytes of the end of a file a check needs: the ID3v1 block is the longest.
-constexpr int32_t TRAILING_TAG_PROBE_SIZE = 128;
+constexpr int32_t TRAILING_TAG_PROBE_SIZE = ID3V1_SIZE;
 
 // The tag that ends at `end`, judged from `tail`, the `count` bytes just
 // before `end` (count <= TRAILING_TAG_PROBE_SIZE, fewer near the file's

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "core/lame_crc.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
@@ -17,25 +18,6 @@ constexpr int32_t LAME_AFTER_XING = 120;
 // VBRI sits 32 bytes after the header whatever the stream's kind.
 constexpr int32_t VBRI_OFFSET = 36;
 constexpr int32_t VBRI_SIZE = 26;
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
-void PutBigEndian32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-
-void PutBigEndian16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
 
 // The LAME extension's fields, read from its 36 bytes; `before` is the frame
 // from its start up to the extension, for the tag CRC.
@@ -69,7 +51,6 @@ TagFrameInfo ReadVbri(const uint8_t* frame)
     TagFrameInfo info;
     const uint8_t* v = frame + VBRI_OFFSET;
     info.kind = TagFrameKind::Vbri;
-    info.vbriDelay = v[6] << 8 | v[7];
     info.hasBytes = true;
     info.bytes = BigEndian32(v + 10);
     info.hasFrames = true;
@@ -79,10 +60,7 @@ TagFrameInfo ReadVbri(const uint8_t* frame)
 
 }  // namespace
 
-int32_t XingOffset(MpegVersion version, bool mono)
-{
-    return SideInfoOffset(false) + SideInfoSize(version, mono);
-}
+int32_t XingOffset(MpegVersion version, bool mono) { return MainDataOffset(version, mono, false); }
 
 TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header)
 {

@@ -45,7 +45,6 @@ struct TagFrameInfo {
     uint8_t toc[XING_TOC_SIZE] = {};
     uint32_t quality = 0;
     LameTag lame;
-    int32_t vbriDelay = 0;  // VBRI only
 };
 
 // Offset of "Xing"/"Info" from the frame's start: right after the side

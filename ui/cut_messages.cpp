@@ -75,8 +75,6 @@ wxString IssueText(FixedRateIssue issue, const SourceFacts& facts)
     return {};
 }
 
-int64_t SamplesToMs(int64_t samples, int32_t rate) { return (samples * 1000 + rate / 2) / rate; }
-
 }  // namespace
 
 wxString FailureReason(CutResult result, int systemError)
@@ -102,8 +100,8 @@ wxString ExactCutRange(const ExactCutReport& report)
 {
     if (report.sampleRate <= 0)
         return {};
-    const int64_t startMs = SamplesToMs(report.startSample, report.sampleRate);
-    const int64_t endMs = SamplesToMs(report.endSample, report.sampleRate);
+    const int64_t startMs = SamplesToMilliseconds(report.startSample, report.sampleRate);
+    const int64_t endMs = SamplesToMilliseconds(report.endSample, report.sampleRate);
     return wxString::Format(UiText(CUT_DONE_RANGE), ClockWithMilliseconds(startMs),
                             ClockWithMilliseconds(endMs),
                             report.endSeconds() - report.startSeconds());

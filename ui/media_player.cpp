@@ -159,7 +159,7 @@ void CMediaplayer::Open(const wxString& path)
     const wxString unreadable = UnreadableReason(path);
     if (!unreadable.empty()) {
         // The earlier file goes; nothing takes its place.
-        EnterState(State::Failed, unreadable, Media::Stop);
+        Refuse(unreadable);
         return;
     }
     if (!m_media && (!m_mediaUnavailable.empty() || !CreateMediaControl())) {

@@ -70,24 +70,21 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
         return facts;
     }
     facts.readable = true;
-    facts.size = walker.size();
+    facts.size = walker.layout().size;
     if (walker.found()) {
         const HeaderProbe& first = walker.kind().first;
         facts.sampleRate = first.sampleRateHz;
         facts.samplesPerFrame = first.samplesPerFrame;
         facts.freeFormat = walker.kind().freeLength > 0;
-        facts.leadingBytes = walker.leadingTagBytes() + walker.leadingJunk();
+        facts.leadingBytes = walker.layout().leadingTagBytes + walker.layout().leadingJunk;
     }
 
     WalkFrame frame;
     WalkStep step = walker.found() ? WalkStep::Frame : WalkStep::End;
-    int32_t firstBitrate = -1;
     const auto take = [&] {
-        if (facts.frames++ == 0) {
-            firstBitrate = frame.header.fields.bitrateIndex;
+        if (facts.frames++ == 0)
             facts.fixedRateMissesStart = FixedRateMisses(path, StreamStart(walker, frame.offset));
-        }
-        facts.variableBitrate |= frame.header.fields.bitrateIndex != firstBitrate;
+        facts.variableBitrate = walker.variableBitrate();
         facts.crc |= frame.header.crc;
     };
     while (step == WalkStep::Frame && facts.frames < MIN_AUDIO_FRAMES &&

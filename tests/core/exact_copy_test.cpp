@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,12 +36,15 @@ using cutfixture::Listing;
 
 const Bytes OLD_TARGET = {'o', 'l', 'd'};
 
-// Bytes that differ from offset to offset over megabytes.
+// Bytes that differ from offset to offset over megabytes: every 4-byte word
+// holds its own offset, mixed, so no stretch repeats anywhere in the file.
 Bytes Pattern(size_t size)
 {
     Bytes out(size);
-    for (size_t i = 0; i < size; ++i)
-        out[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    for (size_t i = 0; i < size; ++i) {
+        const uint32_t word = static_cast<uint32_t>(i / 4) * 2654435761u;
+        out[i] = static_cast<uint8_t>(word >> (8 * (i % 4)));
+    }
     return out;
 }
 
@@ -207,15 +211,12 @@ struct JunkySource {
 JunkySource LayerTwoWithJunk(int32_t count)
 {
     JunkySource out;
+    out.frames = synthetic::NumberedFrames(count, 0xFD, 0x80, 0x04);
     const Bytes junk = synthetic::Filler(100);
-    for (int32_t i = 0; i < count; ++i) {
-        Bytes frame = synthetic::Filler(417);
-        synthetic::PutHeader(frame, 0, 0xFD, 0x80, 0x04);
-        frame[4] = static_cast<uint8_t>(i & 0x7F);
-        frame[5] = static_cast<uint8_t>((i >> 7) & 0x7F);
-        out.file.insert(out.file.end(), frame.begin(), frame.end());
-        out.frames.insert(out.frames.end(), frame.begin(), frame.end());
-        if (i % 1000 == 999)
+    for (int32_t i = 0; i < count; i += 1000) {
+        const auto from = out.frames.begin() + i * 417;
+        out.file.insert(out.file.end(), from, from + std::min(1000, count - i) * 417);
+        if (i + 1000 <= count)
             out.file.insert(out.file.end(), junk.begin(), junk.end());
     }
     return out;
@@ -338,14 +339,8 @@ TEST(ExactCutter, EndMetEarlyGivesTheSameCutAsTheFileEnd)
     ASSERT_GT(xingLength, 0);
 
     Bytes clean(xing, xing + xingLength);
-    for (int i = 0; i < 2000; ++i) {
-        Bytes frame = synthetic::Filler(417);
-        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
-        frame[4] = 0;  // main_data_begin 0: no reservoir
-        frame[5] = static_cast<uint8_t>(i & 0x7F);
-        frame[6] = static_cast<uint8_t>((i >> 7) & 0x7F);
-        clean.insert(clean.end(), frame.begin(), frame.end());
-    }
+    const Bytes frames = synthetic::NumberedFrames(2000, 0xFB, 0x90, 0x64);
+    clean.insert(clean.end(), frames.begin(), frames.end());
     Bytes tailed = clean;
     const Bytes id3v2 = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
     tailed.insert(tailed.end(), id3v2.begin(), id3v2.end());

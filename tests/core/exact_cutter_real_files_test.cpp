@@ -18,6 +18,7 @@
 #include "tags/tag_record.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 
 namespace {
 
@@ -195,12 +196,7 @@ Bytes CoverArtTag()
         frame[i + 2] = 0x90;
         frame[i + 3] = 0x64;
     }
-    Bytes tag = {'I', 'D', '3', 3, 0, 0};
-    const uint32_t size = static_cast<uint32_t>(frame.size());
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
-    tag.insert(tag.end(), frame.begin(), frame.end());
-    return tag;
+    return tagblock::Id3v2(frame);
 }
 
 Bytes ApeTag()

@@ -14,6 +14,7 @@
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 
 namespace {
 
@@ -21,28 +22,17 @@ using Bytes = std::vector<uint8_t>;
 
 // `count` MPEG-1 Layer II frames of 417 bytes (128 kbit/s, 44.1 kHz): no bit
 // reservoir, so the cut is a plain run of whole frames.
-Bytes LayerTwoFrames(int32_t count)
-{
-    Bytes out;
-    for (int32_t i = 0; i < count; ++i) {
-        Bytes frame = synthetic::Filler(417);
-        synthetic::PutHeader(frame, 0, 0xFD, 0x80, 0x04);
-        frame[4] = static_cast<uint8_t>(i);  // tells the frames apart
-        out.insert(out.end(), frame.begin(), frame.end());
-    }
-    return out;
-}
+Bytes LayerTwoFrames(int32_t count) { return synthetic::NumberedFrames(count, 0xFD, 0x80, 0x04); }
+
+// Layer III frames of 417 bytes whose main_data_begin is 0.
+Bytes LayerThreeFrames(int32_t count) { return synthetic::NumberedFrames(count, 0xFB, 0x90, 0x64); }
 
 Bytes Id3v2Only(uint32_t size)
 {
-    Bytes tag = {'I', 'D', '3', 3, 0, 0};
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
     Bytes body = synthetic::Filler(static_cast<int32_t>(size));
     for (uint32_t i = 0; i + 4 <= size; i += 1009)
         synthetic::PutHeader(body, static_cast<int32_t>(i), 0xFB, 0x90, 0x64);
-    tag.insert(tag.end(), body.begin(), body.end());
-    return tag;
+    return tagblock::Id3v2(body);
 }
 
 struct FailureCase {
@@ -57,16 +47,17 @@ struct FailureCase {
 TEST(ExactCutter, FailuresSayWhyAndWriteNothing)
 {
     const Bytes frames = LayerTwoFrames(40);  // 40 x 1152 samples: 1.045 s
+    const Bytes bigTag = Id3v2Only(2300000);
     const FailureCase cases[] = {
         {"EndEqualsStart", frames, 500, 500, CutResult::EmptyRange, ""},
         {"EndBeforeStart", frames, 500, 400, CutResult::EmptyRange, ""},
         {"StartAtTheEnd", frames, 1045, 2000, CutResult::StartBeyondEnd, ""},
         {"StartBeyondTheEnd", frames, 5000, 6000, CutResult::StartBeyondEnd, ""},
-        {"OnlyAnId3v2Tag", Id3v2Only(2300000), 0, 1000, CutResult::NoAudioFrames,
+        {"OnlyAnId3v2Tag", bigTag, 0, 1000, CutResult::NoAudioFrames,
          "ID3v2 tag of 2.3 MB, and nothing after it"},
         {"TagThenFiller",
-         [] {
-             Bytes b = Id3v2Only(2300000);
+         [&] {
+             Bytes b = bigTag;
              const Bytes filler = synthetic::Filler(5000);
              b.insert(b.end(), filler.begin(), filler.end());
              return b;
@@ -145,14 +136,7 @@ TEST(ExactCutter, WholeFramesOfLayerTwoAndTheEndClamped)
 TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
 {
     fixtures::TempDir dir;
-    Bytes frames;
-    for (int i = 0; i < 40; ++i) {
-        Bytes frame = synthetic::Filler(417);
-        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
-        frame[4] = 0;  // main_data_begin 0: no reservoir
-        frame[5] = static_cast<uint8_t>(i & 0x7F);
-        frames.insert(frames.end(), frame.begin(), frame.end());
-    }
+    const Bytes frames = LayerThreeFrames(40);
     const std::string source = dir.file("in.mp3");
     fixtures::WriteBytes(source, frames);
     const std::string target = dir.file("out.mp3");
@@ -189,14 +173,7 @@ TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
 TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
 {
     fixtures::TempDir dir;
-    Bytes layerThree;
-    for (int i = 0; i < 40; ++i) {
-        Bytes frame = synthetic::Filler(417);
-        synthetic::PutHeader(frame, 0, 0xFB, 0x90, 0x64);
-        frame[4] = 0;  // main_data_begin 0
-        frame[5] = static_cast<uint8_t>(i & 0x7F);
-        layerThree.insert(layerThree.end(), frame.begin(), frame.end());
-    }
+    const Bytes layerThree = LayerThreeFrames(40);
     const struct {
         const char* name;
         Bytes frames;

@@ -17,6 +17,7 @@
 #include "core/xing_frame.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 
 namespace {
 
@@ -38,22 +39,11 @@ Bytes Frames(int32_t count)
 
 Bytes Id3v2(uint32_t bodySize, uint8_t flags = 0)
 {
-    Bytes tag = {'I', 'D', '3', 4, 0, flags};
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag.push_back(static_cast<uint8_t>((bodySize >> shift) & 0x7F));
     Bytes body = synthetic::Filler(static_cast<int32_t>(bodySize));
     // False headers inside the tag, the kind a picture holds.
     for (uint32_t i = 0; i + 4 <= bodySize; i += 997)
         synthetic::PutHeader(body, static_cast<int32_t>(i), 0xFB, 0x90, 0x64);
-    tag.insert(tag.end(), body.begin(), body.end());
-    if (flags & 0x10) {
-        Bytes footer(tag.begin(), tag.begin() + 10);
-        footer[0] = '3';
-        footer[1] = 'D';
-        footer[2] = 'I';
-        tag.insert(tag.end(), footer.begin(), footer.end());
-    }
-    return tag;
+    return tagblock::Id3v2(body, 4, flags);
 }
 
 Bytes Concat(std::initializer_list<Bytes> parts)
@@ -406,13 +396,13 @@ TEST(FrameWalk, FindsTheFramesAndOnlyThem)
         std::fclose(file);
         ASSERT_TRUE(survey.readable || !c.found);
         EXPECT_EQ(survey.found, c.found);
-        EXPECT_EQ(survey.leadingTagCount, c.leadingTags);
+        EXPECT_EQ(survey.layout.leadingTagCount, c.leadingTags);
         if (!c.found)
             continue;
         EXPECT_EQ(survey.frames, c.frames);
         EXPECT_EQ(survey.firstFrameOffset, c.firstOffset);
-        EXPECT_EQ(survey.skippedBytes, c.skipped);
-        EXPECT_EQ(survey.audioEnd, c.audioEnd);
+        EXPECT_EQ(survey.layout.skippedBytes, c.skipped);
+        EXPECT_EQ(survey.layout.audioEnd, c.audioEnd);
         EXPECT_EQ(survey.kind.first.sampleRateHz, 44100);
     }
 }

@@ -144,9 +144,9 @@ ReadBack Walk(const std::string& path)
         WalkFrame frame;
         while (walker.Next(frame) == WalkStep::Frame)
             out.frames.emplace_back(frame.bytes, frame.bytes + frame.length);
-        out.skipped = walker.skippedBytes();
-        out.truncated = walker.truncatedBytes();
-        out.trailingTags = walker.trailingTags().size();
+        out.skipped = walker.layout().skippedBytes;
+        out.truncated = walker.layout().truncatedBytes;
+        out.trailingTags = walker.layout().trailingTags.size();
     }
     std::fclose(file);
     return out;

@@ -192,7 +192,10 @@ TEST(CutResults, EveryResultHasItsOwnLine)
                              CutResult::TargetUnwritable,
                              CutResult::NothingToCopy,
                              CutResult::ReadFailed,
-                             CutResult::WriteFailed};
+                             CutResult::WriteFailed,
+                             CutResult::NoAudioFrames,
+                             CutResult::StartBeyondEnd,
+                             CutResult::EmptyRange};
     std::vector<std::string> lines;
     for (CutResult r : all) {
         const std::string line = DescribeCutResult(r);

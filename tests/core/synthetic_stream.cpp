@@ -41,4 +41,18 @@ std::vector<uint8_t> Filler(int32_t size)
     return bytes;
 }
 
+std::vector<uint8_t> NumberedFrames(int32_t count, uint8_t byte1, uint8_t byte2, uint8_t byte3)
+{
+    std::vector<uint8_t> out;
+    for (int32_t i = 0; i < count; ++i) {
+        std::vector<uint8_t> frame = Filler(417);
+        PutHeader(frame, 0, byte1, byte2, byte3);
+        frame[4] = 0;
+        frame[5] = static_cast<uint8_t>(i & 0x7F);
+        frame[6] = static_cast<uint8_t>((i >> 7) & 0x7F);
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
 }  // namespace synthetic

@@ -26,6 +26,13 @@ std::vector<uint8_t> FreeFormatFrames(int32_t size, uint8_t byte1, int32_t lengt
                                       const std::vector<int>& padding,
                                       std::vector<int32_t>* starts = nullptr);
 
+// `count` frames of 417 bytes in filler, each with the header FF `byte1`
+// `byte2` `byte3` (128 kbit/s at 44.1 kHz: MPEG-1 Layer II FD 80 04, Layer
+// III FB 90 64), byte 4 zero (a Layer III frame's main_data_begin: no frame
+// reaches into another) and its number in bytes 5 and 6, seven bits each, so
+// that a frame taken from the wrong place shows.
+std::vector<uint8_t> NumberedFrames(int32_t count, uint8_t byte1, uint8_t byte2, uint8_t byte3);
+
 // Bytes below 0x80 that differ from place to place, so that a copy taken
 // from the wrong offset shows; no 0xFF byte, hence no sync pair.
 std::vector<uint8_t> Filler(int32_t size);

@@ -31,11 +31,6 @@ int64_t MsAt(const uint8_t* p)
     return v % 8 == 0 ? static_cast<int64_t>(v) : static_cast<int64_t>((v >> 3) % 20000);
 }
 
-bool IsSourceRun(const uint8_t* bytes, size_t count, const std::vector<uint8_t>& source)
-{
-    return std::search(source.begin(), source.end(), bytes, bytes + count) != source.end();
-}
-
 void CheckTarget(const std::string& target, const ExactCutReport& report,
                  const std::vector<uint8_t>& source, bool withTag, bool withLeadingTag)
 {
@@ -63,12 +58,13 @@ void CheckTarget(const std::string& target, const ExactCutReport& report,
     while (walker.Next(frame) == WalkStep::Frame) {
         // The silent frame that carries the reservoir is made; the rest are copies.
         if (!(report.sampleExact && frames == 0))
-            FUZZ_CHECK(IsSourceRun(frame.bytes, static_cast<size_t>(frame.length), source),
+            FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes, static_cast<size_t>(frame.length), source),
                        "every copied frame is a source frame");
         ++frames;
         audioBytes += frame.length;
     }
-    FUZZ_CHECK(walker.skippedBytes() == 0 && walker.resyncCount() == 0, "no junk between frames");
+    FUZZ_CHECK(walker.layout().skippedBytes == 0 && walker.layout().resyncCount == 0,
+               "no junk between frames");
     FUZZ_CHECK(frames + (madeTagFrame ? 1 : 0) == report.framesWritten,
                "the walk reads back the frame count reported");
     if (madeTagFrame) {

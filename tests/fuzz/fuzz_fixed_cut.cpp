@@ -23,12 +23,6 @@ int32_t Int32At(const uint8_t* p)
     return static_cast<int32_t>(v % 4 == 0 ? v : (v >> 8) % 600);
 }
 
-bool IsRunOf(const std::vector<uint8_t>& run, const std::vector<uint8_t>& source)
-{
-    return run.empty() ||
-           std::search(source.begin(), source.end(), run.begin(), run.end()) != source.end();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written.resize(written.size() - 128);
     }
     FUZZ_CHECK(!written.empty(), "a successful cut copies something");
-    FUZZ_CHECK(IsRunOf(written, original), "the stretch is one run of source bytes");
+    FUZZ_CHECK(fuzz::IsSourceRun(written.data(), written.size(), original),
+               "the stretch is one run of source bytes");
     return 0;
 }

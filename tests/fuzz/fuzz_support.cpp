@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -131,6 +133,12 @@ void CheckCutLeftovers(const Scratch& scratch, const std::vector<uint8_t>& origi
         FUZZ_CHECK(files == 2, "a cut leaves the target and no temporary file");
     else
         FUZZ_CHECK(files == 1, "a failed cut creates nothing");
+}
+
+bool IsSourceRun(const uint8_t* bytes, size_t count, const std::vector<uint8_t>& source)
+{
+    return count == 0 ||
+           std::search(source.begin(), source.end(), bytes, bytes + count) != source.end();
 }
 
 }  // namespace fuzz

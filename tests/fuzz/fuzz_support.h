@@ -48,6 +48,9 @@ Steered Split(const uint8_t* data, size_t size, size_t count);
 // The input of a cut target: the scratch folder emptied, the first `count`
 // bytes split off to steer, the rest written as the source, scratch "in.mp3".
 // False when the input is too short to steer.
+// Whether the `count` bytes at `bytes` stand somewhere in `source` as they are.
+bool IsSourceRun(const uint8_t* bytes, size_t count, const std::vector<uint8_t>& source);
+
 bool PrepareCutInput(const Scratch& scratch, const uint8_t* data, size_t size, size_t count,
                      Steered& in);
 

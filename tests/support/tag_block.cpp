@@ -28,4 +28,23 @@ std::vector<uint8_t> Make(const std::string& title, const std::string& artist,
     return block;
 }
 
+std::vector<uint8_t> Id3v2(const std::vector<uint8_t>& body, uint8_t version, uint8_t flags)
+{
+    const uint32_t size = static_cast<uint32_t>(body.size());
+    uint8_t header[10] = {'I', 'D', '3', version, 0, flags};
+    for (int i = 0; i < 4; ++i)
+        header[6 + i] = static_cast<uint8_t>((size >> (21 - 7 * i)) & 0x7F);
+    const bool footer = (flags & 0x10) != 0;
+    std::vector<uint8_t> tag(sizeof header + body.size() + (footer ? sizeof header : 0));
+    std::copy(header, header + sizeof header, tag.begin());
+    std::copy(body.begin(), body.end(), tag.begin() + sizeof header);
+    if (footer) {
+        header[0] = '3';
+        header[1] = 'D';
+        header[2] = 'I';
+        std::copy(header, header + sizeof header, tag.end() - sizeof header);
+    }
+    return tag;
+}
+
 }  // namespace tagblock

@@ -12,6 +12,7 @@
 
 #include "res/ui_texts.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tag_block.h"
 #include "ui/cut_messages.h"
 #include "ui/cutter_app.h"
 #include "ui/source_facts.h"
@@ -31,11 +32,7 @@ SourceFacts Examine(const std::string& path, bool* firstLookSeen = nullptr)
 // An ID3v2.3 tag of `size` zero bytes: no frame sync in it anywhere.
 std::vector<uint8_t> ZeroTag(uint32_t size)
 {
-    std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0};
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
-    tag.resize(tag.size() + size, 0);
-    return tag;
+    return tagblock::Id3v2(std::vector<uint8_t>(size, 0));
 }
 
 struct IssueCase {
