@@ -77,16 +77,23 @@ void WriteHeader(std::ostream& out, const FrameHeader& header)
     Line(out, "padding", header.padding != 0 ? "yes" : "no");
 }
 
-void WriteLength(std::ostream& out, int32_t length, int32_t syncOffset, int64_t size)
+// The source's length in seconds as the fixed-rate cutter reckons it: the
+// bytes after the first header at the first frame's length, 38.28125 a second.
+double FixedRateSeconds(const SourceProbe& probe)
 {
-    const double bytesPerSecond = length * FRAMES_PER_SECOND;
+    return static_cast<double>(probe.size - probe.headerOffset) /
+           (probe.frameLength() * FRAMES_PER_SECOND);
+}
+
+void WriteLength(std::ostream& out, const SourceProbe& probe)
+{
+    const int32_t length = probe.frameLength();
     char perSecond[64];
     std::snprintf(perSecond, sizeof perSecond, "%.2f (%" PRId32 " bytes x %.5f frames)",
-                  bytesPerSecond, length, FRAMES_PER_SECOND);
+                  length * FRAMES_PER_SECOND, length, FRAMES_PER_SECOND);
     Line(out, "frame length", std::to_string(length) + " bytes (padding never counted)");
     Line(out, "bytes per second", perSecond);
-    const auto seconds =
-        static_cast<int64_t>(static_cast<double>(size - syncOffset) / bytesPerSecond);
+    const auto seconds = static_cast<int64_t>(FixedRateSeconds(probe));
     Line(out, "length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
 }
 
@@ -193,8 +200,7 @@ void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& pr
              std::to_string(survey.layout.leadingJunk + survey.layout.skippedBytes) + " bytes, " +
                  std::to_string(survey.layout.resyncCount) + " resynchronisations");
     if (probe.usable()) {
-        const double fixedEnd = static_cast<double>(probe.size - probe.headerOffset) /
-                                (probe.frameLength() * FRAMES_PER_SECOND);
+        const double fixedEnd = FixedRateSeconds(probe);
         char reckoned[96];
         std::snprintf(reckoned, sizeof reckoned, "reckons the end, %s, as %s",
                       Seconds(seconds).c_str(), Seconds(fixedEnd).c_str());
@@ -235,7 +241,7 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
 
     const bool ok = probe.usable();
     if (ok) {
-        WriteLength(out, probe.frameLength(), probe.headerOffset, probe.size);
+        WriteLength(out, probe);
     } else {
         const std::string reason = NoLengthReason(probe);
         Line(out, "frame length", "none: " + reason + "; a cut would fail");

@@ -46,6 +46,19 @@ const std::string& OffendingPath(CutResult result, const CliOptions& options)
     }
 }
 
+// "reason: path[ (detail)][: system error]", and the failure's exit status.
+int FailedCut(CutResult result, const CliOptions& options, const std::string& detail,
+              int systemError)
+{
+    std::string message =
+        std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options);
+    if (!detail.empty())
+        message += " (" + detail + ")";
+    if (systemError != 0)
+        message += std::string(": ") + std::strerror(systemError);
+    return Fail(EXIT_FAILED, message);
+}
+
 // "0:00:02.013"; the sample count says more than milliseconds can.
 std::string SampleTime(int64_t samples, int32_t rate)
 {
@@ -68,15 +81,8 @@ int RunExactCut(const CliOptions& options, const TagRecord* tag)
     const ExactCutReport report =
         CutExact(options.source, options.target, options.startMs, options.endMs,
                  tag ? &exactTag : nullptr, leadingTag.empty() ? nullptr : &leadingTag);
-    if (!report.ok()) {
-        std::string message = std::string(DescribeCutResult(report.result)) + ": " +
-                              OffendingPath(report.result, options);
-        if (!report.detail.empty())
-            message += " (" + report.detail + ")";
-        if (report.systemError != 0)
-            message += std::string(": ") + std::strerror(report.systemError);
-        return Fail(EXIT_FAILED, message);
-    }
+    if (!report.ok())
+        return FailedCut(report.result, options, report.detail, report.systemError);
     if (report.endClamped) {
         std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
                   << SampleTime(report.endSample, report.sampleRate) << '\n';
@@ -104,13 +110,8 @@ int RunCut(const CliOptions& options)
     const CutResult result =
         CutSegmentWithReason(options.source, options.target, options.startSeconds,
                              options.endSeconds, options.noTag ? nullptr : &tag, &systemError);
-    if (result != CutResult::Ok) {
-        std::string message =
-            std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options);
-        if (systemError != 0)
-            message += std::string(": ") + std::strerror(systemError);
-        return Fail(EXIT_FAILED, message);
-    }
+    if (result != CutResult::Ok)
+        return FailedCut(result, options, "", systemError);
     return EXIT_OK;
 }
 

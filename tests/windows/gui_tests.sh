@@ -30,14 +30,20 @@ wine "$exe" >"$log" 2>&1 &
 pid=$!
 trap 'wine_stop; wait $pid 2>/dev/null || true' EXIT
 
+# Sets id to the window whose caption matches the awk pattern, waiting up to
+# two minutes while the program (pid) runs; empty when none appeared.
+wait_window() { # pattern
+  id=""
+  for _ in $(seq 600); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk "/$1/ { print \$1; exit }")
+    [ -n "$id" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+  done
+}
+
 # The caption starts with the program's name and version ("CorvaneV1.0 ...").
-id=""
-for _ in $(seq 600); do
-  id=$(xwininfo -root -tree 2>/dev/null | awk '/"CorvaneV[0-9]/ { print $1; exit }')
-  [ -n "$id" ] && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.2
-done
+wait_window '"CorvaneV[0-9]'
 if [ -z "$id" ]; then
   echo "FAIL: the window of corvane.exe did not appear; its output:" >&2
   cat "$log" >&2
@@ -71,12 +77,7 @@ cp "$3" "$work/source.mp3"
 linux_cut=$(realpath "$4")
 (cd "$work" && wine "$exe" source.mp3 >>"$log" 2>&1) &
 pid=$!
-id=""
-for _ in $(seq 600); do
-  id=$(xwininfo -root -tree 2>/dev/null | awk '/"CorvaneV[0-9].*\(/ { print $1; exit }')
-  [ -n "$id" ] && break
-  sleep 0.2
-done
+wait_window '"CorvaneV[0-9].*\('
 [ -n "$id" ] || { echo "FAIL: the window did not appear for the cut" >&2; exit 1; }
 sleep 3
 eval "$(xdotool getwindowgeometry --shell "$id")"
