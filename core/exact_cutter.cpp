@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/file_seek.h"
 #include "core/frame_walk.h"
 #include "core/lame_crc.h"
+#include "core/main_data_reservoir.h"
 #include "core/owned_stream.h"
 #include "core/range_copier.h"
 #include "core/side_info.h"
@@ -25,8 +28,6 @@ namespace {
 // Static, so the streams' buffers take no memory per cut.
 char SourceBuffer[STREAM_BUFFER_SIZE];
 
-// main_data_begin reaches back at most 511 bytes; the tail keeps a little more.
-constexpr size_t RESERVOIR_TAIL = 1024;
 // Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
 constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
 // The string a cut writes when its source names no such encoder.
@@ -48,10 +49,12 @@ static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history t
 // frames of any stream's largest length.
 constexpr int64_t CRC_PER_FRAME_SPAN = 512 * 1024;
 
-// Consecutive copied frames that lie back to back in the source.
+// Consecutive copied frames that lie back to back in the source, or one
+// frame written as the cut made it (`made`).
 struct SourceRun {
     int64_t offset;
     int64_t bytes;
+    std::shared_ptr<const std::vector<uint8_t>> made;
 };
 
 bool GaplessEncoder(const LameTag& lame)
@@ -78,16 +81,18 @@ void ChooseLameBytes(const LameTag& source, uint8_t out[LAME_TAG_SIZE])
 }
 
 // 100 entries: where each hundredth of the frames starts, in 256ths of the bytes.
+// A silent frame of length 0 is none.
 void BuildToc(int32_t xingLength, int32_t silentLength, const std::deque<uint16_t>& lengths,
               uint32_t totalBytes, uint8_t toc[XING_TOC_SIZE])
 {
-    const int64_t frames = 1 + static_cast<int64_t>(lengths.size());
+    const int64_t made = silentLength > 0 ? 1 : 0;
+    const int64_t frames = made + static_cast<int64_t>(lengths.size());
     int64_t frame = 0;
-    int64_t offset = xingLength;  // of `frame`; frame 0 is the silent frame
+    int64_t offset = xingLength;  // of `frame`; frame 0 is the silent frame, if any
     for (int32_t i = 0; i < XING_TOC_SIZE; ++i) {
         const int64_t wanted = i * frames / XING_TOC_SIZE;
         while (frame < wanted) {
-            offset += frame == 0 ? silentLength : lengths[static_cast<size_t>(frame - 1)];
+            offset += frame < made ? silentLength : lengths[static_cast<size_t>(frame - made)];
             ++frame;
         }
         const int64_t entry = offset * 256 / totalBytes;
@@ -131,12 +136,17 @@ private:
     void KeepFreeCheckBytes(const WalkFrame& frame);
     bool FreeLengthReadsBack() const;
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
-    void SumFrame(const WalkFrame& frame, size_t record, bool nearTheEnd);
+    void SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd);
     void SumPending();
     static void SumBeforeBufferMoves(void* cut) { static_cast<Cut*>(cut)->SumPending(); }
     bool SumKeptFramesAgain();
-    void KeepMainData(const WalkFrame& frame);
+    bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
     void StartCopy(const WalkFrame& frame);
+    bool CopyFromReservoirStart();
+    void RecordLead(int64_t audioEnd);
+    std::shared_ptr<const std::vector<uint8_t>> Copied(const WalkFrame& frame, bool starved);
+    void Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8_t>> made,
+                bool nearTheEnd);
     void OpenTarget();
     void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);
@@ -153,7 +163,24 @@ private:
     // decoders find their sync by headers that agree (a tag frame may not).
     HeaderProbe m_model;
 
-    std::vector<uint8_t> m_tail;
+    // The source decoder's bit reservoir, and the real main-data bytes the
+    // cut holds for its next frame: a copied frame that reaches further back
+    // than either is written to decode as silence, as decoders of the source
+    // play it, never from bytes that were not its own.
+    MainDataReservoir m_reservoir;
+    int32_t m_realInCut = 0;
+    // When the first copied frame reaches back further than the source's
+    // reservoir, and the delay field allows it, the cut instead begins with
+    // the source's own frames from where that reservoir began (`m_lead` of
+    // them ahead of the first copied frame), with no silent frame: a decoder
+    // then meets the same shortage in the same bytes and plays what it
+    // played from the source, whatever its way of filling a short frame.
+    bool m_verbatim = false;
+    int64_t m_lead = 0;
+    // Samples ahead of the first wanted sample in the copied frames, as the
+    // plan has it: the priming frames' and those before it in its frame.
+    int64_t m_samplesAhead = 0;
+    int32_t m_samplesPerFrame = 0;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
     uint16_t m_crc = 0;
@@ -166,6 +193,8 @@ private:
     const uint8_t* m_sumFrom = nullptr;
     const uint8_t* m_sumTo = nullptr;
     std::vector<SourceRun> m_runs;
+    // Copied frames the cut writes changed, by record, until settled.
+    std::map<size_t, std::shared_ptr<const std::vector<uint8_t>>> m_made;
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
     bool m_variableBitrate = false;
@@ -223,13 +252,8 @@ bool Cut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
     int64_t filled = 0;
     for (size_t i = m_runs.size(); i-- > 0 && filled < want;) {
         const int64_t take = m_runs[i].bytes < want - filled ? m_runs[i].bytes : want - filled;
-        errno = 0;
-        if (SeekFile(m_source.get(), m_runs[i].offset + m_runs[i].bytes - take, SEEK_SET) != 0 ||
-            std::fread(copied.data() + (want - filled - take), 1, static_cast<size_t>(take),
-                       m_source.get()) != static_cast<size_t>(take)) {
-            m_readFailedAt = errno != 0 ? errno : EIO;
+        if (!ReadRunTail(m_runs[i], take, copied.data() + (want - filled - take)))
             return true;
-        }
         filled += take;
     }
     tail.insert(tail.end(), copied.begin(), copied.end());
@@ -238,6 +262,23 @@ bool Cut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
         tail.size() < TRAILING_TAG_PROBE_SIZE ? tail.size() : TRAILING_TAG_PROBE_SIZE);
     return FindTrailingTag(tail.data() + tail.size() - count, count, end).kind !=
            TrailingTagKind::None;
+}
+
+// The last `take` bytes of a run as the cut writes them. False when reading
+// the source failed (m_readFailedAt says why).
+bool Cut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
+{
+    if (run.made) {
+        std::memcpy(out, run.made->data() + (run.bytes - take), static_cast<size_t>(take));
+        return true;
+    }
+    errno = 0;
+    if (SeekFile(m_source.get(), run.offset + run.bytes - take, SEEK_SET) != 0 ||
+        std::fread(out, 1, static_cast<size_t>(take), m_source.get()) != static_cast<size_t>(take)) {
+        m_readFailedAt = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
 }
 
 // Whether a walk of the cut measures its first free-format frame (if any) at
@@ -256,37 +297,67 @@ bool Cut::FreeLengthReadsBack() const
     return MeasureFreeLength(m_freeBytes.data(), count, kept <= have) == m_freeLength;
 }
 
-// Keeps the main-data bytes of a frame before the copy, for the reservoir.
-void Cut::KeepMainData(const WalkFrame& frame)
-{
-    const int32_t start = MainDataOffset(frame.header);
-    if (start >= frame.length)
-        return;
-    m_tail.insert(m_tail.end(), frame.bytes + start, frame.bytes + frame.length);
-    if (m_tail.size() > RESERVOIR_TAIL)
-        m_tail.erase(m_tail.begin(), m_tail.end() - RESERVOIR_TAIL);
-}
-
 // The silent frame that carries the reservoir bytes the first copied frame
-// reaches back to (zeros where the source itself had none).
+// reaches back to; when the source's decoder holds fewer, it carries those
+// it holds (the frames after may reach back to them), and the first frame
+// is written silent.
 void Cut::StartCopy(const WalkFrame& frame)
 {
     m_model = frame.header;
     int32_t reach = ReadMainDataBegin(frame.bytes, frame.length, frame.header);
     if (reach < 0)
         reach = 0;
-    std::vector<uint8_t> reservoir(static_cast<size_t>(reach), 0);
-    const size_t have = m_tail.size() < reservoir.size() ? m_tail.size() : reservoir.size();
-    if (have > 0)
-        std::memcpy(reservoir.data() + (reservoir.size() - have),
-                    m_tail.data() + (m_tail.size() - have), have);
-    m_silentLength = BuildSilentFrame(m_model, reservoir.data(), reach, m_silent,
-                                      MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
+    const int32_t held = m_reservoir.available();
+    if (reach > held && CopyFromReservoirStart())
+        return;
+    const int32_t carry = reach < held ? reach : held;
+    const std::vector<uint8_t>& bytes = m_reservoir.bytes();
+    m_realInCut = carry;
+    m_silentLength = BuildSilentFrame(m_model, bytes.data() + (bytes.size() - size_t(carry)), carry,
+                                      m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
     // The Xing/Info frame's length hangs on the header and bitrate alone.
     uint8_t xing[MADE_FRAME_CAPACITY];
     m_xingLength = BuildXingFrame(m_model, XingFields{}, xing, MADE_FRAME_CAPACITY,
                                   m_model.fields.bitrateIndex);
+}
+
+// Takes the frames since the source's reservoir began as the cut's first,
+// when the LAME delay field can hold the samples they add. False: it cannot.
+bool Cut::CopyFromReservoirStart()
+{
+    const int64_t lead = static_cast<int64_t>(m_reservoir.young().size());
+    const int64_t delay = lead * m_samplesPerFrame + m_samplesAhead - DECODER_DELAY;
+    if (delay < 0 || delay > LAME_MAX_DELAY)
+        return false;
+    m_verbatim = true;
+    m_lead = lead;
+    if (lead > 0)
+        m_model = m_reservoir.young().front().header;
+    uint8_t xing[MADE_FRAME_CAPACITY];
+    m_xingLength = BuildXingFrame(m_model, XingFields{}, xing, MADE_FRAME_CAPACITY,
+                                  m_model.fields.bitrateIndex);
+    return true;
+}
+
+// Records the frames ahead of the first copied one that a verbatim start takes.
+void Cut::RecordLead(int64_t audioEnd)
+{
+    if (m_lead == 0)
+        return;
+    for (const HeldFrame& held : m_reservoir.young()) {
+        WalkFrame frame;
+        frame.offset = held.offset;
+        frame.length = static_cast<int32_t>(held.bytes.size());
+        frame.header = held.header;
+        frame.bytes = held.bytes.data();
+        const int32_t area = frame.length - MainDataOffset(frame.header);
+        const int32_t limit = ReservoirLimit(frame.header.version);
+        if (area > 0)
+            m_realInCut = m_realInCut + area < limit ? m_realInCut + area : limit;
+        Record(frame, nullptr, frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
+    }
+    SumPending();
 }
 
 // Opens the target and starts the copy. A target that will not open fails
@@ -310,9 +381,15 @@ void Cut::Settle(size_t frames)
 {
     for (; m_settled < frames; ++m_settled) {
         const int64_t length = m_lengths[m_settled];
-        if (m_copier)
+        const auto made = m_made.find(m_settled);
+        if (made != m_made.end()) {
+            if (m_copier)
+                m_copier->AddMade(m_prefix + m_settledBytes, *made->second);
+            m_made.erase(made);
+        } else if (m_copier) {
             m_copier->Add(m_frameOffset[m_settled % CRC_HISTORY], m_prefix + m_settledBytes,
                           length);
+        }
         m_settledBytes += length;
     }
 }
@@ -320,21 +397,21 @@ void Cut::Settle(size_t frames)
 // Adds a copied frame to the music CRC: at once near the audio's end, where
 // an END moved there needs the sum after each frame, else with the frames
 // back to back with it, in one go.
-void Cut::SumFrame(const WalkFrame& frame, size_t record, bool nearTheEnd)
+void Cut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd)
 {
     const size_t slot = record % CRC_HISTORY;
     if (nearTheEnd) {
         SumPending();
-        m_crc = LameCrc16(m_crc, frame.bytes, static_cast<size_t>(frame.length));
+        m_crc = LameCrc16(m_crc, bytes, static_cast<size_t>(length));
         m_crcAfter[slot] = m_crc;
         m_crcRecord[slot] = static_cast<int64_t>(record);
         return;
     }
-    if (frame.bytes != m_sumTo) {
+    if (bytes != m_sumTo) {
         SumPending();
-        m_sumFrom = frame.bytes;
+        m_sumFrom = bytes;
     }
-    m_sumTo = frame.bytes + frame.length;
+    m_sumTo = bytes + length;
     m_crcRecord[slot] = -1;
 }
 
@@ -354,6 +431,10 @@ bool Cut::SumKeptFramesAgain()
     m_crc = LameCrc16(0, m_silent, static_cast<size_t>(m_silentLength));
     std::vector<uint8_t> chunk(64 * 1024);
     for (const SourceRun& run : m_runs) {
+        if (run.made) {
+            m_crc = LameCrc16(m_crc, run.made->data(), static_cast<size_t>(run.bytes));
+            continue;
+        }
         errno = 0;
         if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0) {
             m_readFailedAt = errno != 0 ? errno : EIO;
@@ -376,6 +457,50 @@ bool Cut::SumKeptFramesAgain()
     return true;
 }
 
+// A Layer III frame as the cut writes it: null when its own bytes will do,
+// else made silent, when a decoder of the source (`starved`) or of the cut
+// would not find the main data it reaches back to.
+std::shared_ptr<const std::vector<uint8_t>> Cut::Copied(const WalkFrame& frame, bool starved)
+{
+    if (!m_layer3)
+        return nullptr;
+    const int32_t reach = ReadMainDataBegin(frame.bytes, frame.length, frame.header);
+    const int32_t held = m_realInCut;
+    const int32_t area = frame.length - MainDataOffset(frame.header);
+    const int32_t limit = ReservoirLimit(frame.header.version);
+    if (area > 0)
+        m_realInCut = held + area < limit ? held + area : limit;
+    // A verbatim start leaves the source's own shortages to the decoder.
+    if (m_verbatim || (!starved && reach <= held))
+        return nullptr;
+    auto made = std::make_shared<std::vector<uint8_t>>(frame.bytes, frame.bytes + frame.length);
+    SilenceSideInfo(made->data(), frame.header, held);
+    return made;
+}
+
+// Adds a copied frame to the cut's records, its CRC and its runs.
+void Cut::Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8_t>> made,
+                 bool nearTheEnd)
+{
+    // The record whose slot this frame takes is settled first.
+    const size_t record = m_lengths.size();
+    if (record + 1 > CRC_HISTORY)
+        Settle(record + 1 - CRC_HISTORY);
+    SumFrame(made ? made->data() : frame.bytes, frame.length, record, nearTheEnd || made);
+    m_frameOffset[record % CRC_HISTORY] = frame.offset;
+    m_lengths.push_back(static_cast<uint16_t>(frame.length));
+    KeepFreeCheckBytes(frame);
+    if (made) {
+        m_runs.push_back({frame.offset, frame.length, made});
+        m_made.emplace(record, std::move(made));
+    } else if (!m_runs.empty() && !m_runs.back().made &&
+               m_runs.back().offset + m_runs.back().bytes == frame.offset) {
+        m_runs.back().bytes += frame.length;
+    } else {
+        m_runs.push_back({frame.offset, frame.length, nullptr});
+    }
+}
+
 bool Cut::Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter)
 {
     walker.SetBeforeBufferMoves(&Cut::SumBeforeBufferMoves, this);
@@ -395,25 +520,20 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
         const int64_t index = m_walked++;
         if (index < firstCopied) {
             if (m_layer3)
-                KeepMainData(frame);
+                m_reservoir.Feed(frame.offset, frame.bytes, frame.length, frame.header);
         } else if (index <= lastWanted) {
+            bool starved = false;
             if (index == firstCopied) {
                 if (m_layer3)
                     StartCopy(frame);
                 OpenTarget();
+                RecordLead(walker.layout().audioEnd);
             }
-            // The record whose slot this frame takes is settled first.
-            const size_t record = m_lengths.size();
-            if (record + 1 > CRC_HISTORY)
-                Settle(record + 1 - CRC_HISTORY);
-            SumFrame(frame, record, frame.offset + CRC_PER_FRAME_SPAN > walker.layout().audioEnd);
-            m_frameOffset[record % CRC_HISTORY] = frame.offset;
-            m_lengths.push_back(static_cast<uint16_t>(frame.length));
-            KeepFreeCheckBytes(frame);
-            if (!m_runs.empty() && m_runs.back().offset + m_runs.back().bytes == frame.offset)
-                m_runs.back().bytes += frame.length;
-            else
-                m_runs.push_back({frame.offset, frame.length});
+            if (m_layer3)
+                starved = m_reservoir.Feed(frame.offset, frame.bytes, frame.length, frame.header,
+                                           false);
+            Record(frame, Copied(frame, starved),
+                   frame.offset + CRC_PER_FRAME_SPAN > walker.layout().audioEnd);
         }
         if (m_walked > stopAfter)
             return true;
@@ -464,6 +584,8 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     const int64_t priming =
         m_layer3 ? (firstWanted < primingFrames ? firstWanted : primingFrames) : 0;
     const int64_t firstCopied = firstWanted - priming;
+    m_samplesPerFrame = static_cast<int32_t>(spf);
+    m_samplesAhead = priming * spf + (skip + start) % spf;
     // Enough frames past the end to know whether the audio reaches it.
     const int64_t stopAfter = lastWanted + 2 + (sourcePadding + spf - 1) / spf;
     if (!Walk(walker, firstCopied, lastWanted, stopAfter))
@@ -487,7 +609,7 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
             end = total;
             m_report.endClamped = true;
             lastWanted = (skip + end - 1) / spf;
-            const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1);
+            const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1 + m_lead);
             // Never a settled record: CRC_HISTORY exceeds what an END can drop.
             if (keep < m_lengths.size()) {
                 int64_t bytes = 0;
@@ -520,11 +642,13 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     }
     m_report.startSample = start;
     m_report.endSample = end;
-    // Output samples: the silent frame, the priming frames, then the wanted
+    // Output samples: the silent frame (or the frames of a verbatim start),
+    // the priming frames, then the wanted
     // frames from their first sample; the decoder's own delay comes on top.
-    const int64_t firstPlayed = (1 + priming) * spf + (skip + start) % spf;
+    const int64_t made = m_verbatim ? 0 : 1;
+    const int64_t firstPlayed = (made + m_lead) * spf + m_samplesAhead;
     const int64_t delay = firstPlayed - DECODER_DELAY;
-    const int64_t frames = 1 + m_report.audioFramesCopied;
+    const int64_t frames = made + m_report.audioFramesCopied;
     const int64_t padding = frames * spf - delay - (end - start);
     return Write(tagFrame, delay, padding);
 }
@@ -548,7 +672,7 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
     if (m_layer3) {
-        if (m_silentLength == 0 || delay < 0 || delay > LAME_MAX_DELAY || padding < 0 ||
+        if ((m_silentLength == 0 && !m_verbatim) || delay < 0 || delay > LAME_MAX_DELAY || padding < 0 ||
             padding > LAME_MAX_DELAY)
             return Fail(CutResult::NoAudioFrames);
         XingFields fields;
@@ -557,10 +681,10 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
         const int32_t bitrate = m_model.fields.bitrateIndex;
         const bool constant =
             !m_variableBitrate && bitrate != 0 &&
-            ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate &&
+            (m_verbatim || ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate) &&
             BitrateFor(m_model, XingFrameMinimumLength(m_model), bitrate) == bitrate;
         fields.vbr = source.kind == TagFrameKind::Xing || !constant;
-        fields.frames = static_cast<uint32_t>(1 + m_lengths.size());
+        fields.frames = static_cast<uint32_t>((m_verbatim ? 0 : 1) + m_lengths.size());
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
         fields.delay = static_cast<int32_t>(delay);
@@ -616,7 +740,8 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
     errno = 0;
     if (!m_target->Commit())
         return Fail(CutResult::WriteFailed, errno);
-    m_report.framesWritten = m_report.audioFramesCopied + (m_layer3 ? 2 : 0);
+    m_report.framesWritten =
+        m_report.audioFramesCopied + (m_layer3 ? (m_verbatim ? 1 : 2) : 0);
     m_report.result = CutResult::Ok;
     return m_report;
 }

@@ -1,10 +1,13 @@
 #include "core/range_copier.h"
 
 #include <cerrno>
+#include <cstring>
+
 #include "core/file_seek.h"
 
 #if CORVANE_COPY_AT
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -67,9 +70,10 @@ struct RangeCopier::Worker {
                 stretch = queue.front();
                 queue.pop_front();
             }
-            if (!Tally(total,
-                       Judged(CopyAt(source, stretch.source, target, stretch.target, stretch.bytes),
-                              stretch.bytes)))
+            const CopyOutcome one =
+                stretch.made ? WriteMade(target, stretch, true)
+                             : CopyAt(source, stretch.source, target, stretch.target, stretch.bytes);
+            if (!Tally(total, Judged(one, stretch.bytes)))
                 break;
         }
         std::lock_guard<std::mutex> lock(mutex);
@@ -144,12 +148,62 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
         m_pending.bytes += bytes;
     } else {
         Hand(m_pending);
-        m_pending = {sourceOffset, targetOffset, bytes};
+        m_pending = {sourceOffset, targetOffset, bytes, nullptr};
     }
     if (m_pending.bytes >= HAND_OVER_SIZE && m_positional) {
         Hand(m_pending);
         m_pending = {};
     }
+}
+
+void RangeCopier::AddMade(int64_t targetOffset, std::vector<uint8_t> bytes)
+{
+    if (bytes.empty())
+        return;
+    Hand(m_pending);
+    m_pending = {};
+    Stretch stretch;
+    stretch.target = targetOffset;
+    stretch.bytes = static_cast<int64_t>(bytes.size());
+    stretch.made = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    Hand(stretch);
+}
+
+// Writes a made stretch: at its offset, or at the target stream's position.
+CopyOutcome RangeCopier::WriteMade(std::FILE* target, const Stretch& stretch, bool positional)
+{
+    CopyOutcome outcome;
+    const uint8_t* data = stretch.made->data();
+    const size_t size = stretch.made->size();
+#if CORVANE_COPY_AT
+    if (positional) {
+        const int out = fileno(target);
+        for (size_t written = 0; written < size;) {
+            const ssize_t n =
+                pwrite(out, data + written, size - written, stretch.target + int64_t(written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                outcome.status = CopyStatus::WriteFailed;
+                outcome.systemError = n < 0 ? errno : EIO;
+                return outcome;
+            }
+            written += static_cast<size_t>(n);
+            outcome.copied = static_cast<int64_t>(written);
+        }
+        return outcome;
+    }
+#else
+    (void)positional;
+#endif
+    errno = 0;
+    if (std::fwrite(data, 1, size, target) != size) {
+        outcome.status = CopyStatus::WriteFailed;
+        outcome.systemError = errno != 0 ? errno : EIO;
+        return outcome;
+    }
+    outcome.copied = static_cast<int64_t>(size);
+    return outcome;
 }
 
 // Passes a stretch on to the list that Finish copies; by position, once the
@@ -178,6 +232,8 @@ void RangeCopier::Hand(const Stretch& stretch)
 // One stretch copied by the caller: by position, or at the streams' places.
 CopyOutcome RangeCopier::CopyHere(const Stretch& stretch)
 {
+    if (stretch.made)
+        return WriteMade(m_target, stretch, m_positional);
 #if CORVANE_COPY_AT
     if (m_positional)
         return CopyAt(m_source, stretch.source, m_target, stretch.target, stretch.bytes);

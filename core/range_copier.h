@@ -28,6 +28,9 @@ public:
     // `bytes` bytes from `sourceOffset` of the source, for `targetOffset` of
     // the target. Stretches that follow on from each other are copied as one.
     void Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes);
+    // `bytes`, made by the caller, for `targetOffset` of the target, in their
+    // turn among the stretches.
+    void AddMade(int64_t targetOffset, std::vector<uint8_t> bytes);
     // Copies what is left and waits for the copy; the first failure, if
     // any. A source that ends before a stretch does fails as a read.
     CopyOutcome Finish();
@@ -37,12 +40,14 @@ private:
         int64_t source = 0;
         int64_t target = 0;
         int64_t bytes = 0;
+        std::shared_ptr<const std::vector<uint8_t>> made;  // else from the source
     };
     struct Worker;
 
     void Hand(const Stretch& stretch);
     void StartWorker();
     CopyOutcome CopyHere(const Stretch& stretch);
+    static CopyOutcome WriteMade(std::FILE* target, const Stretch& stretch, bool positional);
 
     std::FILE* m_source;
     std::FILE* m_target;

@@ -1,5 +1,9 @@
 #include "core/side_info.h"
 
+#include <cstring>
+
+#include "core/frame_crc.h"
+
 namespace {
 
 constexpr int32_t HEADER_SIZE = 4;
@@ -38,4 +42,17 @@ int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderP
     if (header.version == MpegVersion::Mpeg1)
         return (side[0] << 1) | (side[1] >> 7);
     return side[0];
+}
+
+void SilenceSideInfo(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin)
+{
+    uint8_t* side = frame + SideInfoOffset(header.crc);
+    std::memset(side, 0, static_cast<size_t>(SideInfoSize(header.version, IsMono(header))));
+    if (header.version == MpegVersion::Mpeg1) {
+        side[0] = static_cast<uint8_t>(mainDataBegin >> 1);
+        side[1] = static_cast<uint8_t>((mainDataBegin & 1) << 7);
+    } else {
+        side[0] = static_cast<uint8_t>(mainDataBegin);
+    }
+    RestampLayer3FrameCrc(frame, header);
 }

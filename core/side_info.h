@@ -25,3 +25,11 @@ int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderP
 
 // True when the header's channel mode is single channel.
 bool IsMono(const HeaderProbe& header);
+
+// Makes the Layer III frame at `frame` decode as silence, as a decoder plays
+// a frame whose bit reservoir is missing: no main data of its own (every
+// other field of the side information zero) and `mainDataBegin`, the bytes
+// a decoder holds before it, so that a decoder that keeps only what each
+// frame reaches back to still holds them for the frames after. Its CRC is
+// written anew; the main-data bytes stay.
+void SilenceSideInfo(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin);
