@@ -17,6 +17,7 @@
 #include "core/xing_frame.h"
 #include "tags/tag_record.h"
 #include "tests/core/cut_fixture.h"
+#include "tests/core/pcm_decode.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 
@@ -102,16 +103,7 @@ std::string MakeWav(const fixtures::TempDir& dir, int rate, int channels)
 
 std::vector<int16_t> Decode(const std::string& path, bool mpg123)
 {
-    const std::string pcm = path + ".raw";
-    const std::string command =
-        mpg123 ? "mpg123 -q -s " + ShellQuote(path) + " > " + ShellQuote(pcm) + " 2>/dev/null"
-               : "ffmpeg -v error -y -i " + ShellQuote(path) + " -f s16le -acodec pcm_s16le " +
-                     ShellQuote(pcm);
-    EXPECT_EQ(fixtures::RunCommand(command), 0) << command;
-    const Bytes bytes = fixtures::ReadBytes(pcm);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    return DecodePcm(path, mpg123 ? Judge::Mpg123 : Judge::Ffmpeg);
 }
 
 // What mpg123 says while it decodes: any warning or error.
