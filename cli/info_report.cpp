@@ -5,6 +5,7 @@
 #include "core/block_buffer.h"
 #include "core/frame_walk.h"
 #include "core/owned_stream.h"
+#include "core/played_length.h"
 #include "core/source_file.h"
 #include "core/source_probe.h"
 #include "core/segment_cutter.h"
@@ -27,7 +28,8 @@ void Line(std::ostream& out, const char* key, const std::string& value)
         out << label << '\n';
         return;
     }
-    out << std::left << std::setw(18) << label << value << '\n';
+    // A label as wide as the column still gets a blank before its value.
+    out << std::left << std::setw(18) << label << (label.size() >= 18 ? " " : "") << value << '\n';
 }
 
 std::string HexBytes(const uint8_t* bytes, int32_t count)
@@ -69,12 +71,12 @@ std::string NoLengthReason(const SourceProbe& probe)
 
 void WriteHeader(std::ostream& out, const FrameHeader& header)
 {
-    Line(out, "MPEG version", DescribeMpegVersion(header));
-    Line(out, "layer", DescribeLayer(header));
-    Line(out, "bitrate", DescribeBitrate(header));
-    Line(out, "sample rate", DescribeSampleRate(header));
-    Line(out, "CRC", header.protection == 0 ? "yes" : "no");
-    Line(out, "padding", header.padding != 0 ? "yes" : "no");
+    Line(out, "  MPEG version", DescribeMpegVersion(header));
+    Line(out, "  layer", DescribeLayer(header));
+    Line(out, "  bitrate", DescribeBitrate(header));
+    Line(out, "  sample rate", DescribeSampleRate(header));
+    Line(out, "  CRC", header.protection == 0 ? "yes" : "no");
+    Line(out, "  padding", header.padding != 0 ? "yes" : "no");
 }
 
 // The source's length in seconds as the fixed-rate cutter reckons it: the
@@ -91,10 +93,10 @@ void WriteLength(std::ostream& out, const SourceProbe& probe)
     char perSecond[64];
     std::snprintf(perSecond, sizeof perSecond, "%.2f (%" PRId32 " bytes x %.5f frames)",
                   length * FRAMES_PER_SECOND, length, FRAMES_PER_SECOND);
-    Line(out, "frame length", std::to_string(length) + " bytes (padding never counted)");
-    Line(out, "bytes per second", perSecond);
+    Line(out, "  frame length", std::to_string(length) + " bytes (padding never counted)");
+    Line(out, "  bytes per second", perSecond);
     const auto seconds = static_cast<int64_t>(FixedRateSeconds(probe));
-    Line(out, "length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
+    Line(out, "  length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
 }
 
 void WriteTag(std::ostream& out, const std::string& path)
@@ -125,16 +127,44 @@ std::string Seconds(double seconds)
     return FormatTimeTextMs(ms);
 }
 
-// What the exact engine's frame walk sees in the whole file.
-void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& probe)
+// How the real duration was reckoned, after its sample count.
+std::string PlayedLengthNote(const PlayedLength& played, int64_t frames, const TagFrameInfo& tag)
 {
+    if (!played.gapless)
+        return "";
+    if (played.delayExceedsFrames)
+        return "; the encoder delay, " + std::to_string(tag.lame.delay) +
+               " samples, is longer than the " + std::to_string(played.decoded) +
+               " the frames hold";
+    if (played.endMissing)
+        return ", encoder delay left out; the stream ends after " + std::to_string(frames) +
+               " of the " + std::to_string(tag.frames) +
+               " frames its header counts, so its end padding never comes";
+    return ", encoder delay and padding left out";
+}
+
+// What the walk found, for the engines' lines after it.
+struct WalkFindings {
+    bool audio = false;  // MPEG audio frames the exact engine can cut
+    bool layer3 = false;
+    double seconds = 0;  // the real duration
+    std::string missing; // why there is nothing to cut, when there is not
+};
+
+// What the exact engine's frame walk sees in the whole file.
+WalkFindings WriteWalk(std::ostream& out, const std::string& path)
+{
+    WalkFindings found;
     OwnedStream stream;
-    if (!OpenSourceFile(path, stream, nullptr).ok())
-        return;
+    if (!OpenSourceFile(path, stream, nullptr).ok()) {
+        found.missing = "the file could not be opened again";
+        return found;
+    }
     const StreamSurvey survey = SurveyStream(stream.get());
     if (!survey.readable) {
         Line(out, "frame walk", "reading failed");
-        return;
+        found.missing = "reading the file failed";
+        return found;
     }
     std::string leading = "none";
     if (survey.layout.leadingTagCount > 0)
@@ -150,24 +180,25 @@ void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& pr
                     std::to_string(tag.size) + " bytes)";
     Line(out, "trailing tags", trailing.empty() ? "none" : trailing);
     if (!survey.found || survey.frames == 0) {
-        Line(out, "audio frames",
-             "none: " + DescribeMissingAudio(survey.layout.size, survey.layout.leadingTagBytes,
-                                             survey.layout.leadingTagCount));
-        return;
+        found.missing = DescribeMissingAudio(survey.layout.size, survey.layout.leadingTagBytes,
+                                             survey.layout.leadingTagCount);
+        Line(out, "audio frames", "none: " + found.missing);
+        return found;
     }
+    found.audio = true;
+    found.layer3 = survey.kind.first.layer == MpegLayer::LayerIII;
     const HeaderProbe& kind = survey.kind.first;
     Line(out, "audio frames",
          std::to_string(survey.frames) + " from offset " + std::to_string(survey.firstFrameOffset) +
              ", " + std::to_string(survey.audioBytes) + " bytes");
     const TagFrameInfo& tag = survey.tagFrame;
-    const bool gapless = tag.lame.present && kind.layer == MpegLayer::LayerIII;
-    int64_t samples = survey.frames * kind.samplesPerFrame;
-    if (gapless)
-        samples -= tag.lame.delay + tag.lame.padding;
-    const double seconds = kind.sampleRateHz ? double(samples) / kind.sampleRateHz : 0.0;
+    const PlayedLength played = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
+                                                   kind.layer == MpegLayer::LayerIII, tag);
+    const double seconds = kind.sampleRateHz ? double(played.played) / kind.sampleRateHz : 0.0;
+    found.seconds = seconds;
     Line(out, "real duration",
-         Seconds(seconds) + " (" + std::to_string(samples) + " samples" +
-             (gapless ? ", encoder delay and padding left out" : "") + ")");
+         Seconds(seconds) + " (" + std::to_string(played.played) + " samples" +
+             PlayedLengthNote(played, survey.frames, tag) + ")");
     const double averageKbps =
         seconds > 0 ? double(survey.audioBytes) * 8 /
                           (double(survey.frames) * kind.samplesPerFrame / kind.sampleRateHz) / 1000
@@ -199,12 +230,34 @@ void WriteWalk(std::ostream& out, const std::string& path, const SourceProbe& pr
         Line(out, "junk skipped",
              std::to_string(survey.layout.leadingJunk + survey.layout.skippedBytes) + " bytes, " +
                  std::to_string(survey.layout.resyncCount) + " resynchronisations");
-    if (probe.usable()) {
-        const double fixedEnd = FixedRateSeconds(probe);
+    return found;
+}
+
+// The fixed-rate engine's view: where its sync search lands, the header it
+// decodes there and the length it reckons by.
+void WriteFixedRateView(std::ostream& out, const SourceProbe& probe, const WalkFindings& walk)
+{
+    if (probe.sync) {
+        Line(out, "  first sync", "offset " + std::to_string(*probe.sync));
+    } else {
+        Line(out, "  first sync",
+             "none in " + SearchedBytes(probe.searched) + "; the cutter tries offset 0");
+    }
+    Line(out, "  header bytes",
+         probe.headerByteCount > 0 ? HexBytes(probe.headerBytes, probe.headerByteCount) : "none");
+    if (probe.header.fields.versionKind != 0) {
+        WriteHeader(out, probe.header.fields);
+    }
+    if (!probe.usable()) {
+        Line(out, "  frame length", "none: " + NoLengthReason(probe) + "; a cut would fail");
+        return;
+    }
+    WriteLength(out, probe);
+    if (walk.audio) {
         char reckoned[96];
         std::snprintf(reckoned, sizeof reckoned, "reckons the end, %s, as %s",
-                      Seconds(seconds).c_str(), Seconds(fixedEnd).c_str());
-        Line(out, "fixed-rate mode", reckoned);
+                      Seconds(walk.seconds).c_str(), Seconds(FixedRateSeconds(probe)).c_str());
+        Line(out, "  fixed-rate mode", reckoned);
     }
 }
 
@@ -226,28 +279,23 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     }
     Line(out, "source", path);
     Line(out, "size", std::to_string(probe.size) + " bytes");
-
-    if (probe.sync) {
-        Line(out, "first sync", "offset " + std::to_string(*probe.sync));
-    } else {
-        Line(out, "first sync",
-             "none in " + SearchedBytes(probe.searched) + "; the cutter tries offset 0");
-    }
-    Line(out, "header bytes",
-         probe.headerByteCount > 0 ? HexBytes(probe.headerBytes, probe.headerByteCount) : "none");
-    if (probe.header.fields.versionKind != 0) {
-        WriteHeader(out, probe.header.fields);
-    }
-
-    const bool ok = probe.usable();
-    if (ok) {
-        WriteLength(out, probe);
-    } else {
-        const std::string reason = NoLengthReason(probe);
-        Line(out, "frame length", "none: " + reason + "; a cut would fail");
-        error = "no usable MPEG frame at the start (" + reason + "): " + path;
-    }
     WriteTag(out, path);
-    WriteWalk(out, path, probe);
-    return ok;
+    const WalkFindings walk = WriteWalk(out, path);
+
+    // Each engine on its own: whether it can cut the file, and why not.
+    Line(out, "exact engine",
+         walk.audio ? (walk.layer3 ? "can cut this file, to the sample"
+                                   : "can cut this file, in whole frames")
+                    : "cannot cut this file: " + walk.missing);
+    const std::string reason = probe.usable() ? "" : NoLengthReason(probe);
+    Line(out, "fixed-rate engine",
+         probe.usable() ? "can cut this file; what it sees:"
+                        : "cannot cut this file (" + reason + "); what it sees:");
+    WriteFixedRateView(out, probe, walk);
+
+    // The file is told whenever either engine can cut it.
+    if (walk.audio || probe.usable())
+        return true;
+    error = "no usable MPEG frame at the start (" + reason + "): " + path;
+    return false;
 }

@@ -1,11 +1,14 @@
-// corvane-cut --info: what the cutter sees at the start of a source file.
+// corvane-cut --info: what each cutting engine sees in a source file.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-// Writes the report on `path` to `out`: the first frame sync, the header there
-// in words, the frame length a cut would use, the file's size and its ID3v1
-// tag. Returns false with a one-line reason in `error` when the file cannot be
-// read or holds no usable frame (the report up to that point is still written).
+// Writes the report on `path` to `out`: its size and ID3v1 tag; what the
+// frame walk finds (tags, frames, the length a player plays); whether each
+// engine can cut the file; then, under the fixed-rate engine's heading, the
+// first frame sync, the header there in words and the frame length it
+// would use. Returns false with a one-line reason in `error` only when the
+// file cannot be read or neither engine finds MPEG audio in it (the report
+// up to that point is still written).
 bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& error);

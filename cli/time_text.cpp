@@ -82,8 +82,12 @@ std::string FormatTimeText(int64_t seconds)
 bool ParseTimeTextMs(const std::string& text, int64_t& milliseconds)
 {
     const size_t point = text.find('.');
+    // ".5" and "1:.5" leave the whole seconds unwritten: none.
+    std::string whole = text.substr(0, point);
+    if (point != std::string::npos && (whole.empty() || whole.back() == ':'))
+        whole += '0';
     int32_t seconds = 0;
-    if (!ParseTimeText(text.substr(0, point), seconds)) {
+    if (!ParseTimeText(whole, seconds)) {
         return false;
     }
     int64_t fraction = 0;

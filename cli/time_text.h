@@ -15,7 +15,8 @@ bool ParseTimeText(const std::string& text, int32_t& seconds);
 std::string FormatTimeText(int64_t seconds);
 
 // As ParseTimeText, and the last part may carry a fraction of one to three
-// digits after a point ("65.25", "1:05.25", "0:01:05.250"). Gives milliseconds.
+// digits after a point ("65.25", "1:05.25", "0:01:05.250"), whose whole
+// seconds may be left out (".5", "1:.5"). Gives milliseconds.
 bool ParseTimeTextMs(const std::string& text, int64_t& milliseconds);
 
 // H:MM:SS.mmm for messages and reports.

@@ -13,6 +13,7 @@
 #include "core/lame_crc.h"
 #include "core/main_data_reservoir.h"
 #include "core/owned_stream.h"
+#include "core/played_length.h"
 #include "core/range_copier.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
@@ -598,11 +599,8 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
     }
 
     if (m_reachedEnd) {
-        // The encoder's padding counts the decoder's delay in; the samples
-        // never reach past the last frame whatever it says.
-        const int64_t decoded = m_walked * spf - skip;
-        const int64_t played = decoded + (gapless ? DECODER_DELAY : 0) - sourcePadding;
-        const int64_t total = played < decoded ? played : decoded;
+        const int64_t total =
+            ReckonPlayedLength(m_walked, static_cast<int32_t>(spf), m_layer3, tagFrame).played;
         if (start >= total)
             return Fail(CutResult::StartBeyondEnd);
         if (end > total) {

@@ -68,7 +68,10 @@ int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd)
             break;
         bool confirmed = false;
         for (int32_t i = 0; i < CONFIRMING_HEADERS; ++i) {
-            if (at == count && reachesEnd) {
+            // The audio's end confirms a length only after one follower has:
+            // a lone free-format header (a damaged one, say) sizes nothing,
+            // as decoders, which size free format by the next header, agree.
+            if (at == count && reachesEnd && i > 0) {
                 confirmed = true;
                 break;
             }

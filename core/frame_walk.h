@@ -121,8 +121,8 @@ private:
 
 // The length without padding of the free-format frame at `data`, as a walk
 // fixes it for its stream: the shortest at which two more free-format frames
-// of its kind follow, or the audio ends (`reachesEnd`: `count` runs to it);
-// 0 when there is none. Reads no byte at or beyond `count`.
+// of its kind follow, or one follows and then the audio ends (`reachesEnd`:
+// `count` runs to it); 0 when there is none. Reads no byte at or beyond `count`.
 int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd);
 
 // What a walk over a whole source sees, for reports.

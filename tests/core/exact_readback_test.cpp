@@ -111,7 +111,8 @@ TEST(FreeFormatMeasure, TwoFollowersOrTheAudiosEnd)
          false, 0},
         {"ALonePlantedHeaderIsContent", lonePlant, all, true, FREE_LENGTH},
         {"APlantedChainIsTaken", plantedChain, all, true, 60},
-        {"OneFrameToTheEnd", single, FREE_LENGTH, true, FREE_LENGTH},
+        // Decoders size free format by the next header: a lone one sizes nothing.
+        {"OneFrameToTheEndIsNone", single, FREE_LENGTH, true, 0},
         {"OneFrameNotAtTheEnd", single, FREE_LENGTH, false, 0},
         {"NotFreeFormat", fixed, FIXED_LENGTH, true, 0},
         {"TooShort", three, 3, true, 0},
