@@ -589,6 +589,78 @@ TEST_F(CliProgram, InfoShowsAGbkTagTrimmedAsUtf8)
     EXPECT_EQ(report["genre"], "12");
 }
 
+// Samples a decoder plays from `path`, mixed to one channel.
+int64_t DecodedSamples(const TempDir& dir, const std::string& path, bool mpg123)
+{
+    const std::string pcm = dir.file("decoded.raw");
+    const std::string command =
+        mpg123 ? "mpg123 -q -m -s " + fixtures::ShellQuote(path) + " > " +
+                     fixtures::ShellQuote(pcm) + " 2>/dev/null"
+               : "ffmpeg -v error -y -i " + fixtures::ShellQuote(path) + " -ac 1 -f s16le " +
+                     fixtures::ShellQuote(pcm) + " 2>/dev/null";
+    fixtures::RunCommand(command);
+    return static_cast<int64_t>(ReadBytes(pcm).size() / 2);
+}
+
+// Files as users get them: --info tells the samples that ffmpeg and mpg123
+// play (one frame fewer than ffmpeg where the last frame is cut short) and
+// exits 0 whenever the exact engine can cut the file.
+TEST_F(CliProgram, InfoTellsTheLengthDecodersPlay)
+{
+    const std::string vbr = fixtures::MakeMp3(m_dir, "vbr.mp3", 3.0, {"-V", "2"});
+    const std::string cbr = fixtures::MakeMp3(m_dir, "cbr.mp3", 3.0, {"-b", "128"});
+    const std::string plain = fixtures::MakeMp3(m_dir, "plain.mp3", 0.3, {"-t", "-b", "128"});
+    ASSERT_FALSE(vbr.empty() || cbr.empty() || plain.empty());
+    const Bytes vbrBytes = ReadBytes(vbr), cbrBytes = ReadBytes(cbr), plainBytes = ReadBytes(plain);
+    // A first header whose bitrate index reads 0 with nothing of its kind after it.
+    Bytes damaged = plainBytes;
+    damaged[2] &= 0x0F;
+    // An ID3v2 tag of 4000 bytes of padding ahead of a plain stream.
+    Bytes longTag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x1F, 0x16};
+    longTag.resize(4000, 0);
+    longTag.insert(longTag.end(), plainBytes.begin(), plainBytes.end());
+    // ffmpeg's stream copy writes a LAME tag with padding 0, under the decoder's 529.
+    ASSERT_EQ(fixtures::RunCommand("ffmpeg -v error -y -i " + fixtures::ShellQuote(vbr) +
+                                   " -ss 0.5 -t 1 -c copy " + fixtures::ShellQuote(m_dir.file("copy.mp3"))),
+              0);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* durationNote;  // what the real duration says after its count
+    } cases[] = {
+        {"three frames of a VBR download", Bytes(vbrBytes.begin(), vbrBytes.begin() + 1500),
+         "encoder delay left out; the stream ends after"},
+        {"a CBR download stopped mid-frame", Bytes(cbrBytes.begin(), cbrBytes.begin() + 3000),
+         "encoder delay left out; the stream ends after"},
+        {"a lone free-format header ahead of real frames", damaged, ")"},
+        {"a long ID3v2 tag ahead of a plain stream", longTag, ")"},
+        {"padding under the decoder's delay", ReadBytes(m_dir.file("copy.mp3")),
+         "encoder delay and padding left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(m_dir.file("case.mp3"), c.bytes);
+        const Outcome outcome = RunCut(m_dir, {"--info", "case.mp3"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        auto report = ParseReport(outcome.out);
+        EXPECT_EQ(report["exact engine"], "can cut this file, to the sample");
+        const std::string duration = report["real duration"];
+        const size_t open = duration.find('(');
+        ASSERT_NE(open, std::string::npos) << duration;
+        const int64_t samples = std::stoll(duration.substr(open + 1));
+        EXPECT_NE(duration.find(c.durationNote), std::string::npos) << duration;
+        const int64_t byMpg123 = DecodedSamples(m_dir, m_dir.file("case.mp3"), true);
+        const int64_t byFfmpeg = DecodedSamples(m_dir, m_dir.file("case.mp3"), false);
+        EXPECT_EQ(samples, byMpg123);
+        EXPECT_TRUE(samples == byFfmpeg || samples == byFfmpeg - 1152)
+            << samples << " samples; ffmpeg plays " << byFfmpeg;
+        // The exact cut reckons the end the same way: a cut to far past it ends there.
+        const Outcome cut = RunCut(m_dir, {"--exact", "-v", "case.mp3", "out.mp3", "0", "99"});
+        ASSERT_EQ(cut.status, 0) << cut.err;
+        EXPECT_EQ(DecodedSamples(m_dir, m_dir.file("out.mp3"), true), samples);
+    }
+}
+
 // Headers the cutter cannot take a length from: the report says why, and
 // both --info and a cut fail.
 TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
