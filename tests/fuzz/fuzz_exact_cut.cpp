@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
+#include "core/frame_crc.h"
 #include "core/frame_walk.h"
+#include "core/side_info.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -29,6 +31,29 @@ int64_t MsAt(const uint8_t* p)
     std::memcpy(&v, p, sizeof v);
     // Mostly times inside a short file; now and then anything at all.
     return v % 8 == 0 ? static_cast<int64_t>(v) : static_cast<int64_t>((v >> 3) % 20000);
+}
+
+// A copied frame the cut silenced: a source frame's header and main data,
+// side information zero but for main_data_begin, and a valid CRC.
+void CheckSilencedCopy(const WalkFrame& frame, const std::vector<uint8_t>& source)
+{
+    FUZZ_CHECK(frame.header.layer == MpegLayer::LayerIII, "only Layer III frames are silenced");
+    const int32_t area = MainDataOffset(frame.header);
+    FUZZ_CHECK(area <= frame.length, "the side information lies within the frame");
+    FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes, 4, source), "the header is a source header");
+    FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes + area, static_cast<size_t>(frame.length - area),
+                                 source),
+               "the main data is the source's");
+    const uint8_t* side = frame.bytes + SideInfoOffset(frame.header.crc);
+    const int32_t fieldBytes = frame.header.version == MpegVersion::Mpeg1 ? 2 : 1;
+    if (fieldBytes == 2)
+        FUZZ_CHECK((side[1] & 0x7F) == 0, "nothing after main_data_begin");
+    for (int32_t i = fieldBytes; i < SideInfoSize(frame.header.version, IsMono(frame.header)); ++i)
+        FUZZ_CHECK(side[i] == 0, "the rest of the side information is zero");
+    if (frame.header.crc)
+        FUZZ_CHECK(Layer3FrameCrc(frame.bytes, frame.header) ==
+                       ((frame.bytes[4] << 8) | frame.bytes[5]),
+                   "the CRC is written anew");
 }
 
 void CheckTarget(const std::string& target, const ExactCutReport& report,
@@ -56,10 +81,11 @@ void CheckTarget(const std::string& target, const ExactCutReport& report,
     int64_t audioBytes = 0;
     WalkFrame frame;
     while (walker.Next(frame) == WalkStep::Frame) {
-        // The silent frame that carries the reservoir is made; the rest are copies.
-        if (!(report.sampleExact && frames == 0))
-            FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes, static_cast<size_t>(frame.length), source),
-                       "every copied frame is a source frame");
+        // The silent frame that carries the reservoir is made; the rest are
+        // copies, or copies silenced for a reservoir the source lacked.
+        if (!(report.sampleExact && frames == 0) &&
+            !fuzz::IsSourceRun(frame.bytes, static_cast<size_t>(frame.length), source))
+            CheckSilencedCopy(frame, source);
         ++frames;
         audioBytes += frame.length;
     }
