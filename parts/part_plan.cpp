@@ -1,0 +1,121 @@
+#include "parts/part_plan.h"
+
+#include <cstdio>
+
+namespace {
+
+int64_t MsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
+
+// "1:05.250" for messages.
+std::string MsText(int64_t ms)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(ms / 60000),
+                  static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+    return text;
+}
+
+// Parts from each start to the next, the last to the audio's end.
+bool FromStarts(const std::vector<int64_t>& starts, const std::vector<std::string>& names,
+                int64_t total, std::vector<PlannedPart>& parts, std::string& error)
+{
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int64_t end = i + 1 < starts.size() ? starts[i + 1] : total;
+        if (starts[i] >= total) {
+            error = names[i] + " lies at or past the audio's end";
+            return false;
+        }
+        if (end <= starts[i]) {
+            error = names[i + 1 < starts.size() ? i + 1 : i] +
+                    (end == starts[i] ? " repeats the point before it: the part between is empty"
+                                      : " lies before the point before it");
+            return false;
+        }
+        PlannedPart part;
+        part.number = static_cast<int32_t>(i + 1);
+        part.startSample = starts[i];
+        part.endSample = end;
+        parts.push_back(part);
+    }
+    return true;
+}
+
+}  // namespace
+
+int64_t CueFramesToSamples(int64_t frames, int32_t rate)
+{
+    return (frames * rate + CUE_FRAMES_PER_SECOND / 2) / CUE_FRAMES_PER_SECOND;
+}
+
+bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
+               std::vector<PlannedPart>& parts, std::string& error)
+{
+    parts.clear();
+    if (totalSamples <= 0 || rate <= 0) {
+        error = "the source holds no audio";
+        return false;
+    }
+    std::vector<int64_t> starts{0};
+    std::vector<std::string> names{"the start"};
+    switch (request.by) {
+    case PartsBy::SplitPoints:
+        if (request.pointsMs.empty()) {
+            error = "no split points";
+            return false;
+        }
+        for (const int64_t ms : request.pointsMs) {
+            if (ms <= 0) {
+                error = "split point " + MsText(ms < 0 ? 0 : ms) + " leaves the first part empty";
+                return false;
+            }
+            starts.push_back(MsToSamples(ms, rate));
+            names.push_back("split point " + MsText(ms));
+        }
+        break;
+    case PartsBy::EqualParts:
+        if (request.count < 1 || request.count > totalSamples) {
+            error = std::to_string(request.count) + " parts: give 1 to " +
+                    std::to_string(totalSamples < 9999 ? totalSamples : 9999);
+            return false;
+        }
+        for (int32_t i = 1; i < request.count; ++i) {
+            starts.push_back(totalSamples * i / request.count);
+            names.push_back("part " + std::to_string(i + 1));
+        }
+        break;
+    case PartsBy::Every: {
+        const int64_t step = MsToSamples(request.everyMs, rate);
+        if (step <= 0) {
+            error = "a part length of " + MsText(request.everyMs) + " holds no sample";
+            return false;
+        }
+        for (int64_t at = step; at < totalSamples; at += step) {
+            starts.push_back(at);
+            names.push_back("part " + std::to_string(starts.size()));
+        }
+        break;
+    }
+    case PartsBy::Cue:
+        if (request.cue.tracks.empty()) {
+            error = "the cue sheet has no TRACK";
+            return false;
+        }
+        starts.clear();
+        names.clear();
+        for (const CueTrack& track : request.cue.tracks) {
+            starts.push_back(CueFramesToSamples(track.startFrames, rate));
+            names.push_back("TRACK " + std::to_string(track.number) + " (line " +
+                            std::to_string(track.line) + ")");
+        }
+        break;
+    }
+    if (!FromStarts(starts, names, totalSamples, parts, error))
+        return false;
+    if (request.by == PartsBy::Cue) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            parts[i].title = request.cue.tracks[i].title;
+            parts[i].performer = request.cue.tracks[i].performer;
+        }
+    }
+    return true;
+}

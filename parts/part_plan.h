@@ -1,0 +1,38 @@
+// Where the parts of one source begin and end, to the sample, from the way a
+// user names them: split points, a number of equal parts, a length for each,
+// or a cue sheet's tracks. Pure arithmetic; nothing here reads a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parts/cue_sheet.h"
+
+enum class PartsBy { SplitPoints, EqualParts, Every, Cue };
+
+struct PartRequest {
+    PartsBy by = PartsBy::SplitPoints;
+    std::vector<int64_t> pointsMs;  // SplitPoints: where each part after the first begins
+    int32_t count = 0;              // EqualParts
+    int64_t everyMs = 0;            // Every: each part's length; the last may be shorter
+    CueSheet cue;                   // Cue
+};
+
+struct PlannedPart {
+    int32_t number = 0;  // from 1
+    int64_t startSample = 0;
+    int64_t endSample = 0;  // exclusive
+    std::string title;      // from a cue sheet, else empty
+    std::string performer;
+};
+
+// The parts of a source whose audio holds `totalSamples` at `rate`, laid end
+// to end from the first part's start to the audio's end. False, with a
+// sentence naming the value at fault in `error`, when points do not rise, a
+// point lies at or past the audio's end, or a part would be empty.
+bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
+               std::vector<PlannedPart>& parts, std::string& error);
+
+// A cue sheet time (1/75 s) as a sample at `rate`, to the nearest sample.
+int64_t CueFramesToSamples(int64_t frames, int32_t rate);
