@@ -78,9 +78,10 @@ int RunExactCut(const CliOptions& options, const TagRecord* tag)
         leadingTag = RenderCutId3v2({options.title, options.artist, options.album, options.comment},
                                     options.source);
     }
+    const Id3v1Block id3v1 = exactTag.Block();
     const ExactCutReport report =
         CutExact(options.source, options.target, options.startMs, options.endMs,
-                 tag ? &exactTag : nullptr, leadingTag.empty() ? nullptr : &leadingTag);
+                 tag ? &id3v1 : nullptr, leadingTag.empty() ? nullptr : &leadingTag);
     if (!report.ok())
         return FailedCut(report.result, options, report.detail, report.systemError);
     if (report.endClamped) {
@@ -107,9 +108,10 @@ int RunCut(const CliOptions& options)
     if (options.exact)
         return RunExactCut(options, options.noTag ? nullptr : &tag);
     int systemError = 0;
+    const Id3v1Block id3v1 = tag.Block();
     const CutResult result =
         CutSegmentWithReason(options.source, options.target, options.startSeconds,
-                             options.endSeconds, options.noTag ? nullptr : &tag, &systemError);
+                             options.endSeconds, options.noTag ? nullptr : &id3v1, &systemError);
     if (result != CutResult::Ok)
         return FailedCut(result, options, "", systemError);
     return EXIT_OK;

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <memory>
 
-#include "core/file_kind.h"
-#include "core/platform_files.h"
+#include "files/file_kind.h"
+#include "files/platform_files.h"
 
 namespace {
 

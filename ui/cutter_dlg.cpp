@@ -287,7 +287,8 @@ void CCutterDlg::SplitFixedRate(const std::string& source, const std::string& ta
     CutResult result = CutResult::Ok;
     {
         wxBusyCursor busy;
-        result = CutSegmentWithReason(source, target, times.start, times.end, &tag, &systemError);
+        const Id3v1Block id3v1 = tag.Block();
+        result = CutSegmentWithReason(source, target, times.start, times.end, &id3v1, &systemError);
     }
     if (result == CutResult::Ok)
         Tell(CUT_DONE_MESSAGE, wxICON_INFORMATION);
@@ -308,8 +309,9 @@ void CCutterDlg::SplitExact(const std::string& source, const std::string& target
         wxBusyCursor busy;
         KeepSourceYearAndGenre(tag, source);
         const std::vector<uint8_t> leading = RenderCutId3v2(texts, source);
+        const Id3v1Block id3v1 = tag.Block();
         report = CutExact(source, target, int64_t{times.start} * 1000 + m_startFractionMs,
-                          int64_t{times.end} * 1000 + m_endFractionMs, &tag, &leading);
+                          int64_t{times.end} * 1000 + m_endFractionMs, &id3v1, &leading);
     }
     if (report.ok())
         Tell(CutDoneText(&report), wxICON_INFORMATION);

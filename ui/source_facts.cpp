@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/frame_walk.h"
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 #include "core/segment_cutter.h"
-#include "core/source_file.h"
+#include "files/source_file.h"
 #include "core/source_probe.h"
 
 namespace {

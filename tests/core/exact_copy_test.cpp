@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 #include "core/frame_probe.h"
 #include "core/lame_crc.h"
 #include "core/xing_frame.h"
-#include "core/range_copier.h"
+#include "files/range_copier.h"
 #include "core/silent_frame.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
@@ -240,7 +240,7 @@ protected:
 
     fixtures::TempDir m_dir;
     JunkySource m_source;
-    TagRecord m_tag;
+    Id3v1Block m_tag{};
     Bytes m_expected;
 };
 

@@ -101,7 +101,7 @@ TEST(ExactCutter, WholeFramesOfLayerTwoAndTheEndClamped)
     const std::string source = dir.file("in.mp2");
     const Bytes frames = LayerTwoFrames(40);
     fixtures::WriteBytes(source, frames);
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     struct Case {
         int64_t startMs;
         int64_t endMs;
@@ -180,7 +180,7 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
     } sources[] = {{"in.mp2", LayerTwoFrames(40)}, {"in.mp3", layerThree}};
     const Bytes leading = Id3v2Only(300);
     const Bytes none;
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     for (const auto& s : sources) {
         SCOPED_TRACE(s.name);
         const std::string source = dir.file(s.name);
@@ -204,7 +204,7 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
             ReadTagFrame(expected.data() + leading.size(), first.totalLength(), first);
         if (report.sampleExact) {
             EXPECT_EQ(info.kind, TagFrameKind::Info);
-            EXPECT_EQ(info.bytes, plainBytes.size() - TAG_SIZE);
+            EXPECT_EQ(info.bytes, plainBytes.size() - ID3V1_SIZE);
         } else {
             EXPECT_EQ(info.kind, TagFrameKind::None);
         }

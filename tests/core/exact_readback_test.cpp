@@ -275,7 +275,7 @@ TEST(ExactReadBack, LastFramesThatLookLikeATagReadBack)
         const std::string path = dir.file(std::string(c.name) + ".mp3");
         const std::string target = dir.file(std::string(c.name) + "-cut.mp3");
         fixtures::WriteBytes(path, source.bytes);
-        const TagRecord tag = MakeCutTag("Title", "", "", "");
+        const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
         const ExactCutReport report =
             CutExact(path, target, 4 * FRAME_MS + 10, c.lastWanted * FRAME_MS + 60,
                      c.withTag ? &tag : nullptr);

@@ -50,7 +50,7 @@ TEST_P(CutBytes, CopiesTheStretchThenTheTag)
     fixtures::TempDir dir;
     const std::vector<uint8_t> source = c.source();
     fixtures::WriteBytes(dir.file("in.mp3"), source);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
 
     const CutResult result = CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"),
                                                   c.startSeconds, c.endSeconds, &tag);
@@ -158,7 +158,7 @@ TEST(CutWithoutTag, TagAtTheSourceEndIsCopiedAndTheNewOneFollows)
     old.Render(block, 128);
     std::copy(block, block + 128, source.end() - 128);
     fixtures::WriteBytes(dir.file("in.mp3"), source);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
     ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 10, 100, &tag));
     const std::vector<uint8_t> target = fixtures::ReadBytes(dir.file("out.mp3"));
     EXPECT_EQ(target, Expected(source, 159632, 200000 - 159632, &tag));

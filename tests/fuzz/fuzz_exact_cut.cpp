@@ -65,10 +65,8 @@ void CheckTarget(const std::string& target, const ExactCutReport& report,
                        std::equal(LEADING_TAG.begin(), LEADING_TAG.end(), written.begin()),
                    "the leading tag comes first");
     if (withTag) {
-        const TagRecord tag = MakeCutTag("Title", "", "", "");
-        uint8_t block[128];
-        tag.Render(block, 128);
-        FUZZ_CHECK(written.size() >= 128 && std::equal(block, block + 128, written.end() - 128),
+        const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
+        FUZZ_CHECK(written.size() >= 128 && std::equal(tag.begin(), tag.end(), written.end() - 128),
                    "the tag closes the file");
     }
 
@@ -119,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string source = scratch.file("in.mp3");
     const std::string target = scratch.file("out.mp3");
 
-    const TagRecord tag = MakeCutTag("Title", "", "", "");
+    const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
     const ExactCutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
                                            withLeadingTag ? &LEADING_TAG : nullptr);
 

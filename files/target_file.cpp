@@ -1,10 +1,10 @@
-#include "core/target_file.h"
+#include "files/target_file.h"
 
 #include <cerrno>
 #include <random>
 #include <system_error>
 
-#include "core/platform_files.h"
+#include "files/platform_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 
 enum class OpenStatus {
     Opened,

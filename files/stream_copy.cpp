@@ -1,9 +1,9 @@
-#include "core/stream_copy.h"
+#include "files/stream_copy.h"
 
 #include <cerrno>
 #include <vector>
 
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "core/source_file.h"
+#include "files/source_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "core/file_kind.h"
+#include "files/file_kind.h"
 
 SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, char* buffer)
 {

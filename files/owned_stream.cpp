@@ -1,6 +1,6 @@
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 
-#include "core/platform_files.h"
+#include "files/platform_files.h"
 
 OwnedStream::~OwnedStream() { Close(); }
 
