@@ -1,5 +1,9 @@
-// How a cut ended, for both engines, and its description in plain English.
+// How a cut ended, for both engines: the reason, its description in plain
+// English, and the report of what was cut.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 // Why a cut ended; Ok alone means the target now holds the stretch.
 enum class CutResult {
@@ -19,3 +23,24 @@ enum class CutResult {
 
 // One line of plain English for the command-line cutter's messages.
 const char* DescribeCutResult(CutResult result);
+
+// What a cut did. The fixed-rate engine fills the reason and the system
+// error alone: it measures no samples (sampleRate stays 0).
+struct CutReport {
+    CutResult result = CutResult::Ok;
+    int systemError = 0;  // errno behind a failure to open, read or write
+    std::string detail;   // what was found, when no audio was
+    int32_t sampleRate = 0;
+    // The stretch actually cut, in samples from time 0 (the first sample a
+    // gapless player plays): exact for Layer III, whole frames otherwise.
+    int64_t startSample = 0;
+    int64_t endSample = 0;
+    bool endClamped = false;    // END lay beyond the audio and was moved to its end
+    bool sampleExact = false;   // Layer III: cut to the sample
+    int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
+    int64_t audioFramesCopied = 0;
+
+    bool ok() const { return result == CutResult::Ok; }
+    double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
+    double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
+};

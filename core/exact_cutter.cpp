@@ -121,10 +121,10 @@ public:
         : m_sourcePath(source), m_targetPath(target), m_id3v1(id3v1), m_id3v2(id3v2)
     {
     }
-    ExactCutReport Run(int64_t startMs, int64_t endMs);
+    CutReport Run(int64_t startMs, int64_t endMs);
 
 private:
-    ExactCutReport& Fail(CutResult result, int error = 0)
+    CutReport& Fail(CutResult result, int error = 0)
     {
         m_report.result = result;
         m_report.systemError = error;
@@ -150,14 +150,14 @@ private:
     void OpenTarget();
     void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);
-    ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
+    CutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
 
     std::string m_sourcePath;
     std::string m_targetPath;
     const Id3v1Block* m_id3v1;
     const std::vector<uint8_t>* m_id3v2;
     OwnedStream m_source;
-    ExactCutReport m_report;
+    CutReport m_report;
     bool m_layer3 = false;
     // The first copied frame's header: the made frames copy its fields, since
     // decoders find their sync by headers that agree (a tag frame may not).
@@ -544,7 +544,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
     return true;
 }
 
-ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
+CutReport Cut::Run(int64_t startMs, int64_t endMs)
 {
     const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, SourceBuffer);
     if (!opened.ok())
@@ -664,7 +664,7 @@ bool Cut::WritePrefix(const uint8_t* xing, int32_t xingLength)
                static_cast<size_t>(m_silentLength);
 }
 
-ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
+CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
 {
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
@@ -751,7 +751,7 @@ int64_t SamplesToMilliseconds(int64_t samples, int32_t rate)
     return (samples * 1000 + rate / 2) / rate;
 }
 
-ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                         int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,
                         const std::vector<uint8_t>* id3v2)
 {

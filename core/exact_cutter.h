@@ -19,31 +19,12 @@
 constexpr int32_t PRIMING_FRAMES_MPEG1 = 1;
 constexpr int32_t PRIMING_FRAMES_MPEG2 = 2;
 
-struct ExactCutReport {
-    CutResult result = CutResult::Ok;
-    int systemError = 0;  // errno behind a failure to open, read or write
-    std::string detail;   // what was found, when no audio was
-    int32_t sampleRate = 0;
-    // The stretch actually cut, in samples from time 0 (the first sample a
-    // gapless player plays): exact for Layer III, whole frames otherwise.
-    int64_t startSample = 0;
-    int64_t endSample = 0;
-    bool endClamped = false;    // END lay beyond the audio and was moved to its end
-    bool sampleExact = false;   // Layer III: cut to the sample
-    int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
-    int64_t audioFramesCopied = 0;
-
-    bool ok() const { return result == CutResult::Ok; }
-    double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
-    double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
-};
-
 // Cuts [startMs, endMs) of the source's audio into the target. `id3v1` may
 // be null: then no tag is appended. `id3v2`, when given, is written first,
 // ahead of the Xing/Info frame (an ID3v2 tag's bytes; the frame's counts
 // leave it out). The target is written atomically, and a target that is the source
 // itself is refused, as by CutSegmentWithReason.
-ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                         int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,
                         const std::vector<uint8_t>* id3v2 = nullptr);
 

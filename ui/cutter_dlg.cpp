@@ -16,12 +16,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/exact_cutter.h"
-#include "core/segment_cutter.h"
+#include "job/cut_job.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/ui_texts.h"
-#include "tags/gbk_codec.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -272,51 +270,29 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (target.empty())
         return Tell(NO_TARGET_PROMPT, wxICON_QUESTION);
 
-    if (ExactMode())
-        SplitExact(FileSystemPath(source), FileSystemPath(target), *times);
-    else
-        SplitFixedRate(FileSystemPath(source), FileSystemPath(target), *times);
-}
-
-void CCutterDlg::SplitFixedRate(const std::string& source, const std::string& target,
-                                const CutTimes& times)
-{
-    const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
-                                     TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
-    int systemError = 0;
-    CutResult result = CutResult::Ok;
+    CutJob job;
+    job.source = FileSystemPath(source);
+    job.target = FileSystemPath(target);
+    job.engine = ExactMode() ? CutEngine::Exact : CutEngine::FixedRate;
+    // The set-point buttons' milliseconds count for the exact cut alone.
+    const bool exact = job.engine == CutEngine::Exact;
+    job.startMs = int64_t{times->start} * 1000 + (exact ? m_startFractionMs : 0);
+    job.endMs = int64_t{times->end} * 1000 + (exact ? m_endFractionMs : 0);
+    job.texts = {GetDlgItemText(IDC_TAG_TITLE).utf8_string(),
+                 GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
+                 GetDlgItemText(IDC_TAG_ALBUM).utf8_string(),
+                 GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    CutReport report;
     {
         wxBusyCursor busy;
-        const Id3v1Block id3v1 = tag.Block();
-        result = CutSegmentWithReason(source, target, times.start, times.end, &id3v1, &systemError);
-    }
-    if (result == CutResult::Ok)
-        Tell(CUT_DONE_MESSAGE, wxICON_INFORMATION);
-    else
-        Tell(CutFailedText(result, systemError, FixedRateHint(m_facts)), wxICON_EXCLAMATION);
-}
-
-void CCutterDlg::SplitExact(const std::string& source, const std::string& target,
-                            const CutTimes& times)
-{
-    TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
-                               TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
-    const TagTexts texts{
-        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
-        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
-    ExactCutReport report;
-    {
-        wxBusyCursor busy;
-        KeepSourceYearAndGenre(tag, source);
-        const std::vector<uint8_t> leading = RenderCutId3v2(texts, source);
-        const Id3v1Block id3v1 = tag.Block();
-        report = CutExact(source, target, int64_t{times.start} * 1000 + m_startFractionMs,
-                          int64_t{times.end} * 1000 + m_endFractionMs, &id3v1, &leading);
+        report = RunCutJob(job);
     }
     if (report.ok())
-        Tell(CutDoneText(&report), wxICON_INFORMATION);
+        Tell(CutDoneText(report), wxICON_INFORMATION);
     else
-        Tell(CutFailedText(report.result, report.systemError, wxString()), wxICON_EXCLAMATION);
+        Tell(CutFailedText(report.result, report.systemError,
+                           exact ? wxString() : FixedRateHint(m_facts)),
+             wxICON_EXCLAMATION);
 }
 
 bool CCutterDlg::ExactMode() const
@@ -380,11 +356,6 @@ TimeTexts CCutterDlg::ReadTimeTexts() const
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = GetDlgItemText(TIME_FIELDS[i]).utf8_string();
     return texts;
-}
-
-std::string CCutterDlg::TagFieldBytes(int id) const
-{
-    return Utf8ToGbk(GetDlgItemText(id).utf8_string());
 }
 
 void CCutterDlg::Tell(const char* utf8, long icon) { Tell(wxString::FromUTF8(utf8), icon); }

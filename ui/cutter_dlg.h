@@ -7,7 +7,6 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
-#include "core/segment_cutter.h"
 #include "res/resource.h"
 #include "ui/media_player.h"
 #include "ui/source_facts.h"
@@ -94,12 +93,6 @@ private:
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
-    // The two cuts of the split command, after its checks.
-    void SplitFixedRate(const std::string& source, const std::string& target,
-                        const CutTimes& times);
-    void SplitExact(const std::string& source, const std::string& target, const CutTimes& times);
-    // The text of a tag field in the tag's code page.
-    std::string TagFieldBytes(int id) const;
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);

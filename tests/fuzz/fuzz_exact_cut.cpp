@@ -56,7 +56,7 @@ void CheckSilencedCopy(const WalkFrame& frame, const std::vector<uint8_t>& sourc
                    "the CRC is written anew");
 }
 
-void CheckTarget(const std::string& target, const ExactCutReport& report,
+void CheckTarget(const std::string& target, const CutReport& report,
                  const std::vector<uint8_t>& source, bool withTag, bool withLeadingTag)
 {
     const std::vector<uint8_t> written = fuzz::ReadAll(target);
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string target = scratch.file("out.mp3");
 
     const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
-    const ExactCutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
+    const CutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
                                            withLeadingTag ? &LEADING_TAG : nullptr);
 
     const std::vector<uint8_t> original(in.data, in.data + in.size);
