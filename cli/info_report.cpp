@@ -156,7 +156,7 @@ WalkFindings WriteWalk(std::ostream& out, const std::string& path)
 {
     WalkFindings found;
     OwnedStream stream;
-    if (!OpenSourceFile(path, stream, nullptr).ok()) {
+    if (!OpenSourceFile(path, stream, StreamBuffer::Stdio).ok()) {
         found.missing = "the file could not be opened again";
         return found;
     }

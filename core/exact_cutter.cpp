@@ -25,9 +25,6 @@
 
 namespace {
 
-// Static, so the streams' buffers take no memory per cut.
-char SourceBuffer[STREAM_BUFFER_SIZE];
-
 // Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
 constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
 // The string a cut writes when its source names no such encoder.
@@ -546,7 +543,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
 
 CutReport Cut::Run(int64_t startMs, int64_t endMs)
 {
-    const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, SourceBuffer);
+    const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, StreamBuffer::Large);
     if (!opened.ok())
         return Fail(CutResult::SourceUnreadable, opened.systemError);
     if (SameFile(m_sourcePath, m_targetPath))

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Static, so a cut allocates nothing and its memory stays fixed.
-char SourceStreamBuffer[STREAM_BUFFER_SIZE];
-
 // Byte offset of `seconds` after the first sync: frame length x seconds, then
 // x 38.28125, in double precision, truncated toward zero. 64 bits wide, so a
 // source over 2 GiB is addressed in full.
@@ -64,7 +61,7 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
 {
     SystemErrorNote note(systemError);
     OwnedStream source;
-    const SourceOpenResult opened = OpenSourceFile(sourcePath, source, SourceStreamBuffer);
+    const SourceOpenResult opened = OpenSourceFile(sourcePath, source, StreamBuffer::Large);
     if (!opened.ok())
         return note.Fail(CutResult::SourceUnreadable, opened.systemError);
     // Writing over the source would empty it before it is read.

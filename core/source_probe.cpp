@@ -26,7 +26,7 @@ SourceProbe ProbeSource(const std::string& path)
 {
     SourceProbe probe;
     OwnedStream stream;
-    probe.open = OpenSourceFile(path, stream, nullptr);
+    probe.open = OpenSourceFile(path, stream, StreamBuffer::Stdio);
     if (!probe.open.ok())
         return probe;
 

@@ -1,4 +1,5 @@
-// The one process-wide transfer buffer of the cutter and the tag code.
+// The fixed-rate cutter's transfer buffer, the one process-wide buffer left:
+// every other reader and writer brings its own.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,6 @@
 // Bytes per read of a cut, and the size of BlockBuffer (1000, not 1024).
 constexpr int32_t BLOCK_SIZE = 1000;
 
-// Shared and unguarded: the cutter, the tag reader and the tag renderer run one
-// at a time on the user-interface thread, and each fills it before reading it.
+// Shared and unguarded: fixed-rate cuts run one at a time, and each fills it
+// before reading it.
 extern uint8_t BlockBuffer[BLOCK_SIZE];

@@ -4,11 +4,14 @@
 
 OwnedStream::~OwnedStream() { Close(); }
 
-bool OwnedStream::Open(const std::string& path, const char* mode, char* buffer)
+bool OwnedStream::Open(const std::string& path, const char* mode, StreamBuffer buffer)
 {
     m_file = OpenFileAt(PathFromUtf8(path), mode);
-    if (m_file && buffer)
-        std::setvbuf(m_file, buffer, _IOFBF, STREAM_BUFFER_SIZE);
+    if (m_file && buffer == StreamBuffer::Large) {
+        if (!m_buffer)
+            m_buffer.reset(new char[STREAM_BUFFER_SIZE]);  // stdio fills it; no zeroing
+        std::setvbuf(m_file, m_buffer.get(), _IOFBF, STREAM_BUFFER_SIZE);
+    }
     return m_file != nullptr;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/block_buffer.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 #include "files/file_seek.h"
@@ -71,13 +70,14 @@ Id3v1Block TagRecord::Block() const
 std::unique_ptr<TagRecord> ReadFileTag(std::string path)
 {
     OwnedStream file;
-    if (!OpenSourceFile(path, file, nullptr).ok())
+    if (!OpenSourceFile(path, file, StreamBuffer::Stdio).ok())
         return nullptr;
     std::unique_ptr<TagRecord> record;
+    Id3v1Block block{};
     // Positioning fails for a file shorter than the tag.
     if (SeekFile(file.get(), -ID3V1_SIZE, SEEK_END) == 0 &&
-        std::fread(BlockBuffer, 1, ID3V1_SIZE, file.get()) == static_cast<size_t>(ID3V1_SIZE)) {
-        record = std::make_unique<TagRecord>(BlockBuffer);
+        std::fread(block.data(), 1, ID3V1_SIZE, file.get()) == static_cast<size_t>(ID3V1_SIZE)) {
+        record = std::make_unique<TagRecord>(block.data());
         if (!record->present)
             record.reset();
     }

@@ -62,7 +62,7 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
 {
     SourceFacts facts;
     OwnedStream source;
-    const SourceOpenResult opened = OpenSourceFile(path, source, nullptr);
+    const SourceOpenResult opened = OpenSourceFile(path, source, StreamBuffer::Stdio);
     FrameWalker walker(source.get());
     if (!opened.ok() || !walker.Open()) {
         facts.systemError = opened.ok() ? walker.systemError() : opened.systemError;
