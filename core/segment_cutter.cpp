@@ -1,4 +1,4 @@
-#include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 
 #include <cerrno>
 #include <cstdio>

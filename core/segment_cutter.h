@@ -11,17 +11,9 @@
 // Frames per second assumed for every source: 44100 / 1152, exactly 1225/32.
 constexpr double FRAMES_PER_SECOND = 38.28125;
 
-// Offset of the first pair 0xFF + odd byte among the first `count` bytes of
-// `block`; 0 when there is none (so 0 also stands for a pair at offset 0).
-int32_t FindFrameSync(const uint8_t* block, int32_t count);
-
 // Cuts and tells why a cut failed. `id3v1` may be null: then no tag is appended.
 // `systemError`, when given, receives the system's error number behind a
 // failure to open, read or write (0 when there is none, or it is unknown).
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
                                int32_t startSeconds, int32_t endSeconds, const Id3v1Block* id3v1,
                                int* systemError = nullptr);
-
-// True when the target holds the stretch (and the tag, when one is given).
-bool CutSegment(std::string sourcePath, std::string targetPath, int32_t startSeconds,
-                int32_t endSeconds, const Id3v1Block* id3v1);

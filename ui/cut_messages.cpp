@@ -1,4 +1,4 @@
-#include "ui/cut_messages.h"
+#include "ui/cut_messages_internal.h"
 
 #include <cerrno>
 

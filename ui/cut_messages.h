@@ -10,10 +10,6 @@
 #include "core/cut_result.h"
 #include "ui/source_facts.h"
 
-// One sentence on why a cut ended with `result`, from the reason and the
-// system's error number behind it; empty for Ok.
-wxString FailureReason(CutResult result, int systemError);
-
 // The status line's hint on a source the fixed-rate cut gets wrong; empty
 // when it gets it right.
 wxString FixedRateHint(const SourceFacts& facts);

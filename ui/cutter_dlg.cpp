@@ -69,29 +69,24 @@ private:
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
-    EVT_PAINT(CCutterDlg::OnPaint)
-    EVT_INIT_DIALOG(CCutterDlg::OnInitDialog)
-    EVT_CONTEXT_MENU(CCutterDlg::OnContextMenu)
-    EVT_MENU(IDM_ABOUTBOX, CCutterDlg::OnSysMenuCommand)
-    EVT_BUTTON(IDC_BROWSE_SOURCE, CCutterDlg::OnBrowseSource)
-    EVT_BUTTON(IDC_BROWSE_TARGET, CCutterDlg::OnBrowseTarget)
-    EVT_BUTTON(IDC_SPLIT, CCutterDlg::OnSplit)
-    EVT_CHECKBOX(IDC_EXACT_MODE, CCutterDlg::OnExactMode)
-    EVT_TEXT(IDC_START_HOUR, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_START_MIN, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_START_SEC, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_END_HOUR, CCutterDlg::OnEndEdited)
-    EVT_TEXT(IDC_END_MIN, CCutterDlg::OnEndEdited)
-    EVT_TEXT(IDC_END_SEC, CCutterDlg::OnEndEdited)
-    // The set-point buttons sit in the player; their clicks come up to here.
-    EVT_BUTTON(IDC_SET_START, CCutterDlg::OnSetStart)
-    EVT_BUTTON(IDC_SET_END, CCutterDlg::OnSetEnd)
-wxEND_EVENT_TABLE()
-
 CCutterDlg::CCutterDlg(wxWindow* parent)
     : CTemplateDialog(CUTTER_DIALOG, parent), m_hIcon(LoadMainIcon())
 {
+    Bind(wxEVT_PAINT, &CCutterDlg::OnPaint, this);
+    Bind(wxEVT_INIT_DIALOG, &CCutterDlg::OnInitDialog, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCutterDlg::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CCutterDlg::OnSysMenuCommand, this, IDM_ABOUTBOX);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseSource, this, IDC_BROWSE_SOURCE);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseTarget, this, IDC_BROWSE_TARGET);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSplit, this, IDC_SPLIT);
+    Bind(wxEVT_CHECKBOX, &CCutterDlg::OnExactMode, this, IDC_EXACT_MODE);
+    for (int id : {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC})
+        Bind(wxEVT_TEXT, &CCutterDlg::OnStartEdited, this, id);
+    for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
+        Bind(wxEVT_TEXT, &CCutterDlg::OnEndEdited, this, id);
+    // The set-point buttons sit in the player; their clicks come up to here.
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
 }
 
 // The player goes with its member, before the dialog's window and the rest

@@ -1,5 +1,6 @@
 // The main window: the dialog IDD_CUTTER_DIALOG with its four steps, the
-// preview player, the About entry of its window menu and its icon.
+// preview player, the About entry of its window menu and its icon. What its
+// MFC-style names stand for in wxWidgets: ui/template_dialog.h.
 #pragma once
 
 #include <memory>
@@ -98,13 +99,11 @@ private:
     void Tell(const wxString& text, long icon);
 
     std::unique_ptr<wxMenu> m_sysMenu;
-    CSourceExaminer m_examiner{*this};
+    SourceExaminer m_examiner{*this};
     SourceFacts m_facts;
     wxString m_startupSource;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept
     // for the exact cut until the user edits that time.
     int m_startFractionMs = 0;
     int m_endFractionMs = 0;
-
-    wxDECLARE_EVENT_TABLE();
 };

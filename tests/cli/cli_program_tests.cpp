@@ -6,6 +6,7 @@
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
+#include "tags/tag_text_internal.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 

@@ -10,6 +10,7 @@
 
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"

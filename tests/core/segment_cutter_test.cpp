@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tags/tag_text.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"

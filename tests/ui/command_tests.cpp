@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "res/ui_texts.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
@@ -38,6 +39,7 @@
 #include "tests/support/tag_block.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/settings.h"
+#include "ui/settings_internal.h"
 
 namespace {
 
