@@ -2,11 +2,11 @@
 
 #include "cli/header_words.h"
 #include "cli/time_text.h"
-#include "core/block_buffer.h"
+#include "files/block_buffer.h"
 #include "core/frame_walk.h"
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 #include "core/played_length.h"
-#include "core/source_file.h"
+#include "files/source_file.h"
 #include "core/source_probe.h"
 #include "core/segment_cutter.h"
 #include "tags/tag_record.h"
@@ -156,7 +156,7 @@ WalkFindings WriteWalk(std::ostream& out, const std::string& path)
 {
     WalkFindings found;
     OwnedStream stream;
-    if (!OpenSourceFile(path, stream, nullptr).ok()) {
+    if (!OpenSourceFile(path, stream, StreamBuffer::Stdio).ok()) {
         found.missing = "the file could not be opened again";
         return found;
     }

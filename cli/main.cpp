@@ -6,11 +6,7 @@
 #include "cli/program_args.h"
 #include "cli/time_text.h"
 #include "core/exact_cutter.h"
-#include "core/segment_cutter.h"
-#include "tags/gbk_codec.h"
-#include "tags/rich_tags.h"
-#include "tags/tag_record.h"
-#include "tags/tag_text.h"
+#include "job/cut_job.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,29 +61,29 @@ std::string SampleTime(int64_t samples, int32_t rate)
     return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
 }
 
-int RunExactCut(const CliOptions& options, const TagRecord* tag)
+// What the user asked for, as one job.
+CutJob JobOf(const CliOptions& options)
 {
-    // An exact cut also opens with an ID3v2 tag of the same texts (and the
-    // source's cover art, year, genre and track), and its ID3v1 tag keeps
-    // the source's year and genre.
-    TagRecord exactTag;
-    std::vector<uint8_t> leadingTag;
-    if (tag) {
-        exactTag = *tag;
-        KeepSourceYearAndGenre(exactTag, options.source);
-        leadingTag = RenderCutId3v2({options.title, options.artist, options.album, options.comment},
-                                    options.source);
-    }
-    const ExactCutReport report =
-        CutExact(options.source, options.target, options.startMs, options.endMs,
-                 tag ? &exactTag : nullptr, leadingTag.empty() ? nullptr : &leadingTag);
-    if (!report.ok())
-        return FailedCut(report.result, options, report.detail, report.systemError);
+    CutJob job;
+    job.source = options.source;
+    job.target = options.target;
+    job.engine = options.exact ? CutEngine::Exact : CutEngine::FixedRate;
+    job.startMs = options.exact ? options.startMs : int64_t{options.startSeconds} * 1000;
+    job.endMs = options.exact ? options.endMs : int64_t{options.endSeconds} * 1000;
+    job.tagged = !options.noTag;
+    job.texts = {options.title, options.artist, options.album, options.comment};
+    return job;
+}
+
+// The exact cut's words: an END moved to the audio's end, and with
+// --verbose the stretch cut.
+void ShowExactCut(const CutReport& report, bool verbose)
+{
     if (report.endClamped) {
         std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
                   << SampleTime(report.endSample, report.sampleRate) << '\n';
     }
-    if (options.verbose) {
+    if (verbose) {
         const int64_t length = report.endSample - report.startSample;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f s", double(length) / report.sampleRate);
@@ -97,21 +93,15 @@ int RunExactCut(const CliOptions& options, const TagRecord* tag)
                   << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
                   << " frames written\n";
     }
-    return EXIT_OK;
 }
 
 int RunCut(const CliOptions& options)
 {
-    const TagRecord tag = MakeCutTag(Utf8ToGbk(options.title), Utf8ToGbk(options.artist),
-                                     Utf8ToGbk(options.album), Utf8ToGbk(options.comment));
+    const CutReport report = RunCutJob(JobOf(options));
+    if (!report.ok())
+        return FailedCut(report.result, options, report.detail, report.systemError);
     if (options.exact)
-        return RunExactCut(options, options.noTag ? nullptr : &tag);
-    int systemError = 0;
-    const CutResult result =
-        CutSegmentWithReason(options.source, options.target, options.startSeconds,
-                             options.endSeconds, options.noTag ? nullptr : &tag, &systemError);
-    if (result != CutResult::Ok)
-        return FailedCut(result, options, "", systemError);
+        ShowExactCut(report, options.verbose);
     return EXIT_OK;
 }
 

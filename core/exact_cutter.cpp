@@ -8,26 +8,22 @@
 #include <optional>
 #include <vector>
 
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 #include "core/frame_walk.h"
 #include "core/lame_crc.h"
 #include "core/main_data_reservoir.h"
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 #include "core/played_length.h"
-#include "core/range_copier.h"
+#include "files/range_copier.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
-#include "core/source_file.h"
-#include "core/stream_copy.h"
-#include "core/target_file.h"
+#include "files/source_file.h"
+#include "files/stream_copy.h"
+#include "files/target_file.h"
 #include "core/trailing_tags.h"
 #include "core/xing_frame.h"
-#include "tags/tag_record.h"
 
 namespace {
-
-// Static, so the streams' buffers take no memory per cut.
-char SourceBuffer[STREAM_BUFFER_SIZE];
 
 // Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
 constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
@@ -117,15 +113,15 @@ void TrimRuns(std::vector<SourceRun>& runs, int64_t keep)
 
 class Cut {
 public:
-    Cut(const std::string& source, const std::string& target, const TagRecord* tag,
-        const std::vector<uint8_t>* leadingTag)
-        : m_sourcePath(source), m_targetPath(target), m_tag(tag), m_leadingTag(leadingTag)
+    Cut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,
+        const std::vector<uint8_t>* id3v2)
+        : m_sourcePath(source), m_targetPath(target), m_id3v1(id3v1), m_id3v2(id3v2)
     {
     }
-    ExactCutReport Run(int64_t startMs, int64_t endMs);
+    CutReport Run(int64_t startMs, int64_t endMs);
 
 private:
-    ExactCutReport& Fail(CutResult result, int error = 0)
+    CutReport& Fail(CutResult result, int error = 0)
     {
         m_report.result = result;
         m_report.systemError = error;
@@ -151,14 +147,14 @@ private:
     void OpenTarget();
     void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);
-    ExactCutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
+    CutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
 
     std::string m_sourcePath;
     std::string m_targetPath;
-    const TagRecord* m_tag;
-    const std::vector<uint8_t>* m_leadingTag;
+    const Id3v1Block* m_id3v1;
+    const std::vector<uint8_t>* m_id3v2;
     OwnedStream m_source;
-    ExactCutReport m_report;
+    CutReport m_report;
     bool m_layer3 = false;
     // The first copied frame's header: the made frames copy its fields, since
     // decoders find their sync by headers that agree (a tag frame may not).
@@ -240,8 +236,8 @@ void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
 bool Cut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
 {
     std::vector<uint8_t> tail;
-    if (m_leadingTag)
-        tail = *m_leadingTag;
+    if (m_id3v2)
+        tail = *m_id3v2;
     tail.insert(tail.end(), xing, xing + xingLength);
     tail.insert(tail.end(), m_silent, m_silent + m_silentLength);
     int64_t total = 0;
@@ -365,7 +361,7 @@ void Cut::RecordLead(int64_t audioEnd)
 // the cut only once the walk has found nothing that fails it first.
 void Cut::OpenTarget()
 {
-    m_prefix = (m_leadingTag ? static_cast<int64_t>(m_leadingTag->size()) : 0) + m_xingLength +
+    m_prefix = (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xingLength +
                m_silentLength;
     m_target.emplace(m_targetPath);
     errno = 0;
@@ -545,9 +541,9 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
     return true;
 }
 
-ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
+CutReport Cut::Run(int64_t startMs, int64_t endMs)
 {
-    const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, SourceBuffer);
+    const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, StreamBuffer::Large);
     if (!opened.ok())
         return Fail(CutResult::SourceUnreadable, opened.systemError);
     if (SameFile(m_sourcePath, m_targetPath))
@@ -656,8 +652,8 @@ ExactCutReport Cut::Run(int64_t startMs, int64_t endMs)
 bool Cut::WritePrefix(const uint8_t* xing, int32_t xingLength)
 {
     std::FILE* target = m_target->get();
-    if (m_leadingTag && !m_leadingTag->empty() &&
-        std::fwrite(m_leadingTag->data(), 1, m_leadingTag->size(), target) != m_leadingTag->size())
+    if (m_id3v2 && !m_id3v2->empty() &&
+        std::fwrite(m_id3v2->data(), 1, m_id3v2->size(), target) != m_id3v2->size())
         return false;
     return std::fwrite(xing, 1, static_cast<size_t>(xingLength), target) ==
                static_cast<size_t>(xingLength) &&
@@ -665,7 +661,7 @@ bool Cut::WritePrefix(const uint8_t* xing, int32_t xingLength)
                static_cast<size_t>(m_silentLength);
 }
 
-ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
+CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
 {
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
@@ -729,10 +725,9 @@ ExactCutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t pa
     if (positional && (SeekFile(target, 0, SEEK_SET) != 0 || !WritePrefix(xing, xingLength) ||
                        SeekFile(target, m_prefix + m_settledBytes, SEEK_SET) != 0))
         return Fail(CutResult::WriteFailed, errno);
-    uint8_t block[TAG_SIZE];
-    if (m_tag && m_tag->Render(block, TAG_SIZE)) {
+    if (m_id3v1) {
         errno = 0;
-        if (std::fwrite(block, 1, TAG_SIZE, target) != TAG_SIZE)
+        if (std::fwrite(m_id3v1->data(), 1, m_id3v1->size(), target) != m_id3v1->size())
             return Fail(CutResult::WriteFailed, errno);
     }
     errno = 0;
@@ -753,10 +748,10 @@ int64_t SamplesToMilliseconds(int64_t samples, int32_t rate)
     return (samples * 1000 + rate / 2) / rate;
 }
 
-ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
-                        int64_t startMs, int64_t endMs, const TagRecord* tag,
-                        const std::vector<uint8_t>* leadingTag)
+CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+                        int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,
+                        const std::vector<uint8_t>* id3v2)
 {
-    Cut cut(sourcePath, targetPath, tag, leadingTag);
+    Cut cut(sourcePath, targetPath, id3v1, id3v2);
     return cut.Run(startMs, endMs);
 }

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/segment_cutter.h"
-
-struct TagRecord;
+#include "core/cut_result.h"
+#include "files/id3v1_block.h"
 
 // Frames ahead of the first wanted one that rebuild the decoder's state
 // (overlap and synthesis history): one of MPEG-1's two granules, two of
@@ -20,33 +19,14 @@ struct TagRecord;
 constexpr int32_t PRIMING_FRAMES_MPEG1 = 1;
 constexpr int32_t PRIMING_FRAMES_MPEG2 = 2;
 
-struct ExactCutReport {
-    CutResult result = CutResult::Ok;
-    int systemError = 0;  // errno behind a failure to open, read or write
-    std::string detail;   // what was found, when no audio was
-    int32_t sampleRate = 0;
-    // The stretch actually cut, in samples from time 0 (the first sample a
-    // gapless player plays): exact for Layer III, whole frames otherwise.
-    int64_t startSample = 0;
-    int64_t endSample = 0;
-    bool endClamped = false;    // END lay beyond the audio and was moved to its end
-    bool sampleExact = false;   // Layer III: cut to the sample
-    int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
-    int64_t audioFramesCopied = 0;
-
-    bool ok() const { return result == CutResult::Ok; }
-    double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
-    double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
-};
-
-// Cuts [startMs, endMs) of the source's audio into the target. `tag` may be
-// null: then no tag is appended. `leadingTag`, when given, is written first,
-// ahead of the Xing/Info frame (an ID3v2 tag; the frame's counts leave it
-// out). The target is written atomically, and a target that is the source
+// Cuts [startMs, endMs) of the source's audio into the target. `id3v1` may
+// be null: then no tag is appended. `id3v2`, when given, is written first,
+// ahead of the Xing/Info frame (an ID3v2 tag's bytes; the frame's counts
+// leave it out). The target is written atomically, and a target that is the source
 // itself is refused, as by CutSegmentWithReason.
-ExactCutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
-                        int64_t startMs, int64_t endMs, const TagRecord* tag,
-                        const std::vector<uint8_t>* leadingTag = nullptr);
+CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
+                        int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,
+                        const std::vector<uint8_t>* id3v2 = nullptr);
 
 // Milliseconds to samples at `rate`, to the nearest sample, and back.
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate);

@@ -1,4 +1,4 @@
-#include "core/frame_header.h"
+#include "core/frame_header_internal.h"
 
 #include "core/frame_probe.h"
 #include "core/mpeg_tables.h"

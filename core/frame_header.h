@@ -45,14 +45,3 @@ int32_t HeaderSampleRateHz(const FrameHeader& header);
 // with the same first two bytes, confirmed by every further predicted frame
 // start within `span` bytes. Returns 0 when no length is confirmed.
 int32_t FindFreeFormatLength(const uint8_t* data, int32_t span);
-
-// First position p, start <= p < limit, whose first two bytes equal those of
-// data[0..1]; 0 when there is none.
-int32_t FindHeaderMatch(int32_t start, int32_t limit, const uint8_t* data);
-
-// Walks the frame starts that `trialLength` predicts up to `limit`: the count
-// of confirmed starts, or minus that count at the first start that fails.
-int32_t CountMatchingFrames(const uint8_t* data, int32_t limit, int32_t trialLength, int32_t slot);
-
-// 1 when the first two bytes at a and b are equal, else 0.
-int32_t HeaderPrefixEquals(const uint8_t* a, const uint8_t* b);

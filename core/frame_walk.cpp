@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/byte_order.h"
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 #include "core/id3v2_skip.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/lame_crc.h"
+#include "core/lame_crc_internal.h"
 
 #include <array>
 

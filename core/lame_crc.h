@@ -8,6 +8,3 @@
 // `crc` carried on over `size` more bytes; start a new sum with 0. Folds the
 // bytes with carry-less multiplication where the processor has it.
 uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size);
-
-// The same sum by table lookups alone, as LameCrc16 reckons it elsewhere.
-uint16_t LameCrc16Portable(uint16_t crc, const uint8_t* data, size_t size);

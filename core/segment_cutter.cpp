@@ -1,22 +1,18 @@
-#include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "core/block_buffer.h"
-#include "core/file_seek.h"
+#include "files/block_buffer.h"
+#include "files/file_seek.h"
 #include "core/frame_probe.h"
-#include "core/owned_stream.h"
-#include "core/source_file.h"
+#include "files/owned_stream.h"
+#include "files/source_file.h"
 #include "core/source_probe.h"
-#include "core/stream_copy.h"
-#include "core/target_file.h"
-#include "tags/tag_record.h"
+#include "files/stream_copy.h"
+#include "files/target_file.h"
 
 namespace {
-
-// Static, so a cut allocates nothing and its memory stays fixed.
-char SourceStreamBuffer[STREAM_BUFFER_SIZE];
 
 // Byte offset of `seconds` after the first sync: frame length x seconds, then
 // x 38.28125, in double precision, truncated toward zero. 64 bits wide, so a
@@ -59,42 +55,13 @@ int32_t FindFrameSync(const uint8_t* block, int32_t count)
     return FindSyncPair(block, count).value_or(0);
 }
 
-const char* DescribeCutResult(CutResult result)
-{
-    switch (result) {
-    case CutResult::Ok:
-        return "cut written";
-    case CutResult::SourceUnreadable:
-        return "the source file cannot be opened";
-    case CutResult::NoFrame:
-        return "no MPEG audio frame found at the start of the source";
-    case CutResult::TargetIsSource:
-        return "the target is the source file itself";
-    case CutResult::TargetUnwritable:
-        return "the target file cannot be written";
-    case CutResult::NothingToCopy:
-        return "nothing to copy: the start lies before the file or beyond its end";
-    case CutResult::ReadFailed:
-        return "reading the source failed";
-    case CutResult::WriteFailed:
-        return "writing the target failed";
-    case CutResult::NoAudioFrames:
-        return "no MPEG audio frames found in the source";
-    case CutResult::StartBeyondEnd:
-        return "the start lies at or beyond the end of the audio";
-    case CutResult::EmptyRange:
-        return "the end is not after the start";
-    }
-    return "unknown result";
-}
-
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
-                               int32_t startSeconds, int32_t endSeconds, const TagRecord* tag,
+                               int32_t startSeconds, int32_t endSeconds, const Id3v1Block* id3v1,
                                int* systemError)
 {
     SystemErrorNote note(systemError);
     OwnedStream source;
-    const SourceOpenResult opened = OpenSourceFile(sourcePath, source, SourceStreamBuffer);
+    const SourceOpenResult opened = OpenSourceFile(sourcePath, source, StreamBuffer::Large);
     if (!opened.ok())
         return note.Fail(CutResult::SourceUnreadable, opened.systemError);
     // Writing over the source would empty it before it is read.
@@ -159,10 +126,8 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
     if (std::ferror(source.get()))
         return note.Fail(CutResult::ReadFailed);
 
-    if (tag && tag->Render(BlockBuffer, TAG_SIZE)) {
-        if (!WriteAll(target.get(), BlockBuffer, TAG_SIZE))
-            return note.Fail(CutResult::WriteFailed);
-    }
+    if (id3v1 && !WriteAll(target.get(), id3v1->data(), id3v1->size()))
+        return note.Fail(CutResult::WriteFailed);
     errno = 0;
     if (!target.Commit())
         return note.Fail(CutResult::WriteFailed);
@@ -170,8 +135,8 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
 }
 
 bool CutSegment(std::string sourcePath, std::string targetPath, int32_t startSeconds,
-                int32_t endSeconds, const TagRecord* tag)
+                int32_t endSeconds, const Id3v1Block* id3v1)
 {
-    return CutSegmentWithReason(sourcePath, targetPath, startSeconds, endSeconds, tag) ==
+    return CutSegmentWithReason(sourcePath, targetPath, startSeconds, endSeconds, id3v1) ==
            CutResult::Ok;
 }

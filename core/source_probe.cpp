@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/block_buffer.h"
-#include "core/file_seek.h"
-#include "core/owned_stream.h"
+#include "files/block_buffer.h"
+#include "files/file_seek.h"
+#include "files/owned_stream.h"
 
 SourceProbe ProbeFirstBlock(const uint8_t* block, int32_t count)
 {
@@ -26,7 +26,7 @@ SourceProbe ProbeSource(const std::string& path)
 {
     SourceProbe probe;
     OwnedStream stream;
-    probe.open = OpenSourceFile(path, stream, nullptr);
+    probe.open = OpenSourceFile(path, stream, StreamBuffer::Stdio);
     if (!probe.open.ok())
         return probe;
 

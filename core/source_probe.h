@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/frame_probe.h"
-#include "core/source_file.h"
+#include "files/source_file.h"
 
 struct SourceProbe {
     SourceOpenResult open;        // how opening went; the rest is empty unless opened

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "files/id3v1_block.h"
+
 enum class TrailingTagKind { None, Id3v1, Apev2, Lyrics3v2, Id3v2 };
 
 struct TrailingTag {
@@ -11,8 +13,6 @@ struct TrailingTag {
     int64_t size = 0;  // bytes, headers and footers included
 };
 
-// An ID3v1 block's bytes.
-constexpr int32_t ID3V1_SIZE = 128;
 // Bytes of the end of a file a check needs: the ID3v1 block is the longest.
 constexpr int32_t TRAILING_TAG_PROBE_SIZE = ID3V1_SIZE;
 

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <memory>
 
-#include "core/file_kind.h"
-#include "core/platform_files.h"
+#include "files/file_kind.h"
+#include "files/platform_files.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ std::optional<TagTexts> ReadRichTagTexts(const std::string& path)
 std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath)
 {
     // The source's tag is edited in memory only and never saved.
-    const std::unique_ptr<TagLib::MPEG::File> file = OpenTagged(sourcePath);
+    const std::unique_ptr<TagLib::MPEG::File> file =
+        sourcePath.empty() ? nullptr : OpenTagged(sourcePath);
     TagLib::ID3v2::Tag standalone;
     TagLib::ID3v2::Tag* tag = &standalone;
     if (file && file->hasID3v2Tag()) {

@@ -31,7 +31,8 @@ std::optional<TagTexts> ReadRichTagTexts(const std::string& path);
 // An ID3v2.3 tag (text in UTF-16, so that every player shows Chinese) holding
 // the four texts, and the frames of the source's ID3v2 tag that describe the
 // work: cover art, year and date, genre, track and disc, composer, album
-// artist. Empty texts get no frame. Empty when there is nothing to hold.
+// artist; an empty `sourcePath` gives the texts alone. Empty texts get no
+// frame. Empty when there is nothing to hold.
 std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath);
 
 // The source's year and genre for an exact cut's ID3v1 tag: from its ID3v1

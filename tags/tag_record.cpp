@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/block_buffer.h"
-#include "core/owned_stream.h"
-#include "core/source_file.h"
-#include "core/file_seek.h"
+#include "files/owned_stream.h"
+#include "files/source_file.h"
+#include "files/file_seek.h"
 
 namespace {
 
-// The 128-byte block: field offsets and widths.
-constexpr int32_t BLOCK_BYTES = 128;
+// The block's field offsets and widths.
 constexpr int32_t TITLE_AT = 3;
 constexpr int32_t ARTIST_AT = 33;
 constexpr int32_t ALBUM_AT = 63;
@@ -49,7 +47,7 @@ TagRecord::TagRecord(const uint8_t* block)
 
 bool TagRecord::Render(uint8_t* out, int32_t size) const
 {
-    if (size < BLOCK_BYTES)
+    if (size < ID3V1_SIZE)
         return false;
     // Whole slots go out as they stand, terminators and what follows them.
     std::memcpy(out, IDENTIFIER, sizeof IDENTIFIER);
@@ -62,16 +60,24 @@ bool TagRecord::Render(uint8_t* out, int32_t size) const
     return true;
 }
 
+Id3v1Block TagRecord::Block() const
+{
+    Id3v1Block block{};
+    Render(block.data(), ID3V1_SIZE);
+    return block;
+}
+
 std::unique_ptr<TagRecord> ReadFileTag(std::string path)
 {
     OwnedStream file;
-    if (!OpenSourceFile(path, file, nullptr).ok())
+    if (!OpenSourceFile(path, file, StreamBuffer::Stdio).ok())
         return nullptr;
     std::unique_ptr<TagRecord> record;
+    Id3v1Block block{};
     // Positioning fails for a file shorter than the tag.
-    if (SeekFile(file.get(), -BLOCK_BYTES, SEEK_END) == 0 &&
-        std::fread(BlockBuffer, 1, BLOCK_BYTES, file.get()) == static_cast<size_t>(BLOCK_BYTES)) {
-        record = std::make_unique<TagRecord>(BlockBuffer);
+    if (SeekFile(file.get(), -ID3V1_SIZE, SEEK_END) == 0 &&
+        std::fread(block.data(), 1, ID3V1_SIZE, file.get()) == static_cast<size_t>(ID3V1_SIZE)) {
+        record = std::make_unique<TagRecord>(block.data());
         if (!record->present)
             record.reset();
     }

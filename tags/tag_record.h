@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "files/id3v1_block.h"
+
 // Text slots are one byte wider than their field in the block, so every text
 // stays zero-terminated within its slot.
 struct TagRecord {
@@ -23,6 +25,8 @@ struct TagRecord {
     // Writes exactly 128 bytes into `out` and returns true, or returns false
     // and writes nothing when size is below 128.
     bool Render(uint8_t* out, int32_t size) const;
+    // The block Render writes, as the cutters take it.
+    Id3v1Block Block() const;
 };
 
 // The tag at the end of the file at `path`, or null when the file cannot be

@@ -1,4 +1,4 @@
-#include "tags/tag_text.h"
+#include "tags/tag_text_internal.h"
 
 #include <cstring>
 

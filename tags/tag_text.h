@@ -6,10 +6,6 @@
 
 #include "tags/tag_record.h"
 
-// The text with leading and trailing blanks (space, \t, \n, \v, \f, \r) removed.
-// Bytes 0x80 and above are never blanks, so GBK characters stay whole.
-std::string TrimTagText(const std::string& text);
-
 // A tag slot (GBK bytes up to the first zero) as shown to a user: trimmed of
 // blanks, then decoded to UTF-8.
 std::string TagTextForDisplay(const char* slot);

@@ -1,7 +1,8 @@
-#include "ui/cut_messages.h"
+#include "ui/cut_messages_internal.h"
 
 #include <cerrno>
 
+#include "core/exact_cutter.h"
 #include "res/ui_texts.h"
 #include "ui/ui_text.h"
 
@@ -96,7 +97,7 @@ wxString ClockWithMilliseconds(int64_t ms)
                             static_cast<long long>(ms % 1000));
 }
 
-wxString ExactCutRange(const ExactCutReport& report)
+wxString ExactCutRange(const CutReport& report)
 {
     if (report.sampleRate <= 0)
         return {};
@@ -107,10 +108,10 @@ wxString ExactCutRange(const ExactCutReport& report)
                             report.endSeconds() - report.startSeconds());
 }
 
-wxString CutDoneText(const ExactCutReport* exact)
+wxString CutDoneText(const CutReport& report)
 {
     const wxString done = UiText(CUT_DONE_MESSAGE);
-    return exact ? done + "\n" + ExactCutRange(*exact) : done;
+    return report.sampleRate > 0 ? done + "\n" + ExactCutRange(report) : done;
 }
 
 wxString CutFailedText(CutResult result, int systemError, const wxString& hint)

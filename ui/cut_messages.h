@@ -7,13 +7,8 @@
 
 #include <wx/string.h>
 
-#include "core/exact_cutter.h"
-#include "core/segment_cutter.h"
+#include "core/cut_result.h"
 #include "ui/source_facts.h"
-
-// One sentence on why a cut ended with `result`, from the reason and the
-// system's error number behind it; empty for Ok.
-wxString FailureReason(CutResult result, int systemError);
 
 // The status line's hint on a source the fixed-rate cut gets wrong; empty
 // when it gets it right.
@@ -24,8 +19,9 @@ wxString ClockWithMilliseconds(int64_t ms);
 
 // The stretch an exact cut made and its length, e.g.
 // "0:01:05.250 – 0:01:35.000（30.0 秒）".
-wxString ExactCutRange(const ExactCutReport& report);
+wxString ExactCutRange(const CutReport& report);
 
-// The whole text of the split command's message after a cut.
-wxString CutDoneText(const ExactCutReport* exact);
+// The whole text of the split command's message after a cut: the stretch
+// cut follows when the report measured it (an exact cut).
+wxString CutDoneText(const CutReport& report);
 wxString CutFailedText(CutResult result, int systemError, const wxString& hint);

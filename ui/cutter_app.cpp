@@ -1,4 +1,4 @@
-#include "ui/cutter_app.h"
+#include "ui/cutter_app_internal.h"
 
 #include <wx/filename.h>
 
@@ -24,9 +24,7 @@ wxString StartupSourceArgument(const wxArrayString& args)
     return wxString();
 }
 
-wxBEGIN_EVENT_TABLE(CCutterApp, wxApp)
-    EVT_MENU(ID_HELP, CCutterApp::OnHelp)
-wxEND_EVENT_TABLE()
+CCutterApp::CCutterApp() { Bind(wxEVT_MENU, &CCutterApp::OnHelp, this, ID_HELP); }
 
 bool CCutterApp::OnInit() { return InitInstance(); }
 

@@ -4,13 +4,9 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 
-// The file `corvane FILE` names (the program's arguments without its own
-// name): the first argument that is not an option, or the first after "--",
-// as an absolute path; empty when there is none.
-wxString StartupSourceArgument(const wxArrayString& args);
-
 class CCutterApp : public wxApp {
 public:
+    CCutterApp();
     // wxWidgets' start-up hook; runs InitInstance.
     bool OnInit() override;
 
@@ -22,6 +18,4 @@ public:
 protected:
     // Help (F1): no help content exists, so the About box answers it.
     void OnHelp(wxCommandEvent& event);
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -16,12 +16,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/exact_cutter.h"
-#include "core/segment_cutter.h"
+#include "job/cut_job.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/ui_texts.h"
-#include "tags/gbk_codec.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -71,29 +69,24 @@ private:
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CCutterDlg, CTemplateDialog)
-    EVT_PAINT(CCutterDlg::OnPaint)
-    EVT_INIT_DIALOG(CCutterDlg::OnInitDialog)
-    EVT_CONTEXT_MENU(CCutterDlg::OnContextMenu)
-    EVT_MENU(IDM_ABOUTBOX, CCutterDlg::OnSysMenuCommand)
-    EVT_BUTTON(IDC_BROWSE_SOURCE, CCutterDlg::OnBrowseSource)
-    EVT_BUTTON(IDC_BROWSE_TARGET, CCutterDlg::OnBrowseTarget)
-    EVT_BUTTON(IDC_SPLIT, CCutterDlg::OnSplit)
-    EVT_CHECKBOX(IDC_EXACT_MODE, CCutterDlg::OnExactMode)
-    EVT_TEXT(IDC_START_HOUR, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_START_MIN, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_START_SEC, CCutterDlg::OnStartEdited)
-    EVT_TEXT(IDC_END_HOUR, CCutterDlg::OnEndEdited)
-    EVT_TEXT(IDC_END_MIN, CCutterDlg::OnEndEdited)
-    EVT_TEXT(IDC_END_SEC, CCutterDlg::OnEndEdited)
-    // The set-point buttons sit in the player; their clicks come up to here.
-    EVT_BUTTON(IDC_SET_START, CCutterDlg::OnSetStart)
-    EVT_BUTTON(IDC_SET_END, CCutterDlg::OnSetEnd)
-wxEND_EVENT_TABLE()
-
 CCutterDlg::CCutterDlg(wxWindow* parent)
     : CTemplateDialog(CUTTER_DIALOG, parent), m_hIcon(LoadMainIcon())
 {
+    Bind(wxEVT_PAINT, &CCutterDlg::OnPaint, this);
+    Bind(wxEVT_INIT_DIALOG, &CCutterDlg::OnInitDialog, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCutterDlg::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CCutterDlg::OnSysMenuCommand, this, IDM_ABOUTBOX);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseSource, this, IDC_BROWSE_SOURCE);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseTarget, this, IDC_BROWSE_TARGET);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSplit, this, IDC_SPLIT);
+    Bind(wxEVT_CHECKBOX, &CCutterDlg::OnExactMode, this, IDC_EXACT_MODE);
+    for (int id : {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC})
+        Bind(wxEVT_TEXT, &CCutterDlg::OnStartEdited, this, id);
+    for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
+        Bind(wxEVT_TEXT, &CCutterDlg::OnEndEdited, this, id);
+    // The set-point buttons sit in the player; their clicks come up to here.
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
 }
 
 // The player goes with its member, before the dialog's window and the rest
@@ -272,49 +265,29 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (target.empty())
         return Tell(NO_TARGET_PROMPT, wxICON_QUESTION);
 
-    if (ExactMode())
-        SplitExact(FileSystemPath(source), FileSystemPath(target), *times);
-    else
-        SplitFixedRate(FileSystemPath(source), FileSystemPath(target), *times);
-}
-
-void CCutterDlg::SplitFixedRate(const std::string& source, const std::string& target,
-                                const CutTimes& times)
-{
-    const TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
-                                     TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
-    int systemError = 0;
-    CutResult result = CutResult::Ok;
+    CutJob job;
+    job.source = FileSystemPath(source);
+    job.target = FileSystemPath(target);
+    job.engine = ExactMode() ? CutEngine::Exact : CutEngine::FixedRate;
+    // The set-point buttons' milliseconds count for the exact cut alone.
+    const bool exact = job.engine == CutEngine::Exact;
+    job.startMs = int64_t{times->start} * 1000 + (exact ? m_startFractionMs : 0);
+    job.endMs = int64_t{times->end} * 1000 + (exact ? m_endFractionMs : 0);
+    job.texts = {GetDlgItemText(IDC_TAG_TITLE).utf8_string(),
+                 GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
+                 GetDlgItemText(IDC_TAG_ALBUM).utf8_string(),
+                 GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    CutReport report;
     {
         wxBusyCursor busy;
-        result = CutSegmentWithReason(source, target, times.start, times.end, &tag, &systemError);
-    }
-    if (result == CutResult::Ok)
-        Tell(CUT_DONE_MESSAGE, wxICON_INFORMATION);
-    else
-        Tell(CutFailedText(result, systemError, FixedRateHint(m_facts)), wxICON_EXCLAMATION);
-}
-
-void CCutterDlg::SplitExact(const std::string& source, const std::string& target,
-                            const CutTimes& times)
-{
-    TagRecord tag = MakeCutTag(TagFieldBytes(IDC_TAG_TITLE), TagFieldBytes(IDC_TAG_ARTIST),
-                               TagFieldBytes(IDC_TAG_ALBUM), TagFieldBytes(IDC_TAG_COMMENT));
-    const TagTexts texts{
-        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
-        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
-    ExactCutReport report;
-    {
-        wxBusyCursor busy;
-        KeepSourceYearAndGenre(tag, source);
-        const std::vector<uint8_t> leading = RenderCutId3v2(texts, source);
-        report = CutExact(source, target, int64_t{times.start} * 1000 + m_startFractionMs,
-                          int64_t{times.end} * 1000 + m_endFractionMs, &tag, &leading);
+        report = RunCutJob(job);
     }
     if (report.ok())
-        Tell(CutDoneText(&report), wxICON_INFORMATION);
+        Tell(CutDoneText(report), wxICON_INFORMATION);
     else
-        Tell(CutFailedText(report.result, report.systemError, wxString()), wxICON_EXCLAMATION);
+        Tell(CutFailedText(report.result, report.systemError,
+                           exact ? wxString() : FixedRateHint(m_facts)),
+             wxICON_EXCLAMATION);
 }
 
 bool CCutterDlg::ExactMode() const
@@ -378,11 +351,6 @@ TimeTexts CCutterDlg::ReadTimeTexts() const
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = GetDlgItemText(TIME_FIELDS[i]).utf8_string();
     return texts;
-}
-
-std::string CCutterDlg::TagFieldBytes(int id) const
-{
-    return Utf8ToGbk(GetDlgItemText(id).utf8_string());
 }
 
 void CCutterDlg::Tell(const char* utf8, long icon) { Tell(wxString::FromUTF8(utf8), icon); }

@@ -1,5 +1,6 @@
 // The main window: the dialog IDD_CUTTER_DIALOG with its four steps, the
-// preview player, the About entry of its window menu and its icon.
+// preview player, the About entry of its window menu and its icon. What its
+// MFC-style names stand for in wxWidgets: ui/template_dialog.h.
 #pragma once
 
 #include <memory>
@@ -7,7 +8,6 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
-#include "core/segment_cutter.h"
 #include "res/resource.h"
 #include "ui/media_player.h"
 #include "ui/source_facts.h"
@@ -94,24 +94,16 @@ private:
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
-    // The two cuts of the split command, after its checks.
-    void SplitFixedRate(const std::string& source, const std::string& target,
-                        const CutTimes& times);
-    void SplitExact(const std::string& source, const std::string& target, const CutTimes& times);
-    // The text of a tag field in the tag's code page.
-    std::string TagFieldBytes(int id) const;
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);
 
     std::unique_ptr<wxMenu> m_sysMenu;
-    CSourceExaminer m_examiner{*this};
+    SourceExaminer m_examiner{*this};
     SourceFacts m_facts;
     wxString m_startupSource;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept
     // for the exact cut until the user edits that time.
     int m_startFractionMs = 0;
     int m_endFractionMs = 0;
-
-    wxDECLARE_EVENT_TABLE();
 };

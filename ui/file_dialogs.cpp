@@ -1,4 +1,4 @@
-#include "ui/file_dialogs.h"
+#include "ui/file_dialogs_internal.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

@@ -18,6 +18,3 @@ wxString AskSourceFile(wxWindow* owner, const wxString& folder);
 // chosen full path, given ".MP3" when typed without an extension, or empty
 // when the user cancels. Replacing an existing file needs the user's yes.
 wxString AskTargetFile(wxWindow* owner, const wxString& folder);
-
-// `path` with ".MP3" added when its file name has no extension.
-wxString WithMp3Extension(const wxString& path);

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "ui/settings_internal.h"
 
 #include <wx/confbase.h>
 #include <wx/filefn.h>

@@ -9,9 +9,6 @@
 // test sets a config of its own) nothing is read or written.
 void UseUserSettings();
 
-// The file UseUserSettings reads and writes.
-wxString UserSettingsPath();
-
 bool ReadExactMode();
 void WriteExactMode(bool on);
 

@@ -1,6 +1,6 @@
 #include "ui/source_examiner.h"
 
-void CSourceExaminer::Start(const std::string& path, Handler firstLook, Handler done)
+void SourceExaminer::Start(const std::string& path, Handler firstLook, Handler done)
 {
     Stop();
     m_cancel = false;
@@ -13,7 +13,7 @@ void CSourceExaminer::Start(const std::string& path, Handler firstLook, Handler 
     });
 }
 
-void CSourceExaminer::Stop()
+void SourceExaminer::Stop()
 {
     m_cancel = true;
     ++m_generation;  // answers already queued are dropped
@@ -21,7 +21,7 @@ void CSourceExaminer::Stop()
         m_thread.join();
 }
 
-void CSourceExaminer::Post(unsigned generation, const Handler& handler, const SourceFacts& facts)
+void SourceExaminer::Post(unsigned generation, const Handler& handler, const SourceFacts& facts)
 {
     // CallAfter queues through the thread-safe event queue; the owner's end
     // drops whatever it still holds.

@@ -12,14 +12,14 @@
 
 #include "ui/source_facts.h"
 
-class CSourceExaminer {
+class SourceExaminer {
 public:
     using Handler = std::function<void(const SourceFacts&)>;
 
-    explicit CSourceExaminer(wxEvtHandler& owner) : m_owner(owner) {}
-    ~CSourceExaminer() { Stop(); }
-    CSourceExaminer(const CSourceExaminer&) = delete;
-    CSourceExaminer& operator=(const CSourceExaminer&) = delete;
+    explicit SourceExaminer(wxEvtHandler& owner) : m_owner(owner) {}
+    ~SourceExaminer() { Stop(); }
+    SourceExaminer(const SourceExaminer&) = delete;
+    SourceExaminer& operator=(const SourceExaminer&) = delete;
 
     // `firstLook` gets the answer on whether there is audio at all; `done`
     // the whole walk's (also when reading failed or there is no audio).

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/frame_walk.h"
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 #include "core/segment_cutter.h"
-#include "core/source_file.h"
+#include "files/source_file.h"
 #include "core/source_probe.h"
 
 namespace {
@@ -62,7 +62,7 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
 {
     SourceFacts facts;
     OwnedStream source;
-    const SourceOpenResult opened = OpenSourceFile(path, source, nullptr);
+    const SourceOpenResult opened = OpenSourceFile(path, source, StreamBuffer::Stdio);
     FrameWalker walker(source.get());
     if (!opened.ok() || !walker.Open()) {
         facts.systemError = opened.ok() ? walker.systemError() : opened.systemError;

@@ -1,4 +1,4 @@
-#include "ui/split_input.h"
+#include "ui/split_input_internal.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "ui/template_builder.h"
+#include "ui/template_builder_internal.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

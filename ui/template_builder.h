@@ -14,13 +14,6 @@
 // player) at `pixels`; returns it, or nullptr when it cannot be created.
 using CustomControlFactory = std::function<wxWindow*(const ControlTemplate&, const wxRect& pixels)>;
 
-// The dialogs' font: a Song-style Chinese face at 9 points when one is
-// installed, else the default GUI font.
-wxFont DialogFont();
-
-// The rectangle of `control` in pixels of `dlg`, whose font must be set.
-wxRect TemplateRectToPixels(const wxWindow& dlg, const ControlTemplate& control);
-
 // Fills `dlg` (created, no children yet) from `tmpl`. A control whose
 // rectangle lies inside a custom control's becomes that control's child at the
 // same place, so that it stays visible above it. Returns false when a control

@@ -2,14 +2,11 @@
 
 #include <wx/textctrl.h>
 
-wxBEGIN_EVENT_TABLE(CTemplateDialog, wxDialog)
-    EVT_BUTTON(IDOK, CTemplateDialog::OnOK)
-    EVT_CHAR_HOOK(CTemplateDialog::OnCharHook)
-wxEND_EVENT_TABLE()
-
 CTemplateDialog::CTemplateDialog(const DialogTemplate& tmpl, wxWindow* parent)
     : m_template(tmpl), m_parent(parent)
 {
+    Bind(wxEVT_BUTTON, &CTemplateDialog::OnOK, this, IDOK);
+    Bind(wxEVT_CHAR_HOOK, &CTemplateDialog::OnCharHook, this);
 }
 
 bool CTemplateDialog::CreateFromTemplate()

@@ -1,4 +1,4 @@
-#include "ui/time_field.h"
+#include "ui/time_field_internal.h"
 
 #include <algorithm>
 

@@ -10,16 +10,6 @@
 wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                             const wxSize& size);
 
-// Whether a key typed into a time field may act: digits, control characters
-// (Backspace, Ctrl+V, ...) and keys that type nothing (`typed` is then
-// WXK_NONE). `typed` is the character of the key event.
-bool TimeFieldAccepts(int typed);
-
-// The position after one step of `delta` (+1 up, -1 down). The field's text
-// counts as the position when it is a whole number within 0..100; otherwise
-// the up-down's own `current` position does. The result stays within 0..100.
-int NextUpDownPosition(const wxString& fieldText, int current, int delta);
-
 // The arrows, drawn here: GTK's own spin button cannot shrink to the narrow
 // place the template gives them.
 class CUpDown : public wxControl {

@@ -6,6 +6,7 @@
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
+#include "tags/tag_text_internal.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 
@@ -353,8 +354,8 @@ TEST_F(CliProgram, CutEqualsTheLibrarysCutAndTheSourceSlice)
     EXPECT_EQ(outcome.err, "");
     const Bytes written = ReadBytes(m_dir.file("out.mp3"));
 
-    const TagRecord tag =
-        MakeCutTag(Utf8ToGbk(RING_UTF8), Utf8ToGbk(ZHANG_UTF8), "Album", "made by a test");
+    const Id3v1Block tag =
+        MakeCutTag(Utf8ToGbk(RING_UTF8), Utf8ToGbk(ZHANG_UTF8), "Album", "made by a test").Block();
     ASSERT_EQ(CutSegmentWithReason(m_dir.file("in.mp3"), m_dir.file("library.mp3"), 2, 6, &tag),
               CutResult::Ok);
     EXPECT_EQ(written, ReadBytes(m_dir.file("library.mp3")));
@@ -416,9 +417,9 @@ TEST_F(CliProgram, TagTextsLandAsGbkCutTo30Bytes)
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const Bytes written = ReadBytes(m_dir.file("out.mp3"));
         const Bytes slice = SourceSlice(0, 3);
-        ASSERT_EQ(written.size(), slice.size() + TAG_SIZE);
+        ASSERT_EQ(written.size(), slice.size() + ID3V1_SIZE);
         EXPECT_TRUE(std::equal(slice.begin(), slice.end(), written.begin()));
-        EXPECT_EQ(Bytes(written.end() - TAG_SIZE, written.end()),
+        EXPECT_EQ(Bytes(written.end() - ID3V1_SIZE, written.end()),
                   TagBlock(c.title, c.artist, c.album, c.comment));
     }
 }

@@ -15,17 +15,14 @@ std::vector<uint8_t> Source417(int32_t size, int32_t firstSync)
     return source;
 }
 
-TagRecord SampleTag() { return MakeCutTag("Title", "Artist", "Album", "Comment"); }
+Id3v1Block SampleTag() { return MakeCutTag("Title", "Artist", "Album", "Comment").Block(); }
 
 std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, int64_t length,
-                              const TagRecord* tag)
+                              const Id3v1Block* tag)
 {
     std::vector<uint8_t> expected(source.begin() + from, source.begin() + from + length);
-    if (tag) {
-        uint8_t block[128];
-        tag->Render(block, 128);
-        expected.insert(expected.end(), block, block + 128);
-    }
+    if (tag)
+        expected.insert(expected.end(), tag->begin(), tag->end());
     return expected;
 }
 

@@ -16,12 +16,12 @@ namespace cutfixture {
 // 128 kbit/s, 44.1 kHz: frames of 417 bytes) at `firstSync`.
 std::vector<uint8_t> Source417(int32_t size, int32_t firstSync = 0);
 
-// The tag every cut of these tests appends.
-TagRecord SampleTag();
+// The tag block every cut of these tests appends.
+Id3v1Block SampleTag();
 
-// source[from, from + length) followed by the rendered `tag` (when given).
+// source[from, from + length) followed by the `tag` block (when given).
 std::vector<uint8_t> Expected(const std::vector<uint8_t>& source, int64_t from, int64_t length,
-                              const TagRecord* tag);
+                              const Id3v1Block* tag);
 
 // Names in `folder`, sorted; shows stray temporary files.
 std::vector<std::string> Listing(const std::string& folder);

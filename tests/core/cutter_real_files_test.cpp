@@ -10,6 +10,7 @@
 
 #include "core/frame_header.h"
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
@@ -58,7 +59,7 @@ TEST_P(RealFiles, CutHoldsTheSourceBytesAtTheComputedOffsets)
     const uint32_t available = static_cast<uint32_t>(std::min<int64_t>(1000, source.size()) - sync);
     EXPECT_EQ(DecodeFrameHeader(source.data() + sync, available, header), c.frameLength);
 
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     const std::string targetPath = dir.file("out.mp3");
     ASSERT_EQ(CutSegmentWithReason(sourcePath, targetPath, 2, 5, &tag), c.expected);
     if (c.expected != CutResult::Ok) {

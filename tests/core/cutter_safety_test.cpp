@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
@@ -58,7 +59,7 @@ TEST_P(TargetIsSource, IsRefusedAndTheSourceStaysWhole)
     const std::vector<uint8_t> source = Source417(400000);
     fixtures::WriteBytes(sourcePath, source);
     const std::string target = GetParam().otherName(dir);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
 
     EXPECT_EQ(CutSegmentWithReason(sourcePath, target, 1, 5, &tag), CutResult::TargetIsSource);
     EXPECT_FALSE(CutSegment(sourcePath, target, 1, 5, &tag));
@@ -107,7 +108,7 @@ TEST_P(FailedCut, KeepsAnExistingTargetAndCreatesNothing)
     c.makeSource(dir.file("in.mp3"));
     fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
     const std::vector<std::string> before = Listing(dir.path());
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
 
     EXPECT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"), c.startSeconds,
                                    c.startSeconds + 10, &tag),
@@ -260,7 +261,7 @@ TEST_P(ShortWrite, FailsAndKeepsTheOldTarget)
     fixtures::TempDir dir;
     fixtures::WriteBytes(dir.file("in.mp3"), Source417(1000000));
     fixtures::WriteBytes(dir.file("out.mp3"), OLD_TARGET);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
     CutResult result;
     {
         FileSizeCap cap(GetParam().cap);
@@ -289,7 +290,7 @@ TEST(DeviceTarget, FullDeviceFailsAndStaysADevice)
         GTEST_SKIP() << "no /dev/full here";
     fixtures::TempDir dir;
     fixtures::WriteBytes(dir.file("in.mp3"), Source417(400000));
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
     EXPECT_EQ(CutSegmentWithReason(dir.file("in.mp3"), "/dev/full", 1, 2, &tag),
               CutResult::WriteFailed);
     EXPECT_FALSE(CutSegment(dir.file("in.mp3"), "/dev/full", 1, 2, &tag));
@@ -309,7 +310,7 @@ TEST(TargetPlace, SymlinkedTargetReplacesThePointedFileAndKeepsTheLink)
     fixtures::WriteBytes(dir.file("in.mp3"), source);
     fixtures::WriteBytes(dir.file("files/real.mp3"), OLD_TARGET);
     fs::create_symlink("../files/real.mp3", dir.file("links/out.mp3"));
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
 
     ASSERT_EQ(CutSegmentWithReason(dir.file("in.mp3"), dir.file("links/out.mp3"), 10, 20, &tag),
               CutResult::Ok);
@@ -410,7 +411,7 @@ TEST(TargetPlace, FifoIsWrittenInPlace)
         received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         done = true;
     });
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
     // More than a pipe holds, so the cut only ends while someone reads.
     const CutResult result = CutSegmentWithReason(dir.file("in.mp3"), fifo, 10, 20, &tag);
     // Should the cut have failed before opening the pipe, a writer of our own

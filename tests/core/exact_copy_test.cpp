@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 #include "core/frame_probe.h"
 #include "core/lame_crc.h"
 #include "core/xing_frame.h"
-#include "core/range_copier.h"
+#include "files/range_copier.h"
 #include "core/silent_frame.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
@@ -233,20 +233,20 @@ protected:
         m_expected = cutfixture::Expected(m_source.frames, 0,
                                           static_cast<int64_t>(m_source.frames.size()), &m_tag);
     }
-    ExactCutReport CutAll(const std::string& target)
+    CutReport CutAll(const std::string& target)
     {
         return CutExact(m_dir.file("in.mp2"), target, 0, 10 * 60 * 1000, &m_tag);
     }
 
     fixtures::TempDir m_dir;
     JunkySource m_source;
-    TagRecord m_tag;
+    Id3v1Block m_tag{};
     Bytes m_expected;
 };
 
 TEST_F(LongExactCut, EveryFrameLandsInOrderInAFileAndInAFifo)
 {
-    const ExactCutReport report = CutAll(m_dir.file("out.mp2"));
+    const CutReport report = CutAll(m_dir.file("out.mp2"));
     ASSERT_EQ(report.result, CutResult::Ok) << DescribeCutResult(report.result);
     EXPECT_EQ(report.audioFramesCopied, 15000);
     EXPECT_EQ(fixtures::ReadBytes(m_dir.file("out.mp2")), m_expected);
@@ -262,7 +262,7 @@ TEST_F(LongExactCut, EveryFrameLandsInOrderInAFileAndInAFifo)
         received = Drain(fileno(end));
         std::fclose(end);
     });
-    const ExactCutReport piped = CutAll(fifo);
+    const CutReport piped = CutAll(fifo);
     reader.join();
     ASSERT_EQ(piped.result, CutResult::Ok) << DescribeCutResult(piped.result);
     EXPECT_EQ(received, m_expected);
@@ -282,7 +282,7 @@ TEST_F(LongExactCut, ShortWritesFailAndKeepTheOldTarget)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fixtures::WriteBytes(m_dir.file("out.mp2"), OLD_TARGET);
-        ExactCutReport report;
+        CutReport report;
         {
             cutfixture::FileSizeCap cap(c.cap);
             report = CutAll(m_dir.file("out.mp2"));
@@ -310,7 +310,7 @@ TEST_F(LongExactCut, WhatTheWalkFindsComesBeforeAnUnwritableTarget)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExactCutReport report = CutExact(m_dir.file("in.mp2"), m_dir.file("folder"),
+        const CutReport report = CutExact(m_dir.file("in.mp2"), m_dir.file("folder"),
                                                c.startMs, 60 * 60 * 1000 + 1, &m_tag);
         EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
         EXPECT_TRUE(fs::is_directory(m_dir.file("folder")));
@@ -351,7 +351,7 @@ TEST(ExactCutter, EndMetEarlyGivesTheSameCutAsTheFileEnd)
     std::vector<Bytes> cuts;
     for (const Bytes* source : {&clean, &tailed}) {
         fixtures::WriteBytes(dir.file("in.mp3"), *source);
-        const ExactCutReport report =
+        const CutReport report =
             CutExact(dir.file("in.mp3"), dir.file("out.mp3"), 100, 10 * 60 * 1000, nullptr);
         ASSERT_EQ(report.result, CutResult::Ok) << DescribeCutResult(report.result);
         EXPECT_TRUE(report.endClamped);

@@ -252,9 +252,8 @@ Bytes Decorate(const Bytes& clean, Decoration decoration)
     case Decoration::TrailingTags: {
         const Bytes ape = ApeTag();
         file.insert(file.end(), ape.begin(), ape.end());
-        uint8_t block[TAG_SIZE];
-        cutfixture::SampleTag().Render(block, TAG_SIZE);
-        file.insert(file.end(), block, block + TAG_SIZE);
+        const Id3v1Block block = cutfixture::SampleTag();
+        file.insert(file.end(), block.begin(), block.end());
         break;
     }
     }
@@ -312,12 +311,12 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
     const int64_t total = static_cast<int64_t>(reference.size()) / s.channels;
     ASSERT_GT(total, s.rate * 4);
 
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     for (const Range& range : RANGES) {
         SCOPED_TRACE(std::to_string(range.startMs) + " ms to " + std::to_string(range.endMs) +
                      " ms");
         const std::string cutPath = dir.file("cut" + std::to_string(range.startMs) + ".mp3");
-        const ExactCutReport report =
+        const CutReport report =
             CutExact(sourcePath, cutPath, range.startMs, range.endMs, &tag);
         ASSERT_EQ(report.result, CutResult::Ok) << report.detail;
         EXPECT_EQ(report.sampleRate, s.rate);
@@ -328,10 +327,8 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
         EXPECT_EQ(report.endClamped, asked > total);
 
         const Bytes cut = fixtures::ReadBytes(cutPath);
-        ASSERT_GT(cut.size(), size_t{TAG_SIZE});
-        uint8_t block[TAG_SIZE];
-        tag.Render(block, TAG_SIZE);
-        EXPECT_EQ(0, std::memcmp(cut.data() + cut.size() - TAG_SIZE, block, TAG_SIZE));
+        ASSERT_GT(cut.size(), size_t{ID3V1_SIZE});
+        EXPECT_EQ(0, std::memcmp(cut.data() + cut.size() - ID3V1_SIZE, tag.data(), ID3V1_SIZE));
         const std::string cutText(cut.begin(), cut.end());
         EXPECT_EQ(cutText.find("APETAGEX"), std::string::npos);
         EXPECT_EQ(cutText.find("APIC"), std::string::npos);
@@ -346,7 +343,7 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
             const size_t from = static_cast<size_t>(start * s.channels);
             EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), reference.begin() + from))
                 << "SNR " << SnrDb(reference, decoded, from, decoded.size()) << " dB";
-            CheckXingFrame(cut, static_cast<int64_t>(cut.size()) - TAG_SIZE);
+            CheckXingFrame(cut, static_cast<int64_t>(cut.size()) - ID3V1_SIZE);
             // mpg123 honours the same delay and padding.
             if (!s.mpg123Decodes) {
                 EXPECT_EQ(static_cast<int64_t>(Decode(cutPath, true).size()) / s.channels, count);

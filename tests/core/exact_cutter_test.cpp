@@ -71,7 +71,7 @@ TEST(ExactCutter, FailuresSayWhyAndWriteNothing)
         const std::string source = dir.file("in.mp3");
         const std::string target = dir.file("out.mp3");
         fixtures::WriteBytes(source, c.source);
-        const ExactCutReport report = CutExact(source, target, c.startMs, c.endMs, nullptr);
+        const CutReport report = CutExact(source, target, c.startMs, c.endMs, nullptr);
         EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
         EXPECT_EQ(report.detail, c.detail);
         EXPECT_FALSE(std::filesystem::exists(target));
@@ -88,7 +88,7 @@ TEST(ExactCutter, RefusesTheSourceAsTargetAndAMissingSource)
               CutResult::TargetIsSource);
     EXPECT_EQ(fixtures::ReadBytes(source), frames);
 
-    const ExactCutReport missing =
+    const CutReport missing =
         CutExact(dir.file("none.mp3"), dir.file("out.mp3"), 0, 500, nullptr);
     EXPECT_EQ(missing.result, CutResult::SourceUnreadable);
     EXPECT_EQ(missing.systemError, ENOENT);
@@ -101,7 +101,7 @@ TEST(ExactCutter, WholeFramesOfLayerTwoAndTheEndClamped)
     const std::string source = dir.file("in.mp2");
     const Bytes frames = LayerTwoFrames(40);
     fixtures::WriteBytes(source, frames);
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     struct Case {
         int64_t startMs;
         int64_t endMs;
@@ -118,7 +118,7 @@ TEST(ExactCutter, WholeFramesOfLayerTwoAndTheEndClamped)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.startMs) + " to " + std::to_string(c.endMs));
         const std::string target = dir.file("out.mp2");
-        const ExactCutReport report = CutExact(source, target, c.startMs, c.endMs, &tag);
+        const CutReport report = CutExact(source, target, c.startMs, c.endMs, &tag);
         ASSERT_EQ(report.result, CutResult::Ok);
         EXPECT_FALSE(report.sampleExact);
         EXPECT_EQ(report.endClamped, c.clamped);
@@ -141,7 +141,7 @@ TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
     fixtures::WriteBytes(source, frames);
     const std::string target = dir.file("out.mp3");
     // Samples 44100 to 66150: frames 38 to 57 of 40, so the end is clamped.
-    const ExactCutReport report = CutExact(source, target, 1000, 1500, nullptr);
+    const CutReport report = CutExact(source, target, 1000, 1500, nullptr);
     ASSERT_EQ(report.result, CutResult::Ok);
     EXPECT_TRUE(report.sampleExact);
     EXPECT_TRUE(report.endClamped);
@@ -180,7 +180,7 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
     } sources[] = {{"in.mp2", LayerTwoFrames(40)}, {"in.mp3", layerThree}};
     const Bytes leading = Id3v2Only(300);
     const Bytes none;
-    const TagRecord tag = cutfixture::SampleTag();
+    const Id3v1Block tag = cutfixture::SampleTag();
     for (const auto& s : sources) {
         SCOPED_TRACE(s.name);
         const std::string source = dir.file(s.name);
@@ -189,7 +189,7 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
         const std::string tagged = dir.file("tagged.mp3");
         const std::string emptyTag = dir.file("empty-tag.mp3");
         ASSERT_TRUE(CutExact(source, plain, 100, 600, &tag).ok());
-        const ExactCutReport report = CutExact(source, tagged, 100, 600, &tag, &leading);
+        const CutReport report = CutExact(source, tagged, 100, 600, &tag, &leading);
         ASSERT_TRUE(report.ok());
         ASSERT_TRUE(CutExact(source, emptyTag, 100, 600, &tag, &none).ok());
 
@@ -204,7 +204,7 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
             ReadTagFrame(expected.data() + leading.size(), first.totalLength(), first);
         if (report.sampleExact) {
             EXPECT_EQ(info.kind, TagFrameKind::Info);
-            EXPECT_EQ(info.bytes, plainBytes.size() - TAG_SIZE);
+            EXPECT_EQ(info.bytes, plainBytes.size() - ID3V1_SIZE);
         } else {
             EXPECT_EQ(info.kind, TagFrameKind::None);
         }

@@ -110,7 +110,7 @@ TEST_P(ForeignSources, CutsDecodeAsTheSourceDoesInEachDecoder)
     for (const int64_t startMs : {0, 7, 60, 400}) {
         SCOPED_TRACE("from " + std::to_string(startMs) + " ms");
         const std::string cut = dir.file("cut" + std::to_string(startMs) + ".mp3");
-        const ExactCutReport report = CutExact(source, cut, startMs, 1500, nullptr);
+        const CutReport report = CutExact(source, cut, startMs, 1500, nullptr);
         ASSERT_TRUE(report.ok()) << report.detail;
         const int64_t start = MillisecondsToSamples(startMs, RATE);
         const int64_t length = MillisecondsToSamples(1500, RATE) - start;

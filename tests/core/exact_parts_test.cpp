@@ -11,6 +11,7 @@
 #include "core/frame_walk.h"
 #include "core/id3v2_skip.h"
 #include "core/lame_crc.h"
+#include "core/lame_crc_internal.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
 #include "core/trailing_tags.h"

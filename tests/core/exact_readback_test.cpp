@@ -211,7 +211,7 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
         fixtures::WriteBytes(source, c.source.bytes);
         const int64_t startMs = c.firstWanted * FRAME_MS + 10;
         const int64_t endMs = c.lastWanted * FRAME_MS + 60;
-        const ExactCutReport report = CutExact(source, target, startMs, endMs, nullptr);
+        const CutReport report = CutExact(source, target, startMs, endMs, nullptr);
         std::FILE* written = std::fopen(target.c_str(), "rb");
         EXPECT_EQ(written != nullptr, c.written);
         if (written)
@@ -275,8 +275,8 @@ TEST(ExactReadBack, LastFramesThatLookLikeATagReadBack)
         const std::string path = dir.file(std::string(c.name) + ".mp3");
         const std::string target = dir.file(std::string(c.name) + "-cut.mp3");
         fixtures::WriteBytes(path, source.bytes);
-        const TagRecord tag = MakeCutTag("Title", "", "", "");
-        const ExactCutReport report =
+        const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
+        const CutReport report =
             CutExact(path, target, 4 * FRAME_MS + 10, c.lastWanted * FRAME_MS + 60,
                      c.withTag ? &tag : nullptr);
         ASSERT_TRUE(report.ok());

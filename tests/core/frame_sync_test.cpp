@@ -7,6 +7,7 @@
 
 #include "core/frame_probe.h"
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frame_header.h"
+#include "core/frame_header_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 

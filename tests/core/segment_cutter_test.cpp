@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "tags/tag_text.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
@@ -50,7 +51,7 @@ TEST_P(CutBytes, CopiesTheStretchThenTheTag)
     fixtures::TempDir dir;
     const std::vector<uint8_t> source = c.source();
     fixtures::WriteBytes(dir.file("in.mp3"), source);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
 
     const CutResult result = CutSegmentWithReason(dir.file("in.mp3"), dir.file("out.mp3"),
                                                   c.startSeconds, c.endSeconds, &tag);
@@ -158,7 +159,7 @@ TEST(CutWithoutTag, TagAtTheSourceEndIsCopiedAndTheNewOneFollows)
     old.Render(block, 128);
     std::copy(block, block + 128, source.end() - 128);
     fixtures::WriteBytes(dir.file("in.mp3"), source);
-    const TagRecord tag = SampleTag();
+    const Id3v1Block tag = SampleTag();
     ASSERT_TRUE(CutSegment(dir.file("in.mp3"), dir.file("out.mp3"), 10, 100, &tag));
     const std::vector<uint8_t> target = fixtures::ReadBytes(dir.file("out.mp3"));
     EXPECT_EQ(target, Expected(source, 159632, 200000 - 159632, &tag));

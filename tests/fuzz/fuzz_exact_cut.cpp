@@ -56,7 +56,7 @@ void CheckSilencedCopy(const WalkFrame& frame, const std::vector<uint8_t>& sourc
                    "the CRC is written anew");
 }
 
-void CheckTarget(const std::string& target, const ExactCutReport& report,
+void CheckTarget(const std::string& target, const CutReport& report,
                  const std::vector<uint8_t>& source, bool withTag, bool withLeadingTag)
 {
     const std::vector<uint8_t> written = fuzz::ReadAll(target);
@@ -65,10 +65,8 @@ void CheckTarget(const std::string& target, const ExactCutReport& report,
                        std::equal(LEADING_TAG.begin(), LEADING_TAG.end(), written.begin()),
                    "the leading tag comes first");
     if (withTag) {
-        const TagRecord tag = MakeCutTag("Title", "", "", "");
-        uint8_t block[128];
-        tag.Render(block, 128);
-        FUZZ_CHECK(written.size() >= 128 && std::equal(block, block + 128, written.end() - 128),
+        const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
+        FUZZ_CHECK(written.size() >= 128 && std::equal(tag.begin(), tag.end(), written.end() - 128),
                    "the tag closes the file");
     }
 
@@ -119,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string source = scratch.file("in.mp3");
     const std::string target = scratch.file("out.mp3");
 
-    const TagRecord tag = MakeCutTag("Title", "", "", "");
-    const ExactCutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
+    const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
+    const CutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
                                            withLeadingTag ? &LEADING_TAG : nullptr);
 
     const std::vector<uint8_t> original(in.data, in.data + in.size);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string source = scratch.file("in.mp3");
     const std::string target = scratch.file("out.mp3");
 
-    const TagRecord tag = MakeCutTag("Title", "Artist", "", "");
+    const Id3v1Block tag = MakeCutTag("Title", "Artist", "", "").Block();
     const CutResult result =
         CutSegmentWithReason(source, target, start, end, withTag ? &tag : nullptr);
 
@@ -48,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> written = fuzz::ReadAll(target);
     if (withTag) {
         FUZZ_CHECK(written.size() >= 128, "the tag is there");
-        uint8_t block[128];
-        tag.Render(block, 128);
-        FUZZ_CHECK(std::equal(block, block + 128, written.end() - 128), "the tag closes the file");
+        FUZZ_CHECK(std::equal(tag.begin(), tag.end(), written.end() - 128), "the tag closes the file");
         written.resize(written.size() - 128);
     }
     FUZZ_CHECK(!written.empty(), "a successful cut copies something");

@@ -9,6 +9,7 @@
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
+#include "tags/tag_text_internal.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

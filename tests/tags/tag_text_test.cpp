@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tags/tag_text.h"
+#include "tags/tag_text_internal.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "ui/file_dialogs.h"
+#include "ui/file_dialogs_internal.h"
 #include "ui/split_input.h"
+#include "ui/split_input_internal.h"
 
 namespace {
 

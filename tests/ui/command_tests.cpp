@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "core/segment_cutter.h"
+#include "core/segment_cutter_internal.h"
 #include "res/ui_texts.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
@@ -38,6 +39,7 @@
 #include "tests/support/tag_block.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/settings.h"
+#include "ui/settings_internal.h"
 
 namespace {
 
@@ -197,9 +199,9 @@ std::vector<uint8_t> Bytes(const std::string& text)
 
 std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file)
 {
-    if (file.size() < static_cast<size_t>(TAG_SIZE))
+    if (file.size() < static_cast<size_t>(ID3V1_SIZE))
         return {};
-    return std::vector<uint8_t>(file.end() - TAG_SIZE, file.end());
+    return std::vector<uint8_t>(file.end() - ID3V1_SIZE, file.end());
 }
 
 class CommandTest : public CutterDlgTest {
@@ -371,7 +373,7 @@ TEST_F(CommandTest, StartZeroEndOneSecondPassesTheChecks)
     Set(IDC_TARGET_PATH, U(target));
     SetTimes({"0", "0", "0", "0", "0", "1"});
     Split(CUT_DONE_MESSAGE, wxICON_INFORMATION);
-    EXPECT_GT(fs::file_size(target), 2000u + TAG_SIZE);
+    EXPECT_GT(fs::file_size(target), 2000u + ID3V1_SIZE);
 }
 
 // The six fields in their places, read by the atoi rule: each case's stretch
@@ -393,7 +395,7 @@ TEST_F(CommandTest, TimeFieldsReachTheCutterByTheAtoiRule)
     const std::string reference = dir.file("reference.MP3");
     Set(IDC_SOURCE_PATH, U(source));
     Set(IDC_TARGET_PATH, U(target));
-    const TagRecord emptyTag = MakeCutTag("", "", "", "");
+    const Id3v1Block emptyTag = MakeCutTag("", "", "", "").Block();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
         SetTimes(c.times);
@@ -585,13 +587,13 @@ TEST_F(CommandTest, CutFromTheWindowIsTheCuttersStretchAndTag)
     EXPECT_EQ(Fields(), before) << "the cut changed a field";
 
     const std::string reference = dir.file("reference.MP3");
-    const TagRecord tag = MakeCutTag(GBK_CHINESE_TITLE, GBK_SINGER, "", "");
+    const Id3v1Block tag = MakeCutTag(GBK_CHINESE_TITLE, GBK_SINGER, "", "").Block();
     ASSERT_TRUE(CutSegment(source, reference, 3, 9, &tag));
     const std::vector<uint8_t> cut = fixtures::ReadBytes(target);
     EXPECT_EQ(cut, fixtures::ReadBytes(reference));
     // lame's 417-byte frames, 38.28125 of them a second: 3 s at byte 47 889,
     // 9 s at byte 143 669.
-    EXPECT_EQ(cut.size(), 143669u - 47889u + TAG_SIZE);
+    EXPECT_EQ(cut.size(), 143669u - 47889u + ID3V1_SIZE);
     EXPECT_EQ(LastTag(cut), tagblock::Make(GBK_CHINESE_TITLE, GBK_SINGER, "", "", "", 0));
 
     // Again with the same fields: a second cut and a second message.

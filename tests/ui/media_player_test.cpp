@@ -18,6 +18,7 @@
 #include "tests/ui/player_host.h"
 #include "ui/cutter_dlg.h"
 #include "ui/template_builder.h"
+#include "ui/template_builder_internal.h"
 
 // Lets GoogleTest show rectangles in its messages.
 static void PrintTo(const wxRect& r, std::ostream* os)

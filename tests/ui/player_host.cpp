@@ -5,6 +5,7 @@
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/template_builder.h"
+#include "ui/template_builder_internal.h"
 
 namespace playertest {
 

@@ -14,7 +14,9 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 #include "ui/cut_messages.h"
+#include "ui/cut_messages_internal.h"
 #include "ui/cutter_app.h"
+#include "ui/cutter_app_internal.h"
 #include "ui/source_facts.h"
 
 namespace {

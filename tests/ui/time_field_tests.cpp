@@ -4,6 +4,7 @@
 
 #include "tests/ui/dialog_fixture.h"
 #include "ui/time_field.h"
+#include "ui/time_field_internal.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "core/source_file.h"
+#include "files/source_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "core/file_kind.h"
+#include "files/file_kind.h"
 
-SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, char* buffer)
+SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream,
+                                StreamBuffer buffer)
 {
     SourceOpenResult result;
     // Opening a FIFO for reading waits for a writer; devices and folders

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 
 enum class OpenStatus {
     Opened,
@@ -19,9 +19,9 @@ struct SourceOpenResult {
     bool ok() const { return status == OpenStatus::Opened; }
 };
 
-// Opens `path` for reading into `stream`, with `buffer` as its stdio buffer
-// (STREAM_BUFFER_SIZE bytes, or null).
-SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, char* buffer);
+// Opens `path` for reading into `stream`, with the stdio buffer `buffer` says.
+SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream,
+                                StreamBuffer buffer);
 
 // Why an open failed, in a few English words: "not a regular file" or the
 // system's own text ("Permission denied").

@@ -1,9 +1,9 @@
-#include "core/file_kind.h"
+#include "files/file_kind.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "core/platform_files.h"
+#include "files/platform_files.h"
 
 bool IsNonRegularFile(const std::string& path)
 {

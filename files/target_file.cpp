@@ -1,10 +1,10 @@
-#include "core/target_file.h"
+#include "files/target_file.h"
 
 #include <cerrno>
 #include <random>
 #include <system_error>
 
-#include "core/platform_files.h"
+#include "files/platform_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -14,9 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Static, so a cut allocates nothing and its memory stays fixed.
-char TargetStreamBuffer[STREAM_BUFFER_SIZE];
 
 // Links followed when resolving a symlinked target, as the kernel allows.
 constexpr int MAX_LINK_HOPS = 40;
@@ -68,7 +65,7 @@ bool TargetFile::Open()
     const fs::file_status status = fs::status(m_final, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         m_inPlace = true;
-        return m_stream.Open(PathToUtf8(m_final), "wb", TargetStreamBuffer);
+        return m_stream.Open(PathToUtf8(m_final), "wb", StreamBuffer::Large);
     }
     // Replacing by rename needs only the folder's permission; a file the
     // user may not write must stay as it is.
@@ -132,7 +129,7 @@ bool TargetFile::OpenTemporary()
         std::snprintf(name, sizeof name, ".corvane-%08x.part", static_cast<unsigned>(random()));
         const fs::path candidate = folder / name;
         // "x": created here and now, never an existing file of someone else.
-        if (m_stream.Open(PathToUtf8(candidate), "wbx", TargetStreamBuffer)) {
+        if (m_stream.Open(PathToUtf8(candidate), "wbx", StreamBuffer::Large)) {
             m_temporary = candidate;
             return true;
         }

@@ -1,4 +1,4 @@
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 
 #include <sys/types.h>
 

@@ -1,3 +1,3 @@
-#include "core/block_buffer.h"
+#include "files/block_buffer.h"
 
 uint8_t BlockBuffer[BLOCK_SIZE];

@@ -1,19 +1,16 @@
-#include "core/stream_copy.h"
+#include "files/stream_copy.h"
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 namespace {
-
-// Static, so a copy between streams allocates nothing and its memory stays
-// fixed. Copies by position run on other threads and bring their own.
-uint8_t ChunkBuffer[COPY_CHUNK_SIZE];
 
 #if defined(__linux__)
 // Linux moves the bytes inside the kernel, from the source's cached pages to
@@ -74,12 +71,17 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
         outcome.copied = moved;
     }
 #endif
+    // Each copy its own, so that copies on different threads share nothing.
+    // Not zeroed: pages that no read reaches take no memory.
+    std::unique_ptr<uint8_t[]> buffer;
     while (outcome.copied < count) {
+        if (!buffer)
+            buffer.reset(new uint8_t[COPY_CHUNK_SIZE]);
         const int64_t left = count - outcome.copied;
         const size_t want = left < COPY_CHUNK_SIZE ? static_cast<size_t>(left)
                                                    : static_cast<size_t>(COPY_CHUNK_SIZE);
         errno = 0;
-        const size_t got = std::fread(ChunkBuffer, 1, want, source);
+        const size_t got = std::fread(buffer.get(), 1, want, source);
         const int readError = errno;
         if (got == 0) {
             if (std::ferror(source)) {
@@ -89,7 +91,7 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
             return outcome;
         }
         errno = 0;
-        if (std::fwrite(ChunkBuffer, 1, got, target) != got) {
+        if (std::fwrite(buffer.get(), 1, got, target) != got) {
             outcome.status = CopyStatus::WriteFailed;
             outcome.systemError = errno;
             return outcome;

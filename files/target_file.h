@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #endif
 
-#include "core/owned_stream.h"
+#include "files/owned_stream.h"
 
 // Whether two names stand for one file: the same path in another spelling,
 // a symlink to it or a hard link. False when either does not exist.

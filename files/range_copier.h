@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/stream_copy.h"
+#include "files/stream_copy.h"
 
 class RangeCopier {
 public:

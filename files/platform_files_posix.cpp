@@ -1,4 +1,4 @@
-#include "core/platform_files.h"
+#include "files/platform_files.h"
 
 #include <system_error>
 

@@ -1,9 +1,9 @@
-#include "core/range_copier.h"
+#include "files/range_copier.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "core/file_seek.h"
+#include "files/file_seek.h"
 
 #if CORVANE_COPY_AT
 #include <sys/stat.h>

@@ -1,0 +1,30 @@
+#include "core/cut_result.h"
+
+const char* DescribeCutResult(CutResult result)
+{
+    switch (result) {
+    case CutResult::Ok:
+        return "cut written";
+    case CutResult::SourceUnreadable:
+        return "the source file cannot be opened";
+    case CutResult::NoFrame:
+        return "no MPEG audio frame found at the start of the source";
+    case CutResult::TargetIsSource:
+        return "the target is the source file itself";
+    case CutResult::TargetUnwritable:
+        return "the target file cannot be written";
+    case CutResult::NothingToCopy:
+        return "nothing to copy: the start lies before the file or beyond its end";
+    case CutResult::ReadFailed:
+        return "reading the source failed";
+    case CutResult::WriteFailed:
+        return "writing the target failed";
+    case CutResult::NoAudioFrames:
+        return "no MPEG audio frames found in the source";
+    case CutResult::StartBeyondEnd:
+        return "the start lies at or beyond the end of the audio";
+    case CutResult::EmptyRange:
+        return "the end is not after the start";
+    }
+    return "unknown result";
+}

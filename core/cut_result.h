@@ -1,0 +1,46 @@
+// How a cut ended, for both engines: the reason, its description in plain
+// English, and the report of what was cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Why a cut ended; Ok alone means the target now holds the stretch.
+enum class CutResult {
+    Ok,
+    SourceUnreadable,  // the source cannot be opened
+    NoFrame,           // the source's first block holds no usable frame header
+    TargetIsSource,    // the target names the source file itself
+    TargetUnwritable,  // the target (or its temporary file) cannot be created
+    NothingToCopy,     // the start lies before the file or at or beyond its end
+    ReadFailed,        // reading the source failed
+    WriteFailed,       // writing, flushing, closing or renaming the target failed
+    // Reasons of the exact engine alone.
+    NoAudioFrames,   // the frame walk found no stream of MPEG audio frames
+    StartBeyondEnd,  // the start lies at or beyond the end of the audio
+    EmptyRange,      // the end is not after the start (at the stream's sample rate)
+};
+
+// One line of plain English for the command-line cutter's messages.
+const char* DescribeCutResult(CutResult result);
+
+// What a cut did. The fixed-rate engine fills the reason and the system
+// error alone: it measures no samples (sampleRate stays 0).
+struct CutReport {
+    CutResult result = CutResult::Ok;
+    int systemError = 0;  // errno behind a failure to open, read or write
+    std::string detail;   // what was found, when no audio was
+    int32_t sampleRate = 0;
+    // The stretch actually cut, in samples from time 0 (the first sample a
+    // gapless player plays): exact for Layer III, whole frames otherwise.
+    int64_t startSample = 0;
+    int64_t endSample = 0;
+    bool endClamped = false;    // END lay beyond the audio and was moved to its end
+    bool sampleExact = false;   // Layer III: cut to the sample
+    int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
+    int64_t audioFramesCopied = 0;
+
+    bool ok() const { return result == CutResult::Ok; }
+    double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
+    double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
+};

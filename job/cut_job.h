@@ -1,0 +1,39 @@
+// One cut, as both front ends ask for it: CutJob says everything about it,
+// RunCutJob makes the tags, chooses the engine and cuts, and the CutReport
+// says what it did. corvane-cut and the window only collect the job and
+// show the report; options a cut gains belong here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/cut_result.h"
+#include "tags/rich_tags.h"
+
+enum class CutEngine {
+    FixedRate,  // whole seconds at an assumed frame rate, byte for byte
+    Exact,      // by the frames' real durations, to the sample for Layer III
+};
+
+struct CutJob {
+    // File system names, as the engines open them (UTF-8 on Windows).
+    std::string source;
+    std::string target;
+    CutEngine engine = CutEngine::Exact;
+    // The stretch in milliseconds; the fixed-rate engine takes whole seconds
+    // and drops what lies past them.
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    // False: the cut gets no tag at all.
+    bool tagged = true;
+    // The four texts, UTF-8: GBK in the ID3v1 tag, UTF-16 in an exact cut's
+    // ID3v2 tag.
+    TagTexts texts;
+    // An exact cut's tags keep what describes the work from the source's:
+    // year and genre in the ID3v1 tag; cover art, dates, genre, track, disc,
+    // composer and album artist in the ID3v2 tag. The fixed-rate cut keeps
+    // none of them.
+    bool keepSourceTags = true;
+};
+
+CutReport RunCutJob(const CutJob& job);

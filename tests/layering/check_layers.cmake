@@ -1,0 +1,40 @@
+# Fails when a source file includes a header of a layer above its own.
+#   cmake -DROOT=<source tree> -P check_layers.cmake
+# From the bottom up: files/, then core/ and tags/ side by side, then parts/
+# (the plan of a source's parts) and job/ above it, then cli/ and ui/ on top. Each rule names a folder and what it must not
+# include; a folder not named here is not checked.
+if(NOT ROOT)
+  message(FATAL_ERROR "check_layers.cmake needs -DROOT=<source tree>")
+endif()
+
+set(rules
+  "files:core|tags|parts|job|cli|ui"
+  "core:tags|parts|job|cli|ui"
+  "tags:core|parts|job|cli|ui"
+  "parts:job|cli|ui"
+  "job:cli|ui"
+  "cli:ui"
+)
+
+set(broken 0)
+foreach(rule IN LISTS rules)
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 layer)
+  list(GET parts 1 above)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  list(SORT sources)
+  foreach(source IN LISTS sources)
+    file(STRINGS "${ROOT}/${source}" includes
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${above})/")
+    foreach(line IN LISTS includes)
+      string(STRIP "${line}" line)
+      message(SEND_ERROR "${source} includes a layer above its own: ${line}")
+      math(EXPR broken "${broken} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(broken GREATER 0)
+  message(FATAL_ERROR "${broken} include(s) run against the layering")
+endif()
+message(STATUS "the layering holds")
