@@ -7,17 +7,44 @@
 #include "files/file_seek.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sys/vfs.h>
 #endif
 
 namespace {
 
 #if defined(__linux__)
-// Linux moves the bytes inside the kernel, from the source's cached pages to
-// the target's, with no trip through this process (dd's read and write copy
-// every byte twice). Returns the bytes moved; it stops at the source's end or
-// at any error, and the caller's chunked copy does the rest, which tells a
-// read failure from a write failure.
+// Filesystems on which copy_file_range copies on the server (NFS 4.2, SMB):
+// the bytes never cross the network. Elsewhere a cut's stretch, which never
+// begins on a block boundary, gets no shared extents, and the kernel's own
+// copy measured slower than reading and writing large chunks (bench/cut_vs_dd
+// shows both), so the chunked copy does the work.
+constexpr long SERVER_COPY_FILESYSTEMS[] = {
+    0x6969,               // NFS
+    0xFE534D42,           // SMB2
+    static_cast<long>(0xFF534D42),  // CIFS
+};
+
+bool CopiesOnTheServer(int source, int target)
+{
+    struct statfs from {};
+    struct statfs to {};
+    if (fstatfs(source, &from) != 0 || fstatfs(target, &to) != 0 || from.f_type != to.f_type)
+        return false;
+    for (const long type : SERVER_COPY_FILESYSTEMS) {
+        if (static_cast<long>(from.f_type) == type)
+            return true;
+    }
+    return false;
+}
+
+// The kernel copies on the server. Returns the bytes moved; it stops at the
+// source's end or at any error (EXDEV, EINVAL, ENOSYS among them), and the
+// caller's chunked copy does the rest, which tells a read failure from a
+// write failure.
 int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetOffset,
                    int64_t count)
 {
@@ -39,7 +66,7 @@ int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetO
 // -1 when they could not be.
 int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
 {
-    if (std::fflush(target) != 0)
+    if (!CopiesOnTheServer(fileno(source), fileno(target)) || std::fflush(target) != 0)
         return 0;
     const int64_t in = TellFile(source);
     const int64_t out = TellFile(target);
@@ -70,6 +97,12 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
         }
         outcome.copied = moved;
     }
+#endif
+#ifndef _WIN32
+    // The reads run ahead of the copy.
+    const int64_t at = TellFile(source);
+    if (at >= 0 && count > outcome.copied)
+        posix_fadvise(fileno(source), at, count - outcome.copied, POSIX_FADV_SEQUENTIAL);
 #endif
     // Each copy its own, so that copies on different threads share nothing.
     // Not zeroed: pages that no read reaches take no memory.
@@ -116,9 +149,11 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
     const int in = fileno(source);
     const int out = fileno(target);
 #if defined(__linux__)
-    if (count > 0)
+    if (count > 0 && CopiesOnTheServer(in, out))
         outcome.copied = KernelCopy(in, sourceOffset, out, targetOffset, count);
 #endif
+    // The reads run ahead of the copy.
+    posix_fadvise(in, sourceOffset, count, POSIX_FADV_SEQUENTIAL);
     std::vector<uint8_t> buffer;
     while (outcome.copied < count) {
         if (buffer.empty())
