@@ -8,7 +8,7 @@
 #include "core/played_length.h"
 #include "files/source_file.h"
 #include "core/source_probe.h"
-#include "core/segment_cutter.h"
+#include "core/stream_time.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
@@ -80,11 +80,10 @@ void WriteHeader(std::ostream& out, const FrameHeader& header)
 }
 
 // The source's length in seconds as the fixed-rate cutter reckons it: the
-// bytes after the first header at the first frame's length, 38.28125 a second.
+// bytes after the first header at the first frame's length.
 double FixedRateSeconds(const SourceProbe& probe)
 {
-    return static_cast<double>(probe.size - probe.headerOffset) /
-           (probe.frameLength() * FRAMES_PER_SECOND);
+    return ::FixedRateSeconds(probe.size - probe.headerOffset, probe.frameLength());
 }
 
 void WriteLength(std::ostream& out, const SourceProbe& probe)

@@ -5,7 +5,7 @@
 #include "cli/message_text.h"
 #include "cli/program_args.h"
 #include "cli/time_text.h"
-#include "core/exact_cutter.h"
+#include "core/stream_time.h"
 #include "job/cut_job.h"
 
 #include <cerrno>

@@ -11,9 +11,9 @@
 #include "files/file_seek.h"
 #include "core/frame_walk.h"
 #include "core/lame_crc.h"
+#include "core/exact_plan.h"
 #include "core/main_data_reservoir.h"
 #include "files/owned_stream.h"
-#include "core/played_length.h"
 #include "files/range_copier.h"
 #include "core/side_info.h"
 #include "core/silent_frame.h"
@@ -174,10 +174,9 @@ private:
     // played from the source, whatever its way of filling a short frame.
     bool m_verbatim = false;
     int64_t m_lead = 0;
-    // Samples ahead of the first wanted sample in the copied frames, as the
-    // plan has it: the priming frames' and those before it in its frame.
-    int64_t m_samplesAhead = 0;
-    int32_t m_samplesPerFrame = 0;
+    // The stream's facts (while Run runs) and the plan they give.
+    const StreamFacts* m_stream = nullptr;
+    ExactPlan m_plan;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
     uint16_t m_crc = 0;
@@ -324,7 +323,7 @@ void Cut::StartCopy(const WalkFrame& frame)
 bool Cut::CopyFromReservoirStart()
 {
     const int64_t lead = static_cast<int64_t>(m_reservoir.young().size());
-    const int64_t delay = lead * m_samplesPerFrame + m_samplesAhead - DECODER_DELAY;
+    const int64_t delay = NewDelay(m_plan, *m_stream, lead);
     if (delay < 0 || delay > LAME_MAX_DELAY)
         return false;
     m_verbatim = true;
@@ -557,66 +556,49 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
             walker.layout().size, walker.layout().leadingTagBytes, walker.layout().leadingTagCount);
         return Fail(CutResult::NoAudioFrames);
     }
-    const HeaderProbe& stream = walker.kind().first;
-    const TagFrameInfo& tagFrame = walker.tagFrame();
-    const int64_t spf = stream.samplesPerFrame;
-    const int32_t rate = stream.sampleRateHz;
-    m_layer3 = stream.layer == MpegLayer::LayerIII;
-    m_report.sampleRate = rate;
+    const HeaderProbe& header = walker.kind().first;
+    StreamFacts stream;
+    stream.sampleRate = header.sampleRateHz;
+    stream.samplesPerFrame = header.samplesPerFrame;
+    stream.version = header.version;
+    stream.layer3 = header.layer == MpegLayer::LayerIII;
+    stream.tagFrame = walker.tagFrame();
+    m_stream = &stream;
+    m_layer3 = stream.layer3;
+    m_report.sampleRate = stream.sampleRate;
     m_report.sampleExact = m_layer3;
 
-    // Time 0 is the first sample a gapless player plays.
-    const bool gapless = m_layer3 && tagFrame.lame.present;
-    const int64_t skip = gapless ? tagFrame.lame.delay + DECODER_DELAY : 0;
-    const int64_t sourcePadding = gapless ? tagFrame.lame.padding : 0;
-    int64_t start = MillisecondsToSamples(startMs, rate);
-    int64_t end = MillisecondsToSamples(endMs, rate);
-    if (start < 0 || end <= start)
-        return Fail(CutResult::EmptyRange);
-
-    const int64_t firstWanted = (skip + start) / spf;
-    int64_t lastWanted = (skip + end - 1) / spf;
-    const int32_t primingFrames =
-        stream.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
-    const int64_t priming =
-        m_layer3 ? (firstWanted < primingFrames ? firstWanted : primingFrames) : 0;
-    const int64_t firstCopied = firstWanted - priming;
-    m_samplesPerFrame = static_cast<int32_t>(spf);
-    m_samplesAhead = priming * spf + (skip + start) % spf;
-    // Enough frames past the end to know whether the audio reaches it.
-    const int64_t stopAfter = lastWanted + 2 + (sourcePadding + spf - 1) / spf;
-    if (!Walk(walker, firstCopied, lastWanted, stopAfter))
+    m_plan = PlanExactCut(stream, startMs, endMs);
+    if (!m_plan.ok())
+        return Fail(m_plan.result);
+    if (!Walk(walker, m_plan.firstCopied, m_plan.lastWanted, m_plan.stopAfter))
         return Fail(CutResult::ReadFailed, walker.systemError());
     if (m_walked == 0) {
-        m_report.detail = "only a " +
-                          std::string(tagFrame.kind == TagFrameKind::Vbri ? "VBRI" : "Xing/Info") +
-                          " frame, no audio frames";
+        m_report.detail =
+            "only a " +
+            std::string(stream.tagFrame.kind == TagFrameKind::Vbri ? "VBRI" : "Xing/Info") +
+            " frame, no audio frames";
         return Fail(CutResult::NoAudioFrames);
     }
 
     if (m_reachedEnd) {
-        const int64_t total =
-            ReckonPlayedLength(m_walked, static_cast<int32_t>(spf), m_layer3, tagFrame).played;
-        if (start >= total)
-            return Fail(CutResult::StartBeyondEnd);
-        if (end > total) {
-            end = total;
-            m_report.endClamped = true;
-            lastWanted = (skip + end - 1) / spf;
-            const size_t keep = static_cast<size_t>(lastWanted - firstCopied + 1 + m_lead);
-            // Never a settled record: CRC_HISTORY exceeds what an END can drop.
-            if (keep < m_lengths.size()) {
-                int64_t bytes = 0;
-                for (size_t i = 0; i < keep; ++i)
-                    bytes += m_lengths[i];
-                m_lengths.resize(keep);
-                TrimRuns(m_runs, bytes);
-                const size_t slot = (keep - 1) % CRC_HISTORY;
-                if (m_crcRecord[slot] == static_cast<int64_t>(keep - 1))
-                    m_crc = m_crcAfter[slot];
-                else if (!SumKeptFramesAgain())
-                    return Fail(CutResult::ReadFailed, m_readFailedAt);
-            }
+        PlanAudioEnd(m_plan, stream, m_walked);
+        if (!m_plan.ok())
+            return Fail(m_plan.result);
+        m_report.endClamped = m_plan.endClamped;
+        const size_t keep = static_cast<size_t>(m_plan.copiedFrames() + m_lead);
+        // Never a settled record: CRC_HISTORY exceeds what an END can drop.
+        if (m_plan.endClamped && keep < m_lengths.size()) {
+            int64_t bytes = 0;
+            for (size_t i = 0; i < keep; ++i)
+                bytes += m_lengths[i];
+            m_lengths.resize(keep);
+            TrimRuns(m_runs, bytes);
+            const size_t slot = (keep - 1) % CRC_HISTORY;
+            if (m_crcRecord[slot] == static_cast<int64_t>(keep - 1))
+                m_crc = m_crcAfter[slot];
+            else if (!SumKeptFramesAgain())
+                return Fail(CutResult::ReadFailed, m_readFailedAt);
         }
     }
     if (m_lengths.empty())
@@ -628,23 +610,19 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
 
     m_report.audioFramesCopied = static_cast<int64_t>(m_lengths.size());
     if (!m_layer3) {
-        // Whole frames: the stretch they hold.
-        m_report.startSample = firstWanted * spf;
-        const int64_t frameEnd = (firstWanted + m_report.audioFramesCopied) * spf;
-        m_report.endSample = frameEnd;
-        return Write(tagFrame, 0, 0);
+        const SampleStretch whole = WholeFramesStretch(m_plan, stream, m_report.audioFramesCopied);
+        m_report.startSample = whole.start;
+        m_report.endSample = whole.end;
+        return Write(stream.tagFrame, 0, 0);
     }
-    m_report.startSample = start;
-    m_report.endSample = end;
-    // Output samples: the silent frame (or the frames of a verbatim start),
-    // the priming frames, then the wanted
-    // frames from their first sample; the decoder's own delay comes on top.
+    m_report.startSample = m_plan.start;
+    m_report.endSample = m_plan.end;
+    // Ahead of the copied frames: the silent frame, or the source's own
+    // frames of a verbatim start.
     const int64_t made = m_verbatim ? 0 : 1;
-    const int64_t firstPlayed = (made + m_lead) * spf + m_samplesAhead;
-    const int64_t delay = firstPlayed - DECODER_DELAY;
-    const int64_t frames = made + m_report.audioFramesCopied;
-    const int64_t padding = frames * spf - delay - (end - start);
-    return Write(tagFrame, delay, padding);
+    const NewGapless gapless =
+        NewDelayAndPadding(m_plan, stream, made + m_lead, made + m_report.audioFramesCopied);
+    return Write(stream.tagFrame, gapless.delay, gapless.padding);
 }
 
 // The target's bytes ahead of the copied frames: the leading tag and the made
@@ -740,13 +718,6 @@ CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding
 }
 
 }  // namespace
-
-int64_t MillisecondsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
-
-int64_t SamplesToMilliseconds(int64_t samples, int32_t rate)
-{
-    return (samples * 1000 + rate / 2) / rate;
-}
 
 CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                         int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "core/cut_result.h"
+#include "core/stream_time.h"
 #include "files/id3v1_block.h"
-
-// Frames per second assumed for every source: 44100 / 1152, exactly 1225/32.
-constexpr double FRAMES_PER_SECOND = 38.28125;
 
 // Cuts and tells why a cut failed. `id3v1` may be null: then no tag is appended.
 // `systemError`, when given, receives the system's error number behind a

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "core/exact_cutter.h"
+#include "core/stream_time.h"
 #include "res/ui_texts.h"
 #include "ui/ui_text.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/frame_walk.h"
 #include "files/owned_stream.h"
-#include "core/segment_cutter.h"
+#include "core/stream_time.h"
 #include "files/source_file.h"
 #include "core/source_probe.h"
 
@@ -31,10 +31,7 @@ bool FixedRateMisses(const std::string& path, int64_t streamStart)
 // Frames the fixed-rate reckoning is off by at the end of the source.
 double DriftAtEnd(const SourceFacts& facts)
 {
-    if (facts.sampleRate <= 0 || facts.samplesPerFrame <= 0)
-        return 0;
-    const double realRate = double(facts.sampleRate) / facts.samplesPerFrame;
-    return double(facts.frames) / realRate * std::fabs(FRAMES_PER_SECOND - realRate);
+    return FixedRateDriftFrames(facts.frames, facts.sampleRate, facts.samplesPerFrame);
 }
 
 }  // namespace

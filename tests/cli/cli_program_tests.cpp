@@ -1,6 +1,7 @@
 // corvane-cut as a user runs it: exit codes, messages, the bytes it writes
 // and its --info report, on files that lame makes at test time.
 #include "core/frame_header.h"
+#include "core/stream_time.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/rich_tags.h"

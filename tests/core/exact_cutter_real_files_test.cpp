@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
+#include "core/stream_time.h"
 #include "core/frame_probe.h"
 #include "core/lame_crc.h"
 #include "core/xing_frame.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
+#include "core/stream_time.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/support/fixtures.h"
 
