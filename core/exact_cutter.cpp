@@ -21,6 +21,7 @@
 #include "files/stream_copy.h"
 #include "files/target_file.h"
 #include "core/trailing_tags.h"
+#include "core/xing_accumulator.h"
 #include "core/xing_frame.h"
 
 namespace {
@@ -75,26 +76,6 @@ void ChooseLameBytes(const LameTag& source, uint8_t out[LAME_TAG_SIZE])
     }
     std::memset(out, 0, LAME_TAG_SIZE);
     std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
-}
-
-// 100 entries: where each hundredth of the frames starts, in 256ths of the bytes.
-// A silent frame of length 0 is none.
-void BuildToc(int32_t xingLength, int32_t silentLength, const std::deque<uint16_t>& lengths,
-              uint32_t totalBytes, uint8_t toc[XING_TOC_SIZE])
-{
-    const int64_t made = silentLength > 0 ? 1 : 0;
-    const int64_t frames = made + static_cast<int64_t>(lengths.size());
-    int64_t frame = 0;
-    int64_t offset = xingLength;  // of `frame`; frame 0 is the silent frame, if any
-    for (int32_t i = 0; i < XING_TOC_SIZE; ++i) {
-        const int64_t wanted = i * frames / XING_TOC_SIZE;
-        while (frame < wanted) {
-            offset += frame < made ? silentLength : lengths[static_cast<size_t>(frame - made)];
-            ++frame;
-        }
-        const int64_t entry = offset * 256 / totalBytes;
-        toc[i] = static_cast<uint8_t>(entry > 255 ? 255 : entry);
-    }
 }
 
 // Drops runs and their bytes beyond the first `keep` bytes.
@@ -179,10 +160,8 @@ private:
     ExactPlan m_plan;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
-    uint16_t m_crc = 0;
-    // Every copied frame's length: two bytes a frame, in blocks, so that a
-    // long cut's list never moves (a vector's growth would hold it twice).
-    std::deque<uint16_t> m_lengths;
+    // Every copied frame's length and the music CRC, for the Xing/Info frame.
+    XingAccumulator m_xing;
     uint16_t m_crcAfter[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
     int64_t m_crcRecord[CRC_HISTORY] = {};  // the record m_crcAfter holds, or -1
     // Copied frames' bytes not summed yet, back to back in the walk's buffer.
@@ -206,7 +185,6 @@ private:
     // fields only the whole walk gives, are written last.
     std::optional<TargetFile> m_target;
     int m_targetError = -1;  // errno of a failed opening; -1 while not tried
-    int32_t m_xingLength = 0;
     int64_t m_prefix = 0;                     // the target's bytes ahead of the first copied frame
     int64_t m_frameOffset[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
     size_t m_settled = 0;                     // records handed to the copy
@@ -220,7 +198,7 @@ private:
 void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
 {
     if (m_freeRecord < 0 && frame.header.fields.bitrateIndex == 0) {
-        m_freeRecord = static_cast<int64_t>(m_lengths.size()) - 1;
+        m_freeRecord = static_cast<int64_t>(m_xing.lengths().size()) - 1;
         m_freeLength = frame.header.frameLength;
     }
     if (m_freeRecord < 0 || m_freeBytes.size() >= FREE_CHECK_SPAN)
@@ -283,11 +261,11 @@ bool Cut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
 // for a shorter frame and its followers. Such a cut is refused, not written.
 bool Cut::FreeLengthReadsBack() const
 {
-    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_lengths.size()))
+    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_xing.lengths().size()))
         return true;
     int64_t kept = 0;
-    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_lengths.size(); ++i)
-        kept += m_lengths[i];
+    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_xing.lengths().size(); ++i)
+        kept += m_xing.lengths()[i];
     const int64_t have = static_cast<int64_t>(m_freeBytes.size());
     const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
     return MeasureFreeLength(m_freeBytes.data(), count, kept <= have) == m_freeLength;
@@ -311,11 +289,7 @@ void Cut::StartCopy(const WalkFrame& frame)
     m_realInCut = carry;
     m_silentLength = BuildSilentFrame(m_model, bytes.data() + (bytes.size() - size_t(carry)), carry,
                                       m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
-    m_crc = LameCrc16(m_crc, m_silent, static_cast<size_t>(m_silentLength));
-    // The Xing/Info frame's length hangs on the header and bitrate alone.
-    uint8_t xing[MADE_FRAME_CAPACITY];
-    m_xingLength = BuildXingFrame(m_model, XingFields{}, xing, MADE_FRAME_CAPACITY,
-                                  m_model.fields.bitrateIndex);
+    m_xing.Begin(m_model, m_silent, m_silentLength);
 }
 
 // Takes the frames since the source's reservoir began as the cut's first,
@@ -330,9 +304,7 @@ bool Cut::CopyFromReservoirStart()
     m_lead = lead;
     if (lead > 0)
         m_model = m_reservoir.young().front().header;
-    uint8_t xing[MADE_FRAME_CAPACITY];
-    m_xingLength = BuildXingFrame(m_model, XingFields{}, xing, MADE_FRAME_CAPACITY,
-                                  m_model.fields.bitrateIndex);
+    m_xing.Begin(m_model, nullptr, 0);
     return true;
 }
 
@@ -360,7 +332,7 @@ void Cut::RecordLead(int64_t audioEnd)
 // the cut only once the walk has found nothing that fails it first.
 void Cut::OpenTarget()
 {
-    m_prefix = (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xingLength +
+    m_prefix = (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xing.length() +
                m_silentLength;
     m_target.emplace(m_targetPath);
     errno = 0;
@@ -376,7 +348,7 @@ void Cut::OpenTarget()
 void Cut::Settle(size_t frames)
 {
     for (; m_settled < frames; ++m_settled) {
-        const int64_t length = m_lengths[m_settled];
+        const int64_t length = m_xing.lengths()[m_settled];
         const auto made = m_made.find(m_settled);
         if (made != m_made.end()) {
             if (m_copier)
@@ -398,8 +370,8 @@ void Cut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nea
     const size_t slot = record % CRC_HISTORY;
     if (nearTheEnd) {
         SumPending();
-        m_crc = LameCrc16(m_crc, bytes, static_cast<size_t>(length));
-        m_crcAfter[slot] = m_crc;
+        m_xing.Sum(bytes, static_cast<size_t>(length));
+        m_crcAfter[slot] = m_xing.crc();
         m_crcRecord[slot] = static_cast<int64_t>(record);
         return;
     }
@@ -415,7 +387,7 @@ void Cut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nea
 void Cut::SumPending()
 {
     if (m_sumFrom != m_sumTo)
-        m_crc = LameCrc16(m_crc, m_sumFrom, static_cast<size_t>(m_sumTo - m_sumFrom));
+        m_xing.Sum(m_sumFrom, static_cast<size_t>(m_sumTo - m_sumFrom));
     m_sumFrom = m_sumTo = nullptr;
 }
 
@@ -424,11 +396,11 @@ void Cut::SumPending()
 // inside the file). False when reading failed (m_readFailedAt says why).
 bool Cut::SumKeptFramesAgain()
 {
-    m_crc = LameCrc16(0, m_silent, static_cast<size_t>(m_silentLength));
+    m_xing.RestartCrc();
     std::vector<uint8_t> chunk(64 * 1024);
     for (const SourceRun& run : m_runs) {
         if (run.made) {
-            m_crc = LameCrc16(m_crc, run.made->data(), static_cast<size_t>(run.bytes));
+            m_xing.Sum(run.made->data(), static_cast<size_t>(run.bytes));
             continue;
         }
         errno = 0;
@@ -446,7 +418,7 @@ bool Cut::SumKeptFramesAgain()
                 m_readFailedAt = errno != 0 ? errno : EIO;
                 return false;
             }
-            m_crc = LameCrc16(m_crc, chunk.data(), want);
+            m_xing.Sum(chunk.data(), want);
             done += static_cast<int64_t>(want);
         }
     }
@@ -479,12 +451,12 @@ void Cut::Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8
                  bool nearTheEnd)
 {
     // The record whose slot this frame takes is settled first.
-    const size_t record = m_lengths.size();
+    const size_t record = m_xing.lengths().size();
     if (record + 1 > CRC_HISTORY)
         Settle(record + 1 - CRC_HISTORY);
     SumFrame(made ? made->data() : frame.bytes, frame.length, record, nearTheEnd || made);
     m_frameOffset[record % CRC_HISTORY] = frame.offset;
-    m_lengths.push_back(static_cast<uint16_t>(frame.length));
+    m_xing.Add(frame.length);
     KeepFreeCheckBytes(frame);
     if (made) {
         m_runs.push_back({frame.offset, frame.length, made});
@@ -588,27 +560,27 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
         m_report.endClamped = m_plan.endClamped;
         const size_t keep = static_cast<size_t>(m_plan.copiedFrames() + m_lead);
         // Never a settled record: CRC_HISTORY exceeds what an END can drop.
-        if (m_plan.endClamped && keep < m_lengths.size()) {
+        if (m_plan.endClamped && keep < m_xing.lengths().size()) {
             int64_t bytes = 0;
             for (size_t i = 0; i < keep; ++i)
-                bytes += m_lengths[i];
-            m_lengths.resize(keep);
+                bytes += m_xing.lengths()[i];
+            m_xing.Keep(keep);
             TrimRuns(m_runs, bytes);
             const size_t slot = (keep - 1) % CRC_HISTORY;
             if (m_crcRecord[slot] == static_cast<int64_t>(keep - 1))
-                m_crc = m_crcAfter[slot];
+                m_xing.SetCrc(m_crcAfter[slot]);
             else if (!SumKeptFramesAgain())
                 return Fail(CutResult::ReadFailed, m_readFailedAt);
         }
     }
-    if (m_lengths.empty())
+    if (m_xing.lengths().empty())
         return Fail(CutResult::StartBeyondEnd);
     if (!FreeLengthReadsBack()) {
         m_report.detail = "free-format frames whose length the cut would not keep";
         return Fail(CutResult::NoAudioFrames);
     }
 
-    m_report.audioFramesCopied = static_cast<int64_t>(m_lengths.size());
+    m_report.audioFramesCopied = static_cast<int64_t>(m_xing.lengths().size());
     if (!m_layer3) {
         const SampleStretch whole = WholeFramesStretch(m_plan, stream, m_report.audioFramesCopied);
         m_report.startSample = whole.start;
@@ -656,29 +628,19 @@ CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding
             (m_verbatim || ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate) &&
             BitrateFor(m_model, XingFrameMinimumLength(m_model), bitrate) == bitrate;
         fields.vbr = source.kind == TagFrameKind::Xing || !constant;
-        fields.frames = static_cast<uint32_t>((m_verbatim ? 0 : 1) + m_lengths.size());
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
         fields.delay = static_cast<int32_t>(delay);
         fields.padding = static_cast<int32_t>(padding);
-        fields.musicCrc = m_crc;
         // The length, fixed when the copy started, goes into the counts and the table.
-        if (m_xingLength == 0)
-            return Fail(CutResult::NoAudioFrames);
-        int64_t bytes = m_xingLength + m_silentLength;
-        for (const uint16_t length : m_lengths)
-            bytes += length;
-        fields.bytes = static_cast<uint32_t>(bytes);
-        fields.musicLength = fields.bytes;
-        BuildToc(m_xingLength, m_silentLength, m_lengths, fields.bytes, fields.toc);
-        xingLength = BuildXingFrame(m_model, fields, xing, MADE_FRAME_CAPACITY, bitrate);
-        if (xingLength != m_xingLength)
+        xingLength = m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY);
+        if (xingLength == 0)
             return Fail(CutResult::NoAudioFrames);
     }
 
     // A free-format length a walk measures up to the audio's end: bytes at
     // the cut's end that read as a tag would change it.
-    if (m_freeRecord >= 0 && m_freeRecord < static_cast<int64_t>(m_lengths.size()) &&
+    if (m_freeRecord >= 0 && m_freeRecord < static_cast<int64_t>(m_xing.lengths().size()) &&
         EndsLikeATag(xing, xingLength)) {
         if (m_readFailedAt != 0)
             return Fail(CutResult::ReadFailed, m_readFailedAt);
@@ -688,7 +650,7 @@ CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding
 
     if (m_targetError != 0)
         return Fail(CutResult::TargetUnwritable, m_targetError);
-    Settle(m_lengths.size());
+    Settle(m_xing.lengths().size());
     std::FILE* target = m_target->get();
     const bool positional = m_copier->positional();
     errno = 0;

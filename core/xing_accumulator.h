@@ -1,0 +1,53 @@
+// The bookkeeping behind a cut's Xing/Info frame, in three phases as the cut
+// goes: Begin, at the first copied frame, fixes the frame's length (it is
+// written last, into the place kept for it) and opens the music CRC with the
+// silent frame that follows it; Add and Sum take each copied frame's length
+// and bytes; Finish builds the frame from the totals: the frame count, the
+// byte counts, the table of contents and the music CRC.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "core/frame_probe.h"
+#include "core/xing_frame.h"
+
+class XingAccumulator {
+public:
+    // Phase 1: the frame for frames like `model`, at its bitrate, and the
+    // silent frame after it (`silentLength` 0: none, the source's own frames
+    // come first).
+    void Begin(const HeaderProbe& model, const uint8_t* silent, int32_t silentLength);
+    // The frame's length; 0 before Begin, or when no bitrate of the model's
+    // kind holds the frame.
+    int32_t length() const { return m_length; }
+
+    // Phase 2: a copied frame's length, and copied bytes, in order, into the
+    // music CRC.
+    void Add(int32_t frameLength) { m_lengths.push_back(static_cast<uint16_t>(frameLength)); }
+    void Sum(const uint8_t* bytes, size_t size);
+    // An END moved back: the first `frames` copied frames stay.
+    void Keep(size_t frames) { m_lengths.resize(frames); }
+    // The music CRC as it was after the last kept frame, or summed anew from
+    // the silent frame on (RestartCrc, then Sum).
+    void SetCrc(uint16_t crc) { m_crc = crc; }
+    void RestartCrc() { m_crc = m_silentCrc; }
+    uint16_t crc() const { return m_crc; }
+    // Every copied frame's length: two bytes a frame, in blocks, so that a
+    // long cut's list never moves (a vector's growth would hold it twice).
+    const std::deque<uint16_t>& lengths() const { return m_lengths; }
+
+    // Phase 3: the frame with `fields`' kind, quality, LAME bytes, delay and
+    // padding, and the counts, table and CRC kept here, written into `out`.
+    // Its length, or 0 when it is not the length Begin fixed.
+    int32_t Finish(XingFields fields, uint8_t* out, int32_t capacity) const;
+
+private:
+    HeaderProbe m_model;
+    int32_t m_length = 0;
+    int32_t m_silentLength = 0;
+    uint16_t m_silentCrc = 0;
+    uint16_t m_crc = 0;
+    std::deque<uint16_t> m_lengths;
+};

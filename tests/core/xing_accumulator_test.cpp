@@ -1,0 +1,123 @@
+// The Xing/Info bookkeeping of a cut: the frame Finish builds from what
+// Begin, Add and Sum kept, read back as a decoder reads it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/frame_probe.h"
+#include "core/lame_crc.h"
+#include "core/silent_frame.h"
+#include "core/xing_accumulator.h"
+#include "core/xing_frame.h"
+#include "tests/core/synthetic_stream.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// MPEG-1 Layer III, 128 kbit/s, 44.1 kHz: frames of 417 bytes.
+const uint8_t HEADER[4] = {0xFF, 0xFB, 0x90, 0x64};
+
+struct Kept {
+    XingAccumulator xing;
+    Bytes summed;  // the bytes the music CRC covers, in order
+};
+
+HeaderProbe Model() { return ProbeHeader(HEADER, 4); }
+
+// Adds `count` frames of 417 bytes, each different.
+void AddFrames(Kept& kept, int count)
+{
+    const Bytes frames = synthetic::NumberedFrames(count, synthetic::LAYER3, 0x90, 0x64);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* frame = frames.data() + size_t(i) * 417;
+        kept.xing.Add(417);
+        kept.xing.Sum(frame, 417);
+        kept.summed.insert(kept.summed.end(), frame, frame + 417);
+    }
+}
+
+TagFrameInfo Finished(const XingAccumulator& xing, int32_t delay, int32_t padding)
+{
+    XingFields fields;
+    fields.vbr = true;
+    fields.delay = delay;
+    fields.padding = padding;
+    std::memcpy(fields.lame, "LAME3.100", 9);
+    uint8_t frame[MADE_FRAME_CAPACITY];
+    const int32_t length = xing.Finish(fields, frame, MADE_FRAME_CAPACITY);
+    EXPECT_EQ(length, xing.length());
+    if (length == 0)
+        return {};
+    return ReadTagFrame(frame, length, Model());
+}
+
+TEST(XingAccumulator, CountsTheSilentFrameAndEveryCopiedOne)
+{
+    Kept kept;
+    const Bytes silent(417, 0x11);
+    kept.xing.Begin(Model(), silent.data(), 417);
+    ASSERT_GT(kept.xing.length(), 0);
+    kept.summed = silent;
+    AddFrames(kept, 150);
+
+    const TagFrameInfo info = Finished(kept.xing, 1000, 700);
+    EXPECT_EQ(info.kind, TagFrameKind::Xing);
+    EXPECT_EQ(info.frames, 151u);
+    EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 151 * 417));
+    EXPECT_EQ(info.lame.delay, 1000);
+    EXPECT_EQ(info.lame.padding, 700);
+    EXPECT_EQ(info.lame.musicLength, info.bytes);
+    EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, kept.summed.data(), kept.summed.size()));
+    // Equal frames: the table climbs evenly from the first frame after this one.
+    ASSERT_TRUE(info.hasToc);
+    EXPECT_EQ(info.toc[0], kept.xing.length() * 256 / info.bytes);
+    for (int i = 1; i < XING_TOC_SIZE; ++i)
+        EXPECT_GE(info.toc[i], info.toc[i - 1]) << i;
+    EXPECT_NEAR(info.toc[50], 128, 2);
+}
+
+TEST(XingAccumulator, EndMovedBackKeepsTheFirstFramesAndSumsThemAnew)
+{
+    Kept kept;
+    const Bytes silent(417, 0x22);
+    kept.xing.Begin(Model(), silent.data(), 417);
+    AddFrames(kept, 10);
+    kept.xing.Keep(4);
+    kept.xing.RestartCrc();
+    const Bytes firstFour(kept.summed.begin(), kept.summed.begin() + 4 * 417);
+    kept.xing.Sum(firstFour.data(), firstFour.size());
+
+    const TagFrameInfo info = Finished(kept.xing, 576, 900);
+    EXPECT_EQ(info.frames, 5u);
+    EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 5 * 417));
+    Bytes covered = silent;
+    covered.insert(covered.end(), firstFour.begin(), firstFour.end());
+    EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, covered.data(), covered.size()));
+}
+
+TEST(XingAccumulator, WithoutASilentFrameTheSourcesFramesComeFirst)
+{
+    Kept kept;
+    kept.xing.Begin(Model(), nullptr, 0);
+    AddFrames(kept, 20);
+    kept.xing.RestartCrc();
+    kept.xing.Sum(kept.summed.data(), kept.summed.size());
+
+    const TagFrameInfo info = Finished(kept.xing, 576, 600);
+    EXPECT_EQ(info.frames, 20u);
+    EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 20 * 417));
+    EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, kept.summed.data(), kept.summed.size()));
+}
+
+TEST(XingAccumulator, NothingToFinishBeforeBegin)
+{
+    XingAccumulator xing;
+    xing.Add(417);
+    uint8_t frame[MADE_FRAME_CAPACITY];
+    EXPECT_EQ(xing.Finish(XingFields{}, frame, MADE_FRAME_CAPACITY), 0);
+}
+
+}  // namespace
