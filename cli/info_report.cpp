@@ -127,7 +127,7 @@ std::string Seconds(double seconds)
 }
 
 // How the real duration was reckoned, after its sample count.
-std::string PlayedLengthNote(const PlayedLength& played, int64_t frames, const TagFrameInfo& tag)
+std::string PlayedLengthNote(const PlayedLength& played, int64_t frames, const XingFrameInfo& tag)
 {
     if (!played.gapless)
         return "";
@@ -190,7 +190,7 @@ WalkFindings WriteWalk(std::ostream& out, const std::string& path)
     Line(out, "audio frames",
          std::to_string(survey.frames) + " from offset " + std::to_string(survey.firstFrameOffset) +
              ", " + std::to_string(survey.audioBytes) + " bytes");
-    const TagFrameInfo& tag = survey.tagFrame;
+    const XingFrameInfo& tag = survey.xingFrame;
     const PlayedLength played = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
                                                    kind.layer == MpegLayer::LayerIII, tag);
     const double seconds = kind.sampleRateHz ? double(played.played) / kind.sampleRateHz : 0.0;
@@ -208,10 +208,10 @@ WalkFindings WriteWalk(std::ostream& out, const std::string& path)
     Line(out, "bitrate mode", average);
     Line(out, "channel mode", ChannelModeText(kind.fields.mode));
     std::string xing = "none";
-    if (tag.kind != TagFrameKind::None) {
-        xing = tag.kind == TagFrameKind::Xing   ? "Xing"
-               : tag.kind == TagFrameKind::Info ? "Info"
-                                                : "VBRI";
+    if (tag.kind != XingFrameKind::None) {
+        xing = tag.kind == XingFrameKind::Xing   ? "Xing"
+               : tag.kind == XingFrameKind::Info ? "Info"
+                                                 : "VBRI";
         if (tag.hasFrames)
             xing += ", " + std::to_string(tag.frames) + " frames";
         if (tag.hasBytes)

@@ -55,7 +55,7 @@ struct SourceRun {
     std::shared_ptr<const std::vector<uint8_t>> made;
 };
 
-bool GaplessEncoder(const LameTag& lame)
+bool GaplessEncoder(const LameExtension& lame)
 {
     if (!lame.present)
         return false;
@@ -68,13 +68,13 @@ bool GaplessEncoder(const LameTag& lame)
 
 // The source's LAME extension when decoders honour it, else one that names
 // the default encoder and leaves every other field unset.
-void ChooseLameBytes(const LameTag& source, uint8_t out[LAME_TAG_SIZE])
+void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZE])
 {
     if (GaplessEncoder(source)) {
-        std::memcpy(out, source.raw, LAME_TAG_SIZE);
+        std::memcpy(out, source.raw, LAME_EXTENSION_SIZE);
         return;
     }
-    std::memset(out, 0, LAME_TAG_SIZE);
+    std::memset(out, 0, LAME_EXTENSION_SIZE);
     std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
 }
 
@@ -128,7 +128,7 @@ private:
     void OpenTarget();
     void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);
-    CutReport& Write(const TagFrameInfo& source, int64_t delay, int64_t padding);
+    CutReport& Write(const XingFrameInfo& source, int64_t delay, int64_t padding);
 
     std::string m_sourcePath;
     std::string m_targetPath;
@@ -138,7 +138,7 @@ private:
     CutReport m_report;
     bool m_layer3 = false;
     // The first copied frame's header: the made frames copy its fields, since
-    // decoders find their sync by headers that agree (a tag frame may not).
+    // decoders find their sync by headers that agree (a Xing/Info frame may not).
     HeaderProbe m_model;
 
     // The source decoder's bit reservoir, and the real main-data bytes the
@@ -184,7 +184,7 @@ private:
     // runs while the walk goes on; the made frames ahead of them, whose
     // fields only the whole walk gives, are written last.
     std::optional<TargetFile> m_target;
-    int m_targetError = -1;  // errno of a failed opening; -1 while not tried
+    int m_targetError = -1;                   // errno of a failed opening; -1 while not tried
     int64_t m_prefix = 0;                     // the target's bytes ahead of the first copied frame
     int64_t m_frameOffset[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
     size_t m_settled = 0;                     // records handed to the copy
@@ -332,8 +332,8 @@ void Cut::RecordLead(int64_t audioEnd)
 // the cut only once the walk has found nothing that fails it first.
 void Cut::OpenTarget()
 {
-    m_prefix = (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xing.length() +
-               m_silentLength;
+    m_prefix =
+        (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xing.length() + m_silentLength;
     m_target.emplace(m_targetPath);
     errno = 0;
     if (!m_target->Open()) {
@@ -534,7 +534,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
     stream.samplesPerFrame = header.samplesPerFrame;
     stream.version = header.version;
     stream.layer3 = header.layer == MpegLayer::LayerIII;
-    stream.tagFrame = walker.tagFrame();
+    stream.xingFrame = walker.xingFrame();
     m_stream = &stream;
     m_layer3 = stream.layer3;
     m_report.sampleRate = stream.sampleRate;
@@ -548,7 +548,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
     if (m_walked == 0) {
         m_report.detail =
             "only a " +
-            std::string(stream.tagFrame.kind == TagFrameKind::Vbri ? "VBRI" : "Xing/Info") +
+            std::string(stream.xingFrame.kind == XingFrameKind::Vbri ? "VBRI" : "Xing/Info") +
             " frame, no audio frames";
         return Fail(CutResult::NoAudioFrames);
     }
@@ -585,7 +585,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
         const SampleStretch whole = WholeFramesStretch(m_plan, stream, m_report.audioFramesCopied);
         m_report.startSample = whole.start;
         m_report.endSample = whole.end;
-        return Write(stream.tagFrame, 0, 0);
+        return Write(stream.xingFrame, 0, 0);
     }
     m_report.startSample = m_plan.start;
     m_report.endSample = m_plan.end;
@@ -594,7 +594,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
     const int64_t made = m_verbatim ? 0 : 1;
     const NewGapless gapless =
         NewDelayAndPadding(m_plan, stream, made + m_lead, made + m_report.audioFramesCopied);
-    return Write(stream.tagFrame, gapless.delay, gapless.padding);
+    return Write(stream.xingFrame, gapless.delay, gapless.padding);
 }
 
 // The target's bytes ahead of the copied frames: the leading tag and the made
@@ -611,7 +611,7 @@ bool Cut::WritePrefix(const uint8_t* xing, int32_t xingLength)
                static_cast<size_t>(m_silentLength);
 }
 
-CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding)
+CutReport& Cut::Write(const XingFrameInfo& source, int64_t delay, int64_t padding)
 {
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
@@ -627,7 +627,7 @@ CutReport& Cut::Write(const TagFrameInfo& source, int64_t delay, int64_t padding
             !m_variableBitrate && bitrate != 0 &&
             (m_verbatim || ProbeHeader(m_silent, 4).fields.bitrateIndex == bitrate) &&
             BitrateFor(m_model, XingFrameMinimumLength(m_model), bitrate) == bitrate;
-        fields.vbr = source.kind == TagFrameKind::Xing || !constant;
+        fields.vbr = source.kind == XingFrameKind::Xing || !constant;
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
         fields.delay = static_cast<int32_t>(delay);

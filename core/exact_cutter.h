@@ -18,6 +18,6 @@
 // ahead of the Xing/Info frame (an ID3v2 tag's bytes; the frame's counts
 // leave it out). The target is written atomically, and a target that is the source
 // itself is refused, as by CutSegmentWithReason.
-CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
-                        int64_t startMs, int64_t endMs, const Id3v1Block* id3v1,
-                        const std::vector<uint8_t>* id3v2 = nullptr);
+CutReport CutExact(const std::string& sourcePath, const std::string& targetPath, int64_t startMs,
+                   int64_t endMs, const Id3v1Block* id3v1,
+                   const std::vector<uint8_t>* id3v2 = nullptr);

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool Gapless(const StreamFacts& stream) { return stream.layer3 && stream.tagFrame.lame.present; }
+bool Gapless(const StreamFacts& stream) { return stream.layer3 && stream.xingFrame.lame.present; }
 
 }  // namespace
 
@@ -13,7 +13,7 @@ ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs
 {
     ExactPlan plan;
     const int64_t spf = stream.samplesPerFrame;
-    plan.skip = Gapless(stream) ? stream.tagFrame.lame.delay + DECODER_DELAY : 0;
+    plan.skip = Gapless(stream) ? stream.xingFrame.lame.delay + DECODER_DELAY : 0;
     plan.start = MillisecondsToSamples(startMs, stream.sampleRate);
     plan.end = MillisecondsToSamples(endMs, stream.sampleRate);
     if (plan.start < 0 || plan.end <= plan.start) {
@@ -28,7 +28,7 @@ ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs
         plan.priming = plan.firstWanted < primingFrames ? plan.firstWanted : primingFrames;
     plan.firstCopied = plan.firstWanted - plan.priming;
     plan.samplesAhead = plan.priming * spf + (plan.skip + plan.start) % spf;
-    const int64_t padding = Gapless(stream) ? stream.tagFrame.lame.padding : 0;
+    const int64_t padding = Gapless(stream) ? stream.xingFrame.lame.padding : 0;
     plan.stopAfter = plan.lastWanted + 2 + (padding + spf - 1) / spf;
     return plan;
 }
@@ -36,7 +36,7 @@ ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs
 void PlanAudioEnd(ExactPlan& plan, const StreamFacts& stream, int64_t walkedFrames)
 {
     const int64_t total =
-        ReckonPlayedLength(walkedFrames, stream.samplesPerFrame, stream.layer3, stream.tagFrame)
+        ReckonPlayedLength(walkedFrames, stream.samplesPerFrame, stream.layer3, stream.xingFrame)
             .played;
     if (plan.start >= total) {
         plan.result = CutResult::StartBeyondEnd;
@@ -55,12 +55,13 @@ int64_t NewDelay(const ExactPlan& plan, const StreamFacts& stream, int64_t frame
     return framesAhead * stream.samplesPerFrame + plan.samplesAhead - DECODER_DELAY;
 }
 
-NewGapless NewDelayAndPadding(const ExactPlan& plan, const StreamFacts& stream,
-                              int64_t framesAhead, int64_t framesWritten)
+NewGapless NewDelayAndPadding(const ExactPlan& plan, const StreamFacts& stream, int64_t framesAhead,
+                              int64_t framesWritten)
 {
     NewGapless gapless;
     gapless.delay = NewDelay(plan, stream, framesAhead);
-    gapless.padding = framesWritten * stream.samplesPerFrame - gapless.delay - (plan.end - plan.start);
+    gapless.padding =
+        framesWritten * stream.samplesPerFrame - gapless.delay - (plan.end - plan.start);
     return gapless;
 }
 

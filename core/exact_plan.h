@@ -29,7 +29,7 @@ struct StreamFacts {
     int32_t samplesPerFrame = 0;
     MpegVersion version = MpegVersion::Mpeg1;
     bool layer3 = false;
-    TagFrameInfo tagFrame;  // the Xing/Info/VBRI frame ahead of the audio, if any
+    XingFrameInfo xingFrame;  // the Xing/Info/VBRI frame ahead of the audio, if any
 };
 
 struct ExactPlan {
@@ -73,8 +73,8 @@ struct NewGapless {
 
 // Delay and padding of a Layer III cut of `framesWritten` audio frames, made
 // ones included, `framesAhead` of them ahead of the copied ones.
-NewGapless NewDelayAndPadding(const ExactPlan& plan, const StreamFacts& stream,
-                              int64_t framesAhead, int64_t framesWritten);
+NewGapless NewDelayAndPadding(const ExactPlan& plan, const StreamFacts& stream, int64_t framesAhead,
+                              int64_t framesWritten);
 
 // Layers I and II: the stretch `copiedFrames` whole frames hold, in samples.
 struct SampleStretch {

@@ -353,9 +353,9 @@ bool FrameWalker::Open()
     int32_t available = 0;
     const uint8_t* data = At(first, length, available);
     if (data && available == length) {
-        const TagFrameInfo info = ReadTagFrame(data, length, header);
-        if (info.kind != TagFrameKind::None) {
-            m_tagFrame = info;
+        const XingFrameInfo info = ReadXingFrame(data, length, header);
+        if (info.kind != XingFrameKind::None) {
+            m_xingFrame = info;
             m_tagFrameOffset = first;
             m_tagFrameLength = length;
             m_next = first + length;
@@ -470,7 +470,7 @@ StreamSurvey SurveyStream(std::FILE* source)
     }
     survey.found = walker.found();
     survey.kind = walker.kind();
-    survey.tagFrame = walker.tagFrame();
+    survey.xingFrame = walker.xingFrame();
     WalkFrame frame;
     WalkStep step;
     while ((step = walker.Next(frame)) == WalkStep::Frame) {

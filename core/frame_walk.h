@@ -15,7 +15,7 @@
 
 // The kind every frame of a stream shares, fixed by its first frame.
 struct StreamKind {
-    HeaderProbe first;       // the first frame's header (the tag frame's, when there is one)
+    HeaderProbe first;  // the first frame's header (the Xing/Info/VBRI frame's, when there is one)
     int32_t freeLength = 0;  // free format: every frame's length without padding
 };
 
@@ -72,8 +72,8 @@ public:
     int systemError() const { return m_systemError; }
     const StreamKind& kind() const { return m_kind; }
     // The Xing/Info/VBRI frame ahead of the audio, if any, and where it lies.
-    const TagFrameInfo& tagFrame() const { return m_tagFrame; }
-    int64_t tagFrameOffset() const { return m_tagFrameOffset; }
+    const XingFrameInfo& xingFrame() const { return m_xingFrame; }
+    int64_t xingFrameOffset() const { return m_tagFrameOffset; }
     int32_t tagFrameLength() const { return m_tagFrameLength; }
     const StreamLayout& layout() const { return m_layout; }
 
@@ -114,7 +114,7 @@ private:
     StreamLayout m_layout;
     int64_t m_next = 0;
     StreamKind m_kind;
-    TagFrameInfo m_tagFrame;
+    XingFrameInfo m_xingFrame;
     int64_t m_tagFrameOffset = -1;
     int32_t m_tagFrameLength = 0;
 };
@@ -135,7 +135,7 @@ struct StreamSurvey {
     int64_t audioBytes = 0;  // bytes of the audio frames
     bool variableBitrate = false;
     int64_t bitrateSum = 0;  // kbit/s summed over the frames with a stated bitrate
-    TagFrameInfo tagFrame;
+    XingFrameInfo xingFrame;
     StreamLayout layout;
     int64_t firstFrameOffset = -1;  // the first audio frame
 };

@@ -20,7 +20,7 @@ struct PlayedLength {
     bool delayExceedsFrames = false;  // the delay alone is more than the frames hold
 };
 
-// For `frames` audio frames of `samplesPerFrame` samples after the tag frame
-// `tagFrame` (kind None: there is none). Layers I and II: pass `layer3` false.
+// For `frames` audio frames of `samplesPerFrame` samples after the Xing/Info/VBRI frame
+// `xingFrame` (kind None: there is none). Layers I and II: pass `layer3` false.
 PlayedLength ReckonPlayedLength(int64_t frames, int32_t samplesPerFrame, bool layer3,
-                                const TagFrameInfo& tagFrame);
+                                const XingFrameInfo& xingFrame);

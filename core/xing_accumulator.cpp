@@ -32,15 +32,18 @@ void XingAccumulator::Begin(const HeaderProbe& model, const uint8_t* silent, int
     m_model = model;
     // The length hangs on the header and bitrate alone, not on the fields.
     uint8_t frame[MADE_FRAME_CAPACITY];
-    m_length = BuildXingFrame(model, XingFields{}, frame, MADE_FRAME_CAPACITY,
-                              model.fields.bitrateIndex);
+    m_length =
+        BuildXingFrame(model, XingFields{}, frame, MADE_FRAME_CAPACITY, model.fields.bitrateIndex);
     m_silentLength = silentLength;
     m_silentCrc =
         silentLength > 0 ? LameCrc16(0, silent, static_cast<size_t>(silentLength)) : uint16_t{0};
     m_crc = m_silentCrc;
 }
 
-void XingAccumulator::Sum(const uint8_t* bytes, size_t size) { m_crc = LameCrc16(m_crc, bytes, size); }
+void XingAccumulator::Sum(const uint8_t* bytes, size_t size)
+{
+    m_crc = LameCrc16(m_crc, bytes, size);
+}
 
 int32_t XingAccumulator::Finish(XingFields fields, uint8_t* out, int32_t capacity) const
 {

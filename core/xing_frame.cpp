@@ -21,12 +21,12 @@ constexpr int32_t VBRI_SIZE = 26;
 
 // The LAME extension's fields, read from its 36 bytes; `before` is the frame
 // from its start up to the extension, for the tag CRC.
-LameTag ReadLameTag(const uint8_t* frame, int32_t lameOffset)
+LameExtension ReadLameTag(const uint8_t* frame, int32_t lameOffset)
 {
-    LameTag tag;
+    LameExtension tag;
     const uint8_t* raw = frame + lameOffset;
     tag.present = true;
-    std::memcpy(tag.raw, raw, LAME_TAG_SIZE);
+    std::memcpy(tag.raw, raw, LAME_EXTENSION_SIZE);
     for (int32_t i = 0; i < LAME_ENCODER_SIZE; ++i) {
         const uint8_t c = raw[i];
         tag.encoder[i] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '\0';
@@ -46,11 +46,11 @@ LameTag ReadLameTag(const uint8_t* frame, int32_t lameOffset)
     return tag;
 }
 
-TagFrameInfo ReadVbri(const uint8_t* frame)
+XingFrameInfo ReadVbri(const uint8_t* frame)
 {
-    TagFrameInfo info;
+    XingFrameInfo info;
     const uint8_t* v = frame + VBRI_OFFSET;
-    info.kind = TagFrameKind::Vbri;
+    info.kind = XingFrameKind::Vbri;
     info.hasBytes = true;
     info.bytes = BigEndian32(v + 10);
     info.hasFrames = true;
@@ -62,9 +62,9 @@ TagFrameInfo ReadVbri(const uint8_t* frame)
 
 int32_t XingOffset(MpegVersion version, bool mono) { return MainDataOffset(version, mono, false); }
 
-TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header)
+XingFrameInfo ReadXingFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header)
 {
-    TagFrameInfo info;
+    XingFrameInfo info;
     if (header.layer != MpegLayer::LayerIII)
         return info;
     // "Xing"/"Info" first: VBRI's place lies inside a Xing frame's counts or
@@ -72,9 +72,9 @@ TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProb
     const int32_t offset = XingOffset(header.version, IsMono(header));
     const uint8_t* x = frame + offset;
     if (length >= offset + 8 && std::memcmp(x, "Xing", 4) == 0)
-        info.kind = TagFrameKind::Xing;
+        info.kind = XingFrameKind::Xing;
     else if (length >= offset + 8 && std::memcmp(x, "Info", 4) == 0)
-        info.kind = TagFrameKind::Info;
+        info.kind = XingFrameKind::Info;
     else if (length >= VBRI_OFFSET + VBRI_SIZE && std::memcmp(frame + VBRI_OFFSET, "VBRI", 4) == 0)
         return ReadVbri(frame);
     else
@@ -104,7 +104,7 @@ TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProb
         at += 4;
     }
     // The extension follows the last field; an encoder string of letters marks it.
-    if (at + LAME_TAG_SIZE <= length) {
+    if (at + LAME_EXTENSION_SIZE <= length) {
         const uint8_t* s = frame + at;
         const bool letters = ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
                              ((s[1] >= 'A' && s[1] <= 'Z') || (s[1] >= 'a' && s[1] <= 'z'));
@@ -116,7 +116,7 @@ TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProb
 
 int32_t XingFrameMinimumLength(const HeaderProbe& stream)
 {
-    return XingOffset(stream.version, IsMono(stream)) + LAME_AFTER_XING + LAME_TAG_SIZE;
+    return XingOffset(stream.version, IsMono(stream)) + LAME_AFTER_XING + LAME_EXTENSION_SIZE;
 }
 
 int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
@@ -136,7 +136,7 @@ int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint
     PutBigEndian32(x + 16 + XING_TOC_SIZE, fields.quality);
 
     uint8_t* lame = x + LAME_AFTER_XING;
-    std::memcpy(lame, fields.lame, LAME_TAG_SIZE);
+    std::memcpy(lame, fields.lame, LAME_EXTENSION_SIZE);
     const int32_t delay = fields.delay < 0 ? 0 : fields.delay;
     const int32_t padding = fields.padding < 0 ? 0 : fields.padding;
     lame[LAME_DELAY_OFFSET] = static_cast<uint8_t>(delay >> 4);

@@ -8,7 +8,7 @@
 #include "core/frame_probe.h"
 
 constexpr int32_t XING_TOC_SIZE = 100;
-constexpr int32_t LAME_TAG_SIZE = 36;
+constexpr int32_t LAME_EXTENSION_SIZE = 36;
 constexpr int32_t LAME_ENCODER_SIZE = 9;
 // Delay and padding are 12-bit fields.
 constexpr int32_t LAME_MAX_DELAY = 4095;
@@ -20,11 +20,11 @@ constexpr int32_t LAME_MUSIC_LENGTH_OFFSET = 28;
 constexpr int32_t LAME_MUSIC_CRC_OFFSET = 32;
 constexpr int32_t LAME_TAG_CRC_OFFSET = 34;
 
-enum class TagFrameKind { None, Xing, Info, Vbri };
+enum class XingFrameKind { None, Xing, Info, Vbri };
 
-struct LameTag {
+struct LameExtension {
     bool present = false;
-    uint8_t raw[LAME_TAG_SIZE] = {};
+    uint8_t raw[LAME_EXTENSION_SIZE] = {};
     char encoder[LAME_ENCODER_SIZE + 1] = {};  // printable characters only
     int32_t delay = 0;
     int32_t padding = 0;
@@ -34,8 +34,8 @@ struct LameTag {
     bool tagCrcMatches = false;  // tagCrc is the CRC of the bytes before it
 };
 
-struct TagFrameInfo {
-    TagFrameKind kind = TagFrameKind::None;
+struct XingFrameInfo {
+    XingFrameKind kind = XingFrameKind::None;
     bool hasFrames = false;
     bool hasBytes = false;
     bool hasToc = false;
@@ -44,7 +44,7 @@ struct TagFrameInfo {
     uint32_t bytes = 0;   // bytes of the stream, this frame included
     uint8_t toc[XING_TOC_SIZE] = {};
     uint32_t quality = 0;
-    LameTag lame;
+    LameExtension lame;
 };
 
 // Offset of "Xing"/"Info" from the frame's start: right after the side
@@ -53,7 +53,7 @@ int32_t XingOffset(MpegVersion version, bool mono);
 
 // Whether the Layer III frame at `frame` (`length` bytes) is a Xing, Info or
 // VBRI frame, and what it holds.
-TagFrameInfo ReadTagFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header);
+XingFrameInfo ReadXingFrame(const uint8_t* frame, int32_t length, const HeaderProbe& header);
 
 // What a fresh Xing/Info frame says.
 struct XingFields {
@@ -64,7 +64,7 @@ struct XingFields {
     uint32_t quality = 0;
     // The LAME extension; delay, padding, music length and both CRCs are
     // written over whatever these bytes hold there.
-    uint8_t lame[LAME_TAG_SIZE] = {};
+    uint8_t lame[LAME_EXTENSION_SIZE] = {};
     int32_t delay = 0;
     int32_t padding = 0;
     uint32_t musicLength = 0;

@@ -19,7 +19,7 @@ constexpr int64_t MIN_AUDIO_FRAMES = 2;
 // frame, or the first audio frame.
 int64_t StreamStart(const FrameWalker& walker, int64_t firstAudio)
 {
-    return walker.tagFrameOffset() >= 0 ? walker.tagFrameOffset() : firstAudio;
+    return walker.xingFrameOffset() >= 0 ? walker.xingFrameOffset() : firstAudio;
 }
 
 bool FixedRateMisses(const std::string& path, int64_t streamStart)

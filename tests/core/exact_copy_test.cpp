@@ -364,7 +364,7 @@ TEST(ExactCutter, EndMetEarlyGivesTheSameCutAsTheFileEnd)
     const Bytes& cut = cuts[1];
     const HeaderProbe first = ProbeHeader(cut.data(), static_cast<uint32_t>(cut.size()));
     ASSERT_TRUE(first.ok());
-    const TagFrameInfo info = ReadTagFrame(cut.data(), first.totalLength(), first);
+    const XingFrameInfo info = ReadXingFrame(cut.data(), first.totalLength(), first);
     ASSERT_TRUE(info.lame.present);
     EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, cut.data() + first.totalLength(),
                                             cut.size() - static_cast<size_t>(first.totalLength())));

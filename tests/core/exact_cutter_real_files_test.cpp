@@ -266,8 +266,8 @@ void CheckXingFrame(const Bytes& cut, int64_t audioEnd)
 {
     const HeaderProbe first = ProbeHeader(cut.data(), static_cast<uint32_t>(cut.size()));
     ASSERT_TRUE(first.ok());
-    const TagFrameInfo info = ReadTagFrame(cut.data(), first.totalLength(), first);
-    ASSERT_TRUE(info.kind == TagFrameKind::Xing || info.kind == TagFrameKind::Info);
+    const XingFrameInfo info = ReadXingFrame(cut.data(), first.totalLength(), first);
+    ASSERT_TRUE(info.kind == XingFrameKind::Xing || info.kind == XingFrameKind::Info);
     int64_t stop = 0;
     const std::vector<int64_t> frames = FrameStarts(cut, first.totalLength(), audioEnd, &stop);
     ASSERT_FALSE(frames.empty());
@@ -387,7 +387,7 @@ TEST(ExactRealFilesLameTag, ReaderAndCrcAgreeWithLame)
                   0);
         const Bytes file = fixtures::ReadBytes(path);
         const HeaderProbe first = ProbeHeader(file.data(), static_cast<uint32_t>(file.size()));
-        const TagFrameInfo info = ReadTagFrame(file.data(), first.totalLength(), first);
+        const XingFrameInfo info = ReadXingFrame(file.data(), first.totalLength(), first);
         ASSERT_TRUE(info.lame.present);
         EXPECT_STREQ(info.lame.encoder, "LAME3.100");
         EXPECT_EQ(info.lame.delay, 576);

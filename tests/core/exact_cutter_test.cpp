@@ -153,8 +153,8 @@ TEST(ExactCutter, LayerThreeCopiesThePrimingFrameAfterTwoMadeOnes)
     const Bytes cut = fixtures::ReadBytes(target);
     const HeaderProbe xing = ProbeHeader(cut.data(), static_cast<uint32_t>(cut.size()));
     ASSERT_TRUE(xing.ok());
-    const TagFrameInfo info = ReadTagFrame(cut.data(), xing.totalLength(), xing);
-    EXPECT_EQ(info.kind, TagFrameKind::Info);
+    const XingFrameInfo info = ReadXingFrame(cut.data(), xing.totalLength(), xing);
+    EXPECT_EQ(info.kind, XingFrameKind::Info);
     EXPECT_EQ(info.frames, 4u);
     EXPECT_EQ(info.bytes, cut.size());
     const HeaderProbe silent = ProbeHeader(cut.data() + xing.totalLength(), 4);
@@ -200,13 +200,13 @@ TEST(ExactCutter, LeadingTagBytesComeFirstAndLeaveTheCutAlone)
         EXPECT_EQ(fixtures::ReadBytes(emptyTag), plainBytes);
         const HeaderProbe first = ProbeHeader(expected.data() + leading.size(), 4);
         ASSERT_TRUE(first.ok());
-        const TagFrameInfo info =
-            ReadTagFrame(expected.data() + leading.size(), first.totalLength(), first);
+        const XingFrameInfo info =
+            ReadXingFrame(expected.data() + leading.size(), first.totalLength(), first);
         if (report.sampleExact) {
-            EXPECT_EQ(info.kind, TagFrameKind::Info);
+            EXPECT_EQ(info.kind, XingFrameKind::Info);
             EXPECT_EQ(info.bytes, plainBytes.size() - ID3V1_SIZE);
         } else {
-            EXPECT_EQ(info.kind, TagFrameKind::None);
+            EXPECT_EQ(info.kind, XingFrameKind::None);
         }
     }
 }

@@ -259,8 +259,8 @@ TEST(MadeFrames, XingFrameReadsBackWithItsCrcs)
         const HeaderProbe made = ProbeHeader(out, static_cast<uint32_t>(length));
         ASSERT_TRUE(made.ok());
         EXPECT_EQ(0, std::memcmp(out + c.xingOffset, fields.vbr ? "Xing" : "Info", 4));
-        const TagFrameInfo info = ReadTagFrame(out, length, made);
-        EXPECT_EQ(info.kind, fields.vbr ? TagFrameKind::Xing : TagFrameKind::Info);
+        const XingFrameInfo info = ReadXingFrame(out, length, made);
+        EXPECT_EQ(info.kind, fields.vbr ? XingFrameKind::Xing : XingFrameKind::Info);
         EXPECT_EQ(info.frames, 1234u);
         EXPECT_EQ(info.bytes, 567890u);
         EXPECT_EQ(0, std::memcmp(info.toc, fields.toc, XING_TOC_SIZE));
@@ -313,8 +313,8 @@ TEST(MadeFrames, XingFrameWithVbriTextInsideReadsAsXing)
         const int32_t length = BuildXingFrame(model, fields, out, MADE_FRAME_CAPACITY);
         ASSERT_GT(length, 0);
         ASSERT_EQ(0, std::memcmp(out + 36, "VBRI", 4));
-        const TagFrameInfo info = ReadTagFrame(out, length, ProbeHeader(out, 4));
-        EXPECT_EQ(info.kind, TagFrameKind::Xing);
+        const XingFrameInfo info = ReadXingFrame(out, length, ProbeHeader(out, 4));
+        EXPECT_EQ(info.kind, XingFrameKind::Xing);
         EXPECT_EQ(info.frames, 1234u);
         EXPECT_EQ(info.bytes, c.bytes);
         EXPECT_TRUE(info.lame.present && info.lame.tagCrcMatches);

@@ -16,8 +16,8 @@ struct Source {
     int32_t samplesPerFrame;
     MpegVersion version;
     MpegLayer layer;
-    TagFrameKind tagFrame;
-    int32_t lameDelay;    // -1: no LAME tag
+    XingFrameKind xingFrame;
+    int32_t lameDelay;  // -1: no LAME tag
     int32_t lamePadding;
     int64_t countedFrames;  // the Xing frame's count; 0: none
 };
@@ -29,32 +29,32 @@ StreamFacts FactsOf(const Source& s)
     facts.samplesPerFrame = s.samplesPerFrame;
     facts.version = s.version;
     facts.layer3 = s.layer == MpegLayer::LayerIII;
-    facts.tagFrame.kind = s.tagFrame;
-    facts.tagFrame.hasFrames = s.countedFrames > 0;
-    facts.tagFrame.frames = static_cast<uint32_t>(s.countedFrames);
-    facts.tagFrame.lame.present = s.lameDelay >= 0;
-    facts.tagFrame.lame.delay = s.lameDelay;
-    facts.tagFrame.lame.padding = s.lamePadding;
+    facts.xingFrame.kind = s.xingFrame;
+    facts.xingFrame.hasFrames = s.countedFrames > 0;
+    facts.xingFrame.frames = static_cast<uint32_t>(s.countedFrames);
+    facts.xingFrame.lame.present = s.lameDelay >= 0;
+    facts.xingFrame.lame.delay = s.lameDelay;
+    facts.xingFrame.lame.padding = s.lamePadding;
     return facts;
 }
 
 // 44.1 kHz MPEG-1 Layer III from LAME: delay 576, so time 0 lies 1105
 // samples (with the decoder's 529) into the frames.
-constexpr Source CBR_LAME{44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII,
-                          TagFrameKind::Info, 576, 1000, 0};
+constexpr Source CBR_LAME{
+    44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII, XingFrameKind::Info, 576, 1000, 0};
 // The same as VBR, its Xing frame counting 100 frames; then with a padding
 // under the decoder's delay; then counting 200 of which only 100 arrived.
-constexpr Source VBR_LAME{44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII,
-                          TagFrameKind::Xing, 576, 1000, 100};
-constexpr Source SHORT_PADDING{44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII,
-                               TagFrameKind::Xing, 576, 300, 100};
-constexpr Source CUT_SHORT{44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII,
-                           TagFrameKind::Xing, 576, 1000, 200};
-// MPEG-2.5 at 8 kHz, 576 samples a frame, no tag frame: time 0 is the first sample.
-constexpr Source MPEG25{8000, 576, MpegVersion::Mpeg25, MpegLayer::LayerIII,
-                        TagFrameKind::None, -1, 0, 0};
-constexpr Source LAYER2{44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerII,
-                        TagFrameKind::None, -1, 0, 0};
+constexpr Source VBR_LAME{
+    44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII, XingFrameKind::Xing, 576, 1000, 100};
+constexpr Source SHORT_PADDING{
+    44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII, XingFrameKind::Xing, 576, 300, 100};
+constexpr Source CUT_SHORT{
+    44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerIII, XingFrameKind::Xing, 576, 1000, 200};
+// MPEG-2.5 at 8 kHz, 576 samples a frame, no Xing/Info frame: time 0 is the first sample.
+constexpr Source MPEG25{
+    8000, 576, MpegVersion::Mpeg25, MpegLayer::LayerIII, XingFrameKind::None, -1, 0, 0};
+constexpr Source LAYER2{
+    44100, 1152, MpegVersion::Mpeg1, MpegLayer::LayerII, XingFrameKind::None, -1, 0, 0};
 
 struct PlanCase {
     const char* name;
@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 44100..88200 samples; 1105 + 44100 = 39 frames + 277, 1105 + 88199 in frame 77;
         // one priming frame; ahead 1152 + 277; walk to 77 + 2 + ceil(1000 / 1152);
         // delay 1152 + 1429 - 529; padding 41 x 1152 - 2052 - 44100.
-        PlanCase{"cbr_lame", CBR_LAME, 1000, 2000, NOT_MET, CutResult::Ok, 44100, 88200, false,
-                 38, 39, 77, 1429, 80, 2052, 1080},
+        PlanCase{"cbr_lame", CBR_LAME, 1000, 2000, NOT_MET, CutResult::Ok, 44100, 88200, false, 38,
+                 39, 77, 1429, 80, 2052, 1080},
         // 2000..8000 samples, no skip: frame 3 + 272, frame 13; two priming
         // frames; delay 576 + 1424 - 529; padding 14 x 576 - 1471 - 6000.
-        PlanCase{"mpeg25_two_priming_frames", MPEG25, 250, 1000, NOT_MET, CutResult::Ok, 2000,
-                 8000, false, 1, 3, 13, 1424, 15, 1471, 593},
+        PlanCase{"mpeg25_two_priming_frames", MPEG25, 250, 1000, NOT_MET, CutResult::Ok, 2000, 8000,
+                 false, 1, 3, 13, 1424, 15, 1471, 593},
         // Time 0 lies in frame 0, so no frame can prime: the 1105 samples of
         // the encoder's delay come ahead of the stretch.
         PlanCase{"start_inside_encoder_delay", CBR_LAME, 0, 100, NOT_MET, CutResult::Ok, 0, 4410,
@@ -137,14 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"end_past_the_audio", VBR_LAME, 2000, 10000, 100, CutResult::Ok, 88200, 113624,
                  true, 76, 77, 99, 1753, 386, 2376, 1000},
         // Padding 300 would end past the last frame: the end is 115200 - 1105.
-        PlanCase{"padding_under_529", SHORT_PADDING, 2000, 10000, 100, CutResult::Ok, 88200,
-                 114095, true, 76, 77, 99, 1753, 386, 2376, 529},
+        PlanCase{"padding_under_529", SHORT_PADDING, 2000, 10000, 100, CutResult::Ok, 88200, 114095,
+                 true, 76, 77, 99, 1753, 386, 2376, 529},
         // 100 of the 200 counted frames: the padding never arrived, nor is it cut.
         PlanCase{"stream_cut_short", CUT_SHORT, 2000, 10000, 100, CutResult::Ok, 88200, 114095,
                  true, 76, 77, 99, 1753, 386, 2376, 529},
         PlanCase{"end_within_the_audio", VBR_LAME, 1000, 2000, 100, CutResult::Ok, 44100, 88200,
                  false, 38, 39, 77, 1429, 80, 2052, 1080},
-        PlanCase{"start_beyond_the_audio", VBR_LAME, 3000, 4000, 100, CutResult::StartBeyondEnd, NO_PLAN},
+        PlanCase{"start_beyond_the_audio", VBR_LAME, 3000, 4000, 100, CutResult::StartBeyondEnd,
+                 NO_PLAN},
         PlanCase{"start_just_past_the_audio", VBR_LAME, 113624 * 1000 / 44100 + 1, 9000, 100,
                  CutResult::StartBeyondEnd, NO_PLAN},
         PlanCase{"empty_range", CBR_LAME, 500, 500, NOT_MET, CutResult::EmptyRange, NO_PLAN},

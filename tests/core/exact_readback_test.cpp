@@ -128,7 +128,7 @@ struct ReadBack {
     std::vector<Bytes> frames;  // audio frames, the made silent one first
     int64_t skipped = -1;
     int64_t truncated = -1;
-    bool tagFrame = false;
+    bool xingFrame = false;
     size_t trailingTags = 0;
 };
 
@@ -141,7 +141,7 @@ ReadBack Walk(const std::string& path)
     FrameWalker walker(file);
     if (walker.Open() && walker.found()) {
         out.walked = true;
-        out.tagFrame = walker.tagFrame().kind != TagFrameKind::None;
+        out.xingFrame = walker.xingFrame().kind != XingFrameKind::None;
         WalkFrame frame;
         while (walker.Next(frame) == WalkStep::Frame)
             out.frames.emplace_back(frame.bytes, frame.bytes + frame.length);
@@ -227,7 +227,7 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
 
         const ReadBack back = Walk(target);
         ASSERT_TRUE(back.walked);
-        EXPECT_TRUE(back.tagFrame);
+        EXPECT_TRUE(back.xingFrame);
         EXPECT_EQ(back.skipped, 0);
         EXPECT_EQ(back.truncated, 0);
         ASSERT_EQ(static_cast<int64_t>(back.frames.size()) + 1, report.framesWritten);

@@ -39,7 +39,7 @@ void AddFrames(Kept& kept, int count)
     }
 }
 
-TagFrameInfo Finished(const XingAccumulator& xing, int32_t delay, int32_t padding)
+XingFrameInfo Finished(const XingAccumulator& xing, int32_t delay, int32_t padding)
 {
     XingFields fields;
     fields.vbr = true;
@@ -51,7 +51,7 @@ TagFrameInfo Finished(const XingAccumulator& xing, int32_t delay, int32_t paddin
     EXPECT_EQ(length, xing.length());
     if (length == 0)
         return {};
-    return ReadTagFrame(frame, length, Model());
+    return ReadXingFrame(frame, length, Model());
 }
 
 TEST(XingAccumulator, CountsTheSilentFrameAndEveryCopiedOne)
@@ -63,8 +63,8 @@ TEST(XingAccumulator, CountsTheSilentFrameAndEveryCopiedOne)
     kept.summed = silent;
     AddFrames(kept, 150);
 
-    const TagFrameInfo info = Finished(kept.xing, 1000, 700);
-    EXPECT_EQ(info.kind, TagFrameKind::Xing);
+    const XingFrameInfo info = Finished(kept.xing, 1000, 700);
+    EXPECT_EQ(info.kind, XingFrameKind::Xing);
     EXPECT_EQ(info.frames, 151u);
     EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 151 * 417));
     EXPECT_EQ(info.lame.delay, 1000);
@@ -90,7 +90,7 @@ TEST(XingAccumulator, EndMovedBackKeepsTheFirstFramesAndSumsThemAnew)
     const Bytes firstFour(kept.summed.begin(), kept.summed.begin() + 4 * 417);
     kept.xing.Sum(firstFour.data(), firstFour.size());
 
-    const TagFrameInfo info = Finished(kept.xing, 576, 900);
+    const XingFrameInfo info = Finished(kept.xing, 576, 900);
     EXPECT_EQ(info.frames, 5u);
     EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 5 * 417));
     Bytes covered = silent;
@@ -106,7 +106,7 @@ TEST(XingAccumulator, WithoutASilentFrameTheSourcesFramesComeFirst)
     kept.xing.RestartCrc();
     kept.xing.Sum(kept.summed.data(), kept.summed.size());
 
-    const TagFrameInfo info = Finished(kept.xing, 576, 600);
+    const XingFrameInfo info = Finished(kept.xing, 576, 600);
     EXPECT_EQ(info.frames, 20u);
     EXPECT_EQ(info.bytes, uint32_t(kept.xing.length() + 20 * 417));
     EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, kept.summed.data(), kept.summed.size()));

@@ -74,7 +74,7 @@ void CheckTarget(const std::string& target, const CutReport& report,
     FUZZ_CHECK(file != nullptr, "the target opens");
     FrameWalker walker(file);
     FUZZ_CHECK(walker.Open() && walker.found(), "the target holds a frame stream");
-    const bool madeTagFrame = walker.tagFrame().kind != TagFrameKind::None;
+    const bool madeTagFrame = walker.xingFrame().kind != XingFrameKind::None;
     int64_t frames = 0;
     int64_t audioBytes = 0;
     WalkFrame frame;
@@ -92,7 +92,7 @@ void CheckTarget(const std::string& target, const CutReport& report,
     FUZZ_CHECK(frames + (madeTagFrame ? 1 : 0) == report.framesWritten,
                "the walk reads back the frame count reported");
     if (madeTagFrame) {
-        const TagFrameInfo& info = walker.tagFrame();
+        const XingFrameInfo& info = walker.xingFrame();
         FUZZ_CHECK(info.frames == frames, "the Xing frame count is what the file holds");
         FUZZ_CHECK(info.bytes == audioBytes + walker.tagFrameLength(),
                    "the Xing byte count is what the file holds");

@@ -26,8 +26,8 @@ HeaderProbe StreamHeader(const uint8_t* steer)
 
 void CheckRoundTrip(const uint8_t* data, size_t size)
 {
-    const fuzz::Steered in = fuzz::Split(data, size, 4 + 15 + LAME_TAG_SIZE + XING_TOC_SIZE);
-    if (in.steerSize < 4 + 15 + LAME_TAG_SIZE + XING_TOC_SIZE)
+    const fuzz::Steered in = fuzz::Split(data, size, 4 + 15 + LAME_EXTENSION_SIZE + XING_TOC_SIZE);
+    if (in.steerSize < 4 + 15 + LAME_EXTENSION_SIZE + XING_TOC_SIZE)
         return;
     const HeaderProbe stream = StreamHeader(in.steer);
     FUZZ_CHECK(stream.ok(), "the chosen header is valid");
@@ -40,11 +40,11 @@ void CheckRoundTrip(const uint8_t* data, size_t size)
     fields.padding = (s[11] | s[12] << 8) & 0xFFF;
     fields.musicCrc = static_cast<uint16_t>(s[13] | s[14] << 8);
     std::memcpy(&fields.musicLength, s + 1, 4);
-    std::memcpy(fields.lame, s + 15, LAME_TAG_SIZE);
+    std::memcpy(fields.lame, s + 15, LAME_EXTENSION_SIZE);
     // The engine writes the source's encoder string or its own, always one of these.
     static constexpr const char* ENCODERS[3] = {"LAME", "Lavf", "Lavc"};
     std::memcpy(fields.lame, ENCODERS[s[0] % 3], 4);
-    std::memcpy(fields.toc, s + 15 + LAME_TAG_SIZE, XING_TOC_SIZE);
+    std::memcpy(fields.toc, s + 15 + LAME_EXTENSION_SIZE, XING_TOC_SIZE);
 
     std::vector<uint8_t> frame(4096);
     const int32_t length =
@@ -57,8 +57,8 @@ void CheckRoundTrip(const uint8_t* data, size_t size)
     FUZZ_CHECK(written.version == stream.version && written.sampleRateHz == stream.sampleRateHz &&
                    written.fields.mode == stream.fields.mode,
                "the frame is of the stream's own kind");
-    const TagFrameInfo info = ReadTagFrame(frame.data(), length, written);
-    FUZZ_CHECK(info.kind == (fields.vbr ? TagFrameKind::Xing : TagFrameKind::Info),
+    const XingFrameInfo info = ReadXingFrame(frame.data(), length, written);
+    FUZZ_CHECK(info.kind == (fields.vbr ? XingFrameKind::Xing : XingFrameKind::Info),
                "Xing or Info as asked");
     FUZZ_CHECK(info.hasFrames && info.frames == fields.frames, "frame count reads back");
     FUZZ_CHECK(info.hasBytes && info.bytes == fields.bytes, "byte count reads back");
@@ -78,8 +78,8 @@ void CheckReader(const uint8_t* data, size_t size)
     if (!header.ok() || header.layer != MpegLayer::LayerIII)
         return;
     const int32_t length = static_cast<int32_t>(size < 100000 ? size : 100000);
-    const TagFrameInfo info = ReadTagFrame(data, length, header);
-    if (info.kind == TagFrameKind::None)
+    const XingFrameInfo info = ReadXingFrame(data, length, header);
+    if (info.kind == XingFrameKind::None)
         FUZZ_CHECK(!info.lame.present, "no LAME extension without a tag frame");
 }
 
