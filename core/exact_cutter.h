@@ -3,7 +3,8 @@
 // click-free, and gets a fresh Xing/Info frame whose LAME fields tell a
 // gapless decoder which samples to play; Layers I and II are cut to whole
 // frames. Closes the file with the same optional ID3v1 tag as the
-// fixed-rate cutter.
+// fixed-rate cutter. Its words (walk, stretch, wanted, priming, made and
+// settled frames) and its frame arithmetic: core/exact_plan.h.
 #pragma once
 
 #include <cstdint>
