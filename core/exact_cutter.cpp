@@ -78,6 +78,19 @@ void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZ
     std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
 }
 
+// What the plan needs of the stream the walk found.
+StreamFacts FactsOf(const FrameWalker& walker)
+{
+    const HeaderProbe& header = walker.kind().first;
+    StreamFacts stream;
+    stream.sampleRate = header.sampleRateHz;
+    stream.samplesPerFrame = header.samplesPerFrame;
+    stream.version = header.version;
+    stream.layer3 = header.layer == MpegLayer::LayerIII;
+    stream.xingFrame = walker.xingFrame();
+    return stream;
+}
+
 // Drops runs and their bytes beyond the first `keep` bytes.
 void TrimRuns(std::vector<SourceRun>& runs, int64_t keep)
 {
@@ -118,6 +131,7 @@ private:
     void SumPending();
     static void SumBeforeBufferMoves(void* cut) { static_cast<Cut*>(cut)->SumPending(); }
     bool SumKeptFramesAgain();
+    bool DropFramesPastTheEnd();
     bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
     void StartCopy(const WalkFrame& frame);
     bool CopyFromReservoirStart();
@@ -528,13 +542,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
             walker.layout().size, walker.layout().leadingTagBytes, walker.layout().leadingTagCount);
         return Fail(CutResult::NoAudioFrames);
     }
-    const HeaderProbe& header = walker.kind().first;
-    StreamFacts stream;
-    stream.sampleRate = header.sampleRateHz;
-    stream.samplesPerFrame = header.samplesPerFrame;
-    stream.version = header.version;
-    stream.layer3 = header.layer == MpegLayer::LayerIII;
-    stream.xingFrame = walker.xingFrame();
+    const StreamFacts stream = FactsOf(walker);
     m_stream = &stream;
     m_layer3 = stream.layer3;
     m_report.sampleRate = stream.sampleRate;
@@ -558,20 +566,8 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
         if (!m_plan.ok())
             return Fail(m_plan.result);
         m_report.endClamped = m_plan.endClamped;
-        const size_t keep = static_cast<size_t>(m_plan.copiedFrames() + m_lead);
-        // Never a settled record: CRC_HISTORY exceeds what an END can drop.
-        if (m_plan.endClamped && keep < m_xing.lengths().size()) {
-            int64_t bytes = 0;
-            for (size_t i = 0; i < keep; ++i)
-                bytes += m_xing.lengths()[i];
-            m_xing.Keep(keep);
-            TrimRuns(m_runs, bytes);
-            const size_t slot = (keep - 1) % CRC_HISTORY;
-            if (m_crcRecord[slot] == static_cast<int64_t>(keep - 1))
-                m_xing.SetCrc(m_crcAfter[slot]);
-            else if (!SumKeptFramesAgain())
-                return Fail(CutResult::ReadFailed, m_readFailedAt);
-        }
+        if (m_plan.endClamped && !DropFramesPastTheEnd())
+            return Fail(CutResult::ReadFailed, m_readFailedAt);
     }
     if (m_xing.lengths().empty())
         return Fail(CutResult::StartBeyondEnd);
@@ -595,6 +591,27 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
     const NewGapless gapless =
         NewDelayAndPadding(m_plan, stream, made + m_lead, made + m_report.audioFramesCopied);
     return Write(stream.xingFrame, gapless.delay, gapless.padding);
+}
+
+// An END moved back drops the copied frames past the last wanted one, their
+// bytes and their share of the music CRC. False when reading the source
+// again failed (m_readFailedAt says why).
+bool Cut::DropFramesPastTheEnd()
+{
+    const size_t keep = static_cast<size_t>(m_plan.copiedFrames() + m_lead);
+    // Never a settled record: CRC_HISTORY exceeds what an END can drop.
+    if (keep >= m_xing.lengths().size())
+        return true;
+    int64_t bytes = 0;
+    for (size_t i = 0; i < keep; ++i)
+        bytes += m_xing.lengths()[i];
+    m_xing.Keep(keep);
+    TrimRuns(m_runs, bytes);
+    const size_t slot = (keep - 1) % CRC_HISTORY;
+    if (m_crcRecord[slot] != static_cast<int64_t>(keep - 1))
+        return SumKeptFramesAgain();
+    m_xing.SetCrc(m_crcAfter[slot]);
+    return true;
 }
 
 // The target's bytes ahead of the copied frames: the leading tag and the made
