@@ -3,6 +3,9 @@
 #include "cli/time_text.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -29,6 +32,122 @@ const TextOption* FindTextOption(const std::string& name)
     return nullptr;
 }
 
+// "1:00,2:30.5,3:10": times as --exact takes them.
+bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::string& error)
+{
+    times.clear();
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        const std::string item = text.substr(begin, comma == std::string::npos ? comma : comma - begin);
+        int64_t ms = 0;
+        if (!ParseTimeTextMs(item, ms)) {
+            error = "invalid split point '" + item +
+                    "' in --split-at: expected seconds, M:S or H:M:S with up to three decimals";
+            return false;
+        }
+        times.push_back(ms);
+        if (comma == std::string::npos)
+            return true;
+        begin = comma + 1;
+    }
+}
+
+// "-35" or "-35.5" (dB below full scale) for --silence-level.
+bool ParseDecibels(const std::string& text, double& db)
+{
+    if (text.empty() || text.size() > 8)
+        return false;
+    char* end = nullptr;
+    db = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && db < 0 && db >= -120;
+}
+
+// The options of a split into parts that take a value; false when `name` is
+// none of them.
+bool IsPartsOption(const std::string& name)
+{
+    return name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue" ||
+           name == "-d" || name == "--dir" || name == "-o" || name == "--output" ||
+           name == "--silence-level" || name == "--silence-min";
+}
+
+bool ParsePartsOption(const std::string& name, const std::string& value, CliOptions& options,
+                      std::string& error)
+{
+    const bool way = name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue";
+    if (way && options.mode != CliMode::Info)
+        options.mode = CliMode::Split;
+    if (name == "--split-at") {
+        options.partsBy = PartsBy::SplitPoints;
+        return ParseTimeList(value, options.splitAtMs, error);
+    }
+    if (name == "--parts") {
+        int32_t count = 0;
+        if (!ParseTimeText(value, count) || value.find(':') != std::string::npos || count < 1) {
+            error = "invalid --parts '" + value + "': expected a whole number of parts, 1 or more";
+            return false;
+        }
+        options.partsBy = PartsBy::EqualParts;
+        options.partCount = count;
+        return true;
+    }
+    if (name == "--every") {
+        options.partsBy = PartsBy::Every;
+        if (!ParseTimeTextMs(value, options.everyMs) || options.everyMs <= 0) {
+            error = "invalid --every '" + value +
+                    "': expected a length in seconds, M:S or H:M:S with up to three decimals";
+            return false;
+        }
+        return true;
+    }
+    if (name == "--cue") {
+        options.partsBy = PartsBy::Cue;
+        options.cueFile = value;
+        return true;
+    }
+    if (name == "--silence-level") {
+        if (!ParseDecibels(value, options.silenceOptions.levelDb)) {
+            error = "invalid --silence-level '" + value + "': expected dB below full scale, e.g. -45";
+            return false;
+        }
+        return true;
+    }
+    if (name == "--silence-min") {
+        if (!ParseTimeTextMs(value, options.silenceOptions.shortestMs) ||
+            options.silenceOptions.shortestMs <= 0) {
+            error = "invalid --silence-min '" + value + "': expected a length in seconds, e.g. 1.5";
+            return false;
+        }
+        return true;
+    }
+    std::string& field = name == "-d" || name == "--dir" ? options.outputDir : options.nameTemplate;
+    if (value.empty()) {
+        error = "option " + name + " needs a value";
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+// --silence, --silence=music, --silence=speech.
+bool ParseSilence(const std::string& value, bool hasValue, CliOptions& options, std::string& error)
+{
+    if (options.mode != CliMode::Info)
+        options.mode = CliMode::Split;
+    options.partsBy = PartsBy::Silence;
+    options.silence = true;
+    if (!hasValue || value == "music") {
+        options.silenceOptions = SILENCE_MUSIC;
+    } else if (value == "speech") {
+        options.silenceOptions = SILENCE_SPEECH;
+    } else {
+        error = "invalid --silence '" + value + "': expected music or speech";
+        return false;
+    }
+    return true;
+}
+
 // The options without a value.
 bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std::string& error)
 {
@@ -39,7 +158,8 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
         mode = CliMode::Version;
     } else if (name == "--info") {
         mode = CliMode::Info;
-    } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose") {
+    } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose" &&
+               name != "--dry-run") {
         error = "unknown option '" + name + "' (see --help)";
         return false;
     }
@@ -51,6 +171,7 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     options.noTag = options.noTag || name == "--no-tag";
     options.exact = options.exact || name == "--exact";
     options.verbose = options.verbose || name == "-v" || name == "--verbose";
+    options.dryRun = options.dryRun || name == "--dry-run";
     return true;
 }
 
@@ -114,6 +235,12 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
             error = std::string("--info takes no ") + (options.exact ? "--exact" : "--verbose");
             return false;
         }
+        if (options.dryRun || !options.outputDir.empty() || !options.nameTemplate.empty() ||
+            options.partsBy != PartsBy::SplitPoints || !options.splitAtMs.empty() ||
+            options.silence) {
+            error = "--info takes no options of a split into parts";
+            return false;
+        }
         if (positionals.size() != 1) {
             error = "--info expects exactly one SOURCE, got " + CountText(positionals.size()) +
                     " (see --help)";
@@ -123,6 +250,27 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         return true;
     }
 
+    const bool partsOptions =
+        options.dryRun || !options.outputDir.empty() || !options.nameTemplate.empty();
+    if (options.mode == CliMode::Split) {
+        if (options.noTag && !firstTagOption.empty()) {
+            error = "--no-tag cannot be combined with " + firstTagOption;
+            return false;
+        }
+        if (positionals.size() != 1) {
+            error = "a split into parts expects exactly one SOURCE, got " +
+                    CountText(positionals.size()) + " (see --help)";
+            return false;
+        }
+        options.source = positionals[0];
+        options.exact = true;
+        return true;
+    }
+    if (partsOptions) {
+        error = std::string(options.dryRun ? "--dry-run" : !options.outputDir.empty() ? "-d" : "-o") +
+                " needs a way to split: --split-at, --parts, --every, --cue or --silence";
+        return false;
+    }
     if (options.verbose && !options.exact) {
         error = "--verbose needs --exact";
         return false;
@@ -162,6 +310,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
     std::vector<std::string> positionals;
     std::string firstTagOption;
     bool optionsEnded = false;
+    std::map<std::string, int> ways;  // the ways to split given, and how often
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -178,6 +327,29 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
 
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        if (name == "--silence") {
+            if (!ParseSilence(equals == std::string::npos ? "" : arg.substr(equals + 1),
+                              equals != std::string::npos, options, error))
+                return false;
+            ++ways[name];
+            continue;
+        }
+        if (IsPartsOption(name)) {
+            std::string value;
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            if (!ParsePartsOption(name, value, options, error))
+                return false;
+            if (name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue")
+                ++ways[name];
+            continue;
+        }
         const TextOption* option = FindTextOption(name);
         if (option == nullptr) {
             if (!ParseFlag(name, equals != std::string::npos, options, error)) {
@@ -200,6 +372,11 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
             firstTagOption = name;
         }
     }
+    if (ways.size() > 1) {
+        error = ways.begin()->first + " and " + std::next(ways.begin())->first +
+                " are two ways to split; give one";
+        return false;
+    }
     return TakePositionals(positionals, firstTagOption, options, error);
 }
 
@@ -207,6 +384,8 @@ const char* CliUsageText()
 {
     return "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n"
            "       corvane-cut --exact [OPTIONS] SOURCE TARGET START END\n"
+           "       corvane-cut --split-at T1,T2,... | --parts N | --every LENGTH |\n"
+           "                   --cue FILE | --silence[=music|speech] [OPTIONS] SOURCE\n"
            "       corvane-cut --info SOURCE\n"
            "\n"
            "Copies the stretch of the MP3 file SOURCE from START to END, byte for byte,\n"
@@ -235,6 +414,25 @@ const char* CliUsageText()
            "  --exact          cut by real time, to the sample (see above)\n"
            "  -v, --verbose    after a cut, print the times cut and the frames written\n"
            "  --info           show what the cutter sees in SOURCE and exit\n"
+           "\n"
+           "Many parts from SOURCE, cut exactly, each seam sample-exact (the parts'\n"
+           "decodes laid end to end are the source's), tagged with the texts given, the\n"
+           "source's tags and the track number n/N:\n"
+           "  --split-at LIST  split at these times (as --exact takes them, comma-separated)\n"
+           "  --parts N        N parts of equal length, to the sample\n"
+           "  --every LENGTH   parts of LENGTH each; the last may be shorter\n"
+           "  --cue FILE       one part per TRACK of a cue sheet (INDEX 01), with its\n"
+           "                   TITLE and PERFORMER (UTF-8, or GBK)\n"
+           "  --silence[=music|speech]\n"
+           "                   split in the middle of each pause (music: below -50 dB\n"
+           "                   for 2 s; speech: below -35 dB for 0.7 s)\n"
+           "  --silence-level DB, --silence-min SECONDS\n"
+           "                   what counts as a pause\n"
+           "  -d, --dir DIR    write the parts into DIR (default: beside SOURCE)\n"
+           "  -o, --output TEMPLATE\n"
+           "                   the parts' names: {n} number, {title}, {artist}, {album},\n"
+           "                   {source} (default {source}-{n}; .mp3 added)\n"
+           "  --dry-run        print the plan (number, start, end, length, target), write nothing\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               end of options (for file names that begin with '-')\n"
@@ -243,5 +441,6 @@ const char* CliUsageText()
            "\n"
            "Example:\n"
            "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n"
-           "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n";
+           "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n"
+           "  corvane-cut --cue album.cue -o '{n} {title}' album.mp3\n";
 }

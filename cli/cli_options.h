@@ -5,7 +5,21 @@
 #include <string>
 #include <vector>
 
-enum class CliMode { Cut, Info, Help, Version };
+#include "parts/part_plan.h"
+
+enum class CliMode { Cut, Split, Info, Help, Version };
+
+// How --silence finds the pauses to split at: the level below which audio
+// counts as silence, and the shortest pause that splits.
+struct SilenceOptions {
+    double levelDb = -50.0;
+    int64_t shortestMs = 2000;
+};
+
+// The defaults for music (long, quiet pauses between tracks) and for speech
+// (short pauses a little above the noise floor of a recording).
+constexpr SilenceOptions SILENCE_MUSIC{-50.0, 2000};
+constexpr SilenceOptions SILENCE_SPEECH{-35.0, 700};
 
 struct CliOptions {
     CliMode mode = CliMode::Cut;
@@ -25,6 +39,20 @@ struct CliOptions {
     std::string artist;
     std::string album;
     std::string comment;
+
+    // Many parts from SOURCE (CliMode::Split, the exact engine): how they
+    // are named (--split-at, --parts, --every, --cue, --silence), where they
+    // go (-d, -o) and whether they are written (--dry-run).
+    PartsBy partsBy = PartsBy::SplitPoints;
+    std::vector<int64_t> splitAtMs;
+    int32_t partCount = 0;
+    int64_t everyMs = 0;
+    std::string cueFile;
+    bool silence = false;
+    SilenceOptions silenceOptions = SILENCE_MUSIC;
+    std::string outputDir;    // empty: beside the source
+    std::string nameTemplate; // empty: DEFAULT_PART_TEMPLATE
+    bool dryRun = false;
 };
 
 // Parses the arguments after the program name. Options may stand anywhere

@@ -4,6 +4,7 @@
 #include "cli/info_report.h"
 #include "cli/message_text.h"
 #include "cli/program_args.h"
+#include "cli/split_run.h"
 #include "cli/time_text.h"
 #include "core/stream_time.h"
 #include "job/cut_job.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
         return Printed(EXIT_OK);
     case CliMode::Info:
         return RunInfo(options);
+    case CliMode::Split:
+        return Printed(RunSplit(options));
     case CliMode::Cut:
         break;
     }

@@ -112,7 +112,8 @@ public:
         : m_sourcePath(source), m_targetPath(target), m_id3v1(id3v1), m_id3v2(id3v2)
     {
     }
-    CutReport Run(int64_t startMs, int64_t endMs);
+    // [start, end) in milliseconds, or in samples when `samples` is set.
+    CutReport Run(int64_t start, int64_t end, bool samples);
 
 private:
     CutReport& Fail(CutResult result, int error = 0)
@@ -526,7 +527,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
     return true;
 }
 
-CutReport Cut::Run(int64_t startMs, int64_t endMs)
+CutReport Cut::Run(int64_t start, int64_t end, bool samples)
 {
     const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, StreamBuffer::Large);
     if (!opened.ok())
@@ -548,7 +549,7 @@ CutReport Cut::Run(int64_t startMs, int64_t endMs)
     m_report.sampleRate = stream.sampleRate;
     m_report.sampleExact = m_layer3;
 
-    m_plan = PlanExactCut(stream, startMs, endMs);
+    m_plan = samples ? PlanExactCutSamples(stream, start, end) : PlanExactCut(stream, start, end);
     if (!m_plan.ok())
         return Fail(m_plan.result);
     if (!Walk(walker, m_plan.firstCopied, m_plan.lastWanted, m_plan.stopAfter))
@@ -703,5 +704,13 @@ CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                         const std::vector<uint8_t>* id3v2)
 {
     Cut cut(sourcePath, targetPath, id3v1, id3v2);
-    return cut.Run(startMs, endMs);
+    return cut.Run(startMs, endMs, false);
+}
+
+CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
+                          int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
+                          const std::vector<uint8_t>* id3v2)
+{
+    Cut cut(sourcePath, targetPath, id3v1, id3v2);
+    return cut.Run(startSample, endSample, true);
 }

@@ -22,3 +22,8 @@
 CutReport CutExact(const std::string& sourcePath, const std::string& targetPath, int64_t startMs,
                    int64_t endMs, const Id3v1Block* id3v1,
                    const std::vector<uint8_t>* id3v2 = nullptr);
+
+// The same for [startSample, endSample), in samples from time 0.
+CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
+                          int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
+                          const std::vector<uint8_t>* id3v2 = nullptr);

@@ -11,11 +11,17 @@ bool Gapless(const StreamFacts& stream) { return stream.layer3 && stream.xingFra
 
 ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs)
 {
+    return PlanExactCutSamples(stream, MillisecondsToSamples(startMs, stream.sampleRate),
+                               MillisecondsToSamples(endMs, stream.sampleRate));
+}
+
+ExactPlan PlanExactCutSamples(const StreamFacts& stream, int64_t start, int64_t end)
+{
     ExactPlan plan;
     const int64_t spf = stream.samplesPerFrame;
     plan.skip = Gapless(stream) ? stream.xingFrame.lame.delay + DECODER_DELAY : 0;
-    plan.start = MillisecondsToSamples(startMs, stream.sampleRate);
-    plan.end = MillisecondsToSamples(endMs, stream.sampleRate);
+    plan.start = start;
+    plan.end = end;
     if (plan.start < 0 || plan.end <= plan.start) {
         plan.result = CutResult::EmptyRange;
         return plan;

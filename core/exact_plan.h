@@ -56,6 +56,8 @@ struct ExactPlan {
 
 // The plan for [startMs, endMs): EmptyRange when the stretch holds no sample.
 ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs);
+// The same for [start, end) in samples from time 0 (a part of many, to the sample).
+ExactPlan PlanExactCutSamples(const StreamFacts& stream, int64_t start, int64_t end);
 
 // Once the walk met the audio's end after `walkedFrames` frames: a start at
 // or past what a gapless player plays fails the plan (StartBeyondEnd), and

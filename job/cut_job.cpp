@@ -29,9 +29,13 @@ CutReport CutExactly(const CutJob& job, TagRecord& id3v1)
     if (job.tagged) {
         if (job.keepSourceTags)
             KeepSourceYearAndGenre(id3v1, job.source);
-        id3v2 = RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string());
+        id3v2 = RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string(),
+                               job.track);
     }
     const Id3v1Block block = id3v1.Block();
+    if (job.endSample > 0)
+        return CutExactSamples(job.source, job.target, job.startSample, job.endSample,
+                               job.tagged ? &block : nullptr, id3v2.empty() ? nullptr : &id3v2);
     return CutExact(job.source, job.target, job.startMs, job.endMs,
                     job.tagged ? &block : nullptr, id3v2.empty() ? nullptr : &id3v2);
 }

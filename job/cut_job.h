@@ -24,6 +24,10 @@ struct CutJob {
     // and drops what lies past them.
     int64_t startMs = 0;
     int64_t endMs = 0;
+    // An exact cut's stretch to the sample, from time 0, when `endSample` is
+    // set: it takes the place of the milliseconds (a part of many).
+    int64_t startSample = 0;
+    int64_t endSample = 0;
     // False: the cut gets no tag at all.
     bool tagged = true;
     // The four texts, UTF-8: GBK in the ID3v1 tag, UTF-16 in an exact cut's
@@ -34,6 +38,8 @@ struct CutJob {
     // composer and album artist in the ID3v2 tag. The fixed-rate cut keeps
     // none of them.
     bool keepSourceTags = true;
+    // An exact cut's ID3v2 track ("3/12"), in place of the source's.
+    std::string track;
 };
 
 CutReport RunCutJob(const CutJob& job);

@@ -95,6 +95,16 @@ bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
         }
         break;
     }
+    case PartsBy::Silence:
+        if (request.pointsSamples.empty()) {
+            error = "no pause long and quiet enough to split at";
+            return false;
+        }
+        for (const int64_t sample : request.pointsSamples) {
+            starts.push_back(sample);
+            names.push_back("the pause at " + MsText(sample * 1000 / rate));
+        }
+        break;
     case PartsBy::Cue:
         if (request.cue.tracks.empty()) {
             error = "the cue sheet has no TRACK";

@@ -9,7 +9,7 @@
 
 #include "parts/cue_sheet.h"
 
-enum class PartsBy { SplitPoints, EqualParts, Every, Cue };
+enum class PartsBy { SplitPoints, EqualParts, Every, Cue, Silence };
 
 struct PartRequest {
     PartsBy by = PartsBy::SplitPoints;
@@ -17,6 +17,7 @@ struct PartRequest {
     int32_t count = 0;              // EqualParts
     int64_t everyMs = 0;            // Every: each part's length; the last may be shorter
     CueSheet cue;                   // Cue
+    std::vector<int64_t> pointsSamples;  // Silence: the middles of the pauses found
 };
 
 struct PlannedPart {

@@ -121,7 +121,8 @@ std::optional<TagTexts> ReadRichTagTexts(const std::string& path)
     return std::nullopt;
 }
 
-std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath)
+std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath,
+                                    const std::string& track)
 {
     // The source's tag is edited in memory only and never saved.
     const std::unique_ptr<TagLib::MPEG::File> file =
@@ -136,6 +137,10 @@ std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& so
     AddText(*tag, "TPE1", texts.artist);
     AddText(*tag, "TALB", texts.album);
     AddComment(*tag, texts.comment);
+    if (!track.empty()) {
+        tag->removeFrames("TRCK");
+        AddText(*tag, "TRCK", track);
+    }
     if (tag->frameList().isEmpty())
         return {};
     const TagLib::ByteVector bytes = tag->render(TagLib::ID3v2::v3);

@@ -1,0 +1,74 @@
+#include "cli/split_run.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/message_text.h"
+#include "cli/time_text.h"
+#include "core/stream_time.h"
+#include "job/parts_job.h"
+
+namespace {
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+std::string Clock(int64_t samples, int32_t rate)
+{
+    return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
+}
+
+// "01  0:00:00.000  0:04:00.493  0:04:00.493  album-01.mp3": number, start,
+// end, length and target of each part.
+void PrintPlan(const PartsReport& report)
+{
+    const size_t width = std::to_string(report.parts.size()).size() < 2
+                             ? 2
+                             : std::to_string(report.parts.size()).size();
+    for (const PartOutcome& outcome : report.parts) {
+        const PlannedPart& part = outcome.part;
+        std::string number = std::to_string(part.number);
+        number.insert(0, width - number.size(), '0');
+        std::cout << number << "  " << Clock(part.startSample, report.sampleRate) << "  "
+                  << Clock(part.endSample, report.sampleRate) << "  "
+                  << Clock(part.endSample - part.startSample, report.sampleRate) << "  "
+                  << OneLineText(outcome.target) << '\n';
+    }
+}
+
+int Failed(int status, const std::string& message)
+{
+    std::cerr << "corvane-cut: " << OneLineText(message) << '\n';
+    return status;
+}
+
+}  // namespace
+
+int RunSplit(const CliOptions& options)
+{
+    PartsJob job;
+    job.source = options.source;
+    job.request.by = options.partsBy;
+    job.request.pointsMs = options.splitAtMs;
+    job.request.count = options.partCount;
+    job.request.everyMs = options.everyMs;
+    job.cueFile = options.cueFile;
+    job.outputDir = options.outputDir;
+    job.nameTemplate = options.nameTemplate;
+    job.tagged = !options.noTag;
+    job.texts = {options.title, options.artist, options.album, options.comment};
+    job.dryRun = options.dryRun;
+    job.silenceLevelDb = options.silenceOptions.levelDb;
+    job.shortestPauseMs = options.silenceOptions.shortestMs;
+    const PartsReport report = RunPartsJob(job);
+    if (report.failure == PartsFailure::BadRequest)
+        return Failed(EXIT_USAGE, report.error);
+    if (report.failure == PartsFailure::BadInput)
+        return Failed(EXIT_FAILED, report.error);
+    if (options.dryRun || options.verbose)
+        PrintPlan(report);
+    if (report.failure == PartsFailure::CutFailed)
+        return Failed(EXIT_FAILED, report.error);
+    return EXIT_OK;
+}

@@ -1,0 +1,159 @@
+#include "job/parts_job.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "core/exact_cutter.h"
+#include "core/frame_walk.h"
+#include "core/played_length.h"
+#include "files/owned_stream.h"
+#include "files/platform_files.h"
+#include "files/source_file.h"
+#include "files/target_file.h"
+#include "job/cut_job.h"
+#include "parts/part_names.h"
+
+namespace {
+
+PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& error)
+{
+    report.failure = failure;
+    report.error = error;
+    return report;
+}
+
+// The samples a gapless player plays from the source, and its rate; false
+// with a sentence when there is no audio to split.
+bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std::string& error)
+{
+    OwnedStream stream;
+    if (!OpenSourceFile(path, stream, StreamBuffer::Stdio).ok()) {
+        error = "cannot open the source: " + path;
+        return false;
+    }
+    const StreamSurvey survey = SurveyStream(stream.get());
+    if (!survey.readable) {
+        error = "cannot read the source: " + path;
+        return false;
+    }
+    if (!survey.found || survey.frames == 0) {
+        error = "no MPEG audio frames in " + path;
+        return false;
+    }
+    const HeaderProbe& kind = survey.kind.first;
+    samples = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
+                                 kind.layer == MpegLayer::LayerIII, survey.xingFrame)
+                  .played;
+    rate = kind.sampleRateHz;
+    return true;
+}
+
+bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
+{
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read the cue sheet: " + path;
+        return false;
+    }
+    if (bytes.empty()) {
+        error = "cannot read the cue sheet, or it is empty: " + path;
+        return false;
+    }
+    CueError cueError;
+    if (ParseCueSheet(bytes, sheet, cueError))
+        return true;
+    error = path + (cueError.line > 0 ? ":" + std::to_string(cueError.line) : "") + ": " +
+            cueError.message;
+    return false;
+}
+
+std::string Stem(const std::string& path)
+{
+    return PathToUtf8(PathFromUtf8(path).stem());
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path parent = PathFromUtf8(path).parent_path();
+    return parent.empty() ? std::string(".") : PathToUtf8(parent);
+}
+
+}  // namespace
+
+PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*),
+                        void* context)
+{
+    PartsReport report;
+    PartRequest request = job.request;
+    std::string error;
+    if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    int64_t total = 0;
+    if (!MeasureSource(job.source, total, report.sampleRate, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    std::vector<PlannedPart> planned;
+    if (!PlanParts(request, total, report.sampleRate, planned, error))
+        return Failed(report, request.by == PartsBy::Cue ? PartsFailure::BadInput
+                                                         : PartsFailure::BadRequest,
+                      error);
+
+    // Every target named and checked before the first is written.
+    const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
+    const std::string nameTemplate =
+        job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
+    std::set<std::string> names;
+    for (const PlannedPart& part : planned) {
+        PartNameFields fields;
+        fields.number = part.number;
+        fields.count = static_cast<int32_t>(planned.size());
+        fields.title = part.title.empty() ? job.texts.title : part.title;
+        fields.artist = part.performer.empty() ? job.texts.artist : part.performer;
+        fields.album = !request.cue.title.empty() ? request.cue.title : job.texts.album;
+        fields.source = Stem(job.source);
+        PartOutcome outcome;
+        outcome.part = part;
+        outcome.target = PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
+        if (!names.insert(outcome.target).second)
+            return Failed(report, PartsFailure::BadRequest,
+                          "two parts would both be written to " + outcome.target);
+        if (SameFile(job.source, outcome.target))
+            return Failed(report, PartsFailure::BadRequest,
+                          "part " + std::to_string(part.number) + " would overwrite the source: " +
+                              outcome.target);
+        report.parts.push_back(outcome);
+    }
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(PathFromUtf8(folder), folderError))
+        return Failed(report, PartsFailure::BadInput, "no such folder: " + folder);
+    if (job.dryRun)
+        return report;
+
+    for (PartOutcome& outcome : report.parts) {
+        CutJob cut;
+        cut.source = job.source;
+        cut.target = outcome.target;
+        cut.engine = CutEngine::Exact;
+        cut.startSample = outcome.part.startSample;
+        cut.endSample = outcome.part.endSample;
+        cut.tagged = job.tagged;
+        cut.texts = job.texts;
+        if (!outcome.part.title.empty())
+            cut.texts.title = outcome.part.title;
+        if (!outcome.part.performer.empty())
+            cut.texts.artist = outcome.part.performer;
+        if (!request.cue.title.empty())
+            cut.texts.album = request.cue.title;
+        cut.track = std::to_string(outcome.part.number) + "/" + std::to_string(report.parts.size());
+        outcome.report = RunCutJob(cut);
+        if (!outcome.report.ok())
+            return Failed(report, PartsFailure::CutFailed,
+                          "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
+                              ") failed: " + DescribeCutResult(outcome.report.result));
+        if (onPart)
+            onPart(outcome, context);
+    }
+    return report;
+}

@@ -1,0 +1,57 @@
+// Many parts from one source, as `corvane-cut --split-at/--parts/--every/
+// --cue` asks for them: the plan checked whole before the first part is
+// written (times, the cue sheet, every target), then one exact cut per part,
+// each written atomically and tagged as a part of the whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/cut_result.h"
+#include "parts/part_plan.h"
+#include "tags/rich_tags.h"
+
+struct PartsJob {
+    std::string source;
+    PartRequest request;   // for PartsBy::Cue, `cueFile` fills request.cue
+    std::string cueFile;
+    std::string outputDir;     // empty: the source's folder
+    std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE
+    bool tagged = true;
+    // Texts for every part; a cue sheet's title and performer win for its tracks.
+    TagTexts texts;
+    bool dryRun = false;
+    // PartsBy::Silence: audio below this level (dB below full scale) for at
+    // least this long is a pause, split in its middle.
+    double silenceLevelDb = -50.0;
+    int64_t shortestPauseMs = 2000;
+};
+
+// One part: where it lies, where it goes and, once cut, what the cut did.
+struct PartOutcome {
+    PlannedPart part;
+    std::string target;
+    CutReport report;
+};
+
+enum class PartsFailure {
+    None,
+    BadRequest,  // a value given makes no parts: split points, a count, a length
+    BadInput,    // a file makes none: the source, the cue sheet, the targets
+    CutFailed,   // a part's cut failed: the parts before it stay, it left nothing
+};
+
+struct PartsReport {
+    PartsFailure failure = PartsFailure::None;
+    std::string error;  // the sentence for the user, naming the line, value or file
+    int32_t sampleRate = 0;
+    std::vector<PartOutcome> parts;  // planned; `report` filled as far as the cut got
+
+    bool ok() const { return failure == PartsFailure::None; }
+};
+
+// Plans, checks and (unless a dry run) cuts. `onPart`, when given, is told
+// after each part is written.
+PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*) = nullptr,
+                        void* context = nullptr);
