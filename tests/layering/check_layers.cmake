@@ -1,17 +1,19 @@
 # Fails when a source file includes a header of a layer above its own.
 #   cmake -DROOT=<source tree> -P check_layers.cmake
-# From the bottom up: files/, then core/ and tags/ side by side, then parts/
-# (the plan of a source's parts) and job/ above it, then cli/ and ui/ on top. Each rule names a folder and what it must not
+# From the bottom up: files/, then core/ and tags/ side by side, decode/
+# (libmpg123 and libebur128) above core/, then parts/ (the plan of a
+# source's parts) and job/, then cli/ and ui/ on top. Each rule names a folder and what it must not
 # include; a folder not named here is not checked.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers.cmake needs -DROOT=<source tree>")
 endif()
 
 set(rules
-  "files:core|tags|parts|job|cli|ui"
-  "core:tags|parts|job|cli|ui"
-  "tags:core|parts|job|cli|ui"
-  "parts:job|cli|ui"
+  "files:core|tags|decode|parts|job|cli|ui"
+  "core:tags|decode|parts|job|cli|ui"
+  "tags:core|decode|parts|job|cli|ui"
+  "decode:tags|parts|job|cli|ui"
+  "parts:decode|job|cli|ui"
   "job:cli|ui"
   "cli:ui"
 )

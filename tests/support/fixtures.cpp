@@ -25,12 +25,14 @@ void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// Mono 16-bit PCM: a tone with a sweep and some noise, so that the encoder
-// never produces runs of identical frames.
-std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate)
+// 16-bit PCM: a tone with a sweep and some noise, so that the encoder never
+// produces runs of identical frames; a second channel holds a steady lower
+// tone, so that joint stereo has a side signal to code.
+std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate, int channels)
 {
     const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
-    const uint32_t dataBytes = samples * 2;
+    const uint32_t blockAlign = 2 * static_cast<uint32_t>(channels);
+    const uint32_t dataBytes = samples * blockAlign;
     std::vector<uint8_t> wav;
     wav.reserve(44 + dataBytes);
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
@@ -38,11 +40,11 @@ std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate)
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLittleEndian(wav, 16, 4);  // format chunk size
     PutLittleEndian(wav, 1, 2);   // PCM
-    PutLittleEndian(wav, 1, 2);   // mono
+    PutLittleEndian(wav, static_cast<uint32_t>(channels), 2);
     PutLittleEndian(wav, static_cast<uint32_t>(sampleRate), 4);
-    PutLittleEndian(wav, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    PutLittleEndian(wav, 2, 2);                                      // block align
-    PutLittleEndian(wav, 16, 2);                                     // bits per sample
+    PutLittleEndian(wav, static_cast<uint32_t>(sampleRate) * blockAlign, 4);  // bytes per second
+    PutLittleEndian(wav, blockAlign, 2);
+    PutLittleEndian(wav, 16, 2);  // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     PutLittleEndian(wav, dataBytes, 4);
 
@@ -54,6 +56,10 @@ std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate)
         const double frequency = 440.0 + 220.0 * std::sin(2 * pi * 0.25 * t);
         const double value = 0.5 * std::sin(2 * pi * frequency * t) + 0.05 * jitter(noise);
         PutLittleEndian(wav, static_cast<uint16_t>(static_cast<int16_t>(value * 32767)), 2);
+        if (channels == 2) {
+            const double other = 0.3 * std::sin(2 * pi * 330.0 * t) + 0.05 * jitter(noise);
+            PutLittleEndian(wav, static_cast<uint16_t>(static_cast<int16_t>(other * 32767)), 2);
+        }
     }
     return wav;
 }
@@ -107,11 +113,11 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 }
 
 std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
-                    const std::vector<std::string>& lameArgs, int sampleRate)
+                    const std::vector<std::string>& lameArgs, int sampleRate, int channels)
 {
     const std::string wavPath = dir.file(name + ".wav");
     const std::string mp3Path = dir.file(name);
-    WriteBytes(wavPath, MakeToneWav(seconds, sampleRate));
+    WriteBytes(wavPath, MakeToneWav(seconds, sampleRate, channels));
 
     std::string command = "lame --quiet";
     for (const std::string& argument : lameArgs)

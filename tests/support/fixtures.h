@@ -28,12 +28,14 @@ private:
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Encodes `seconds` of a tone (mono 16-bit PCM at `sampleRate` Hz, made here)
-// with lame and the extra `lameArgs` ("-b", "128", "--resample", "22.05",
-// "-p", "--freeformat", "--add-id3v2", ...) into `dir`/`name`. Returns the MP3's
-// path, or "" after reporting a test failure when lame is missing or fails.
+// Encodes `seconds` of a tone (16-bit PCM at `sampleRate` Hz, made here; a
+// second channel, when asked for, holds another tone) with lame and the extra
+// `lameArgs` ("-b", "128", "--resample", "22.05", "-p", "--freeformat",
+// "--add-id3v2", ...) into `dir`/`name`. Returns the MP3's path, or "" after
+// reporting a test failure when lame is missing or fails.
 std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
-                    const std::vector<std::string>& lameArgs, int sampleRate = 44100);
+                    const std::vector<std::string>& lameArgs, int sampleRate = 44100,
+                    int channels = 1);
 
 // Runs a command line through the shell; returns its exit status (0-255), or
 // -1 when it could not be run. Output goes where `redirect` sends it.

@@ -5,8 +5,8 @@
 # the same stdout and stderr (line ends aside), the same files left behind,
 # and every written file equal byte for byte. Then the cases that no table
 # row can hold: a target that is the source, an old target that a failed cut
-# must leave alone, a Chinese tag checked byte for byte, and the GBK codec's
-# whole table.
+# must leave alone, a Chinese tag checked byte for byte, the GBK codec's
+# whole table, and stretches decoded and measured by the decoding library.
 #
 #   tests/windows/cli_tests.sh LINUX_CUT WINDOWS_CUT WORK_DIR
 set -euo pipefail
@@ -259,6 +259,21 @@ if [ -n "${GBK_TABLE_LINUX:-}" ] && [ -n "${GBK_TABLE_WINDOWS:-}" ]; then
     pass
   else
     fail "GBK table: $lines lines; differences: $(diff "$work/gbk-linux.txt" "$work/gbk-windows.txt" | head -n 6 | tr '\n' ' ')"
+  fi
+fi
+
+# The decoding library on its own: stretches of the fixtures, one behind a
+# Chinese file name, one missing, decoded and measured alike by both builds.
+if [ -n "${STRETCH_MEASURE_LINUX:-}" ] && [ -n "${STRETCH_MEASURE_WINDOWS:-}" ]; then
+  stretches=(stereo44.mp3 0 -1 mono48.mp3 12345 100000 mpeg2.mp3 1000 -1 vbr.mp3 44100 88200
+             "歌曲 一.mp3" 5000 20000 nosuch.mp3 0 1)
+  (cd "$fx" && "$STRETCH_MEASURE_LINUX" "${stretches[@]}") >"$work/measure-linux.txt"
+  (cd "$fx" && wine "$STRETCH_MEASURE_WINDOWS" "${stretches[@]}") | tr -d '\r' >"$work/measure-windows.txt"
+  measured=$(grep -c "LUFS" "$work/measure-linux.txt" || true)
+  if [ "$measured" -eq 5 ] && cmp -s "$work/measure-linux.txt" "$work/measure-windows.txt"; then
+    pass
+  else
+    fail "stretch measures: $measured of 5 measured; differences: $(diff "$work/measure-linux.txt" "$work/measure-windows.txt" | head -n 6 | tr '\n' ' ')"
   fi
 fi
 

@@ -1,0 +1,159 @@
+#include "decode/pcm_stretch.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+template <typename Sample>
+constexpr int ENCODING = MPG123_ENC_FLOAT_32;
+template <>
+constexpr int ENCODING<int16_t> = MPG123_ENC_SIGNED_16;
+
+// Sample frames a whole-stretch decode asks for at a time.
+constexpr size_t BLOCK_FRAMES = 16384;
+
+// Frames decoded and dropped ahead of a seek's target, to refill the bit
+// reservoir, the overlap and the synthesis history. The reservoir alone may
+// reach 255 bytes back over MPEG-2 frames of 11 bytes of main data (8 kbit/s
+// at 24 kHz): 24 frames; the library's own 4 leave low-rate stretches
+// wrong for their first few hundred samples.
+constexpr long SEEK_PRIMING_FRAMES = 32;
+
+// The library needs setting up once before its first handle in older versions.
+bool LibraryReady()
+{
+    static const bool ready = mpg123_init() == MPG123_OK;
+    return ready;
+}
+
+}  // namespace
+
+template <typename Sample>
+StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan& span)
+    : m_left(span.count < 0 ? -1 : span.count)
+{
+    int status = MPG123_OK;
+    if (!LibraryReady() || (m_handle = mpg123_new(nullptr, &status)) == nullptr) {
+        m_error = std::string("the MP3 decoder cannot start: ") + mpg123_plain_strerror(status);
+        return;
+    }
+    // Quiet: failures come back as errors, not as lines on the console.
+    // Every rate and channel count the file has, in the one encoding asked for.
+    if (mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0) != MPG123_OK ||
+        mpg123_param(m_handle, MPG123_PREFRAMES, SEEK_PRIMING_FRAMES, 0) != MPG123_OK ||
+        mpg123_format_none(m_handle) != MPG123_OK ||
+        mpg123_format2(m_handle, 0, MPG123_MONO | MPG123_STEREO, ENCODING<Sample>) != MPG123_OK) {
+        Fail("the MP3 decoder cannot be set up");
+        return;
+    }
+    if (mpg123_open(m_handle, path.c_str()) != MPG123_OK) {
+        Fail("cannot open " + path);
+        return;
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK) {
+        Fail("no MPEG audio in " + path);
+        return;
+    }
+    m_format.sampleRate = static_cast<int32_t>(rate);
+    m_format.channels = channels;
+    if (span.first <= 0)
+        return;
+    if (span.first > std::numeric_limits<off_t>::max()) {
+        m_left = 0;
+        return;
+    }
+    const off_t reached = mpg123_seek(m_handle, static_cast<off_t>(span.first), SEEK_SET);
+    if (reached < 0) {
+        Fail("cannot find sample " + std::to_string(span.first) + " in " + path);
+        return;
+    }
+    // The seek stops at the end of a shorter stream.
+    if (reached < span.first)
+        m_left = 0;
+}
+
+template <typename Sample>
+StretchDecoder<Sample>::~StretchDecoder()
+{
+    if (m_handle != nullptr) {
+        mpg123_close(m_handle);
+        mpg123_delete(m_handle);
+    }
+}
+
+template <typename Sample>
+void StretchDecoder<Sample>::Fail(const std::string& what)
+{
+    m_error = what + ": " + mpg123_strerror(m_handle);
+    m_left = 0;
+}
+
+template <typename Sample>
+size_t StretchDecoder<Sample>::Read(Sample* out, size_t frames)
+{
+    if (!ok() || m_left == 0 || m_format.channels == 0)
+        return 0;
+    if (m_left > 0)
+        frames = static_cast<size_t>(std::min<int64_t>(m_left, static_cast<int64_t>(frames)));
+    const size_t frameBytes = sizeof(Sample) * static_cast<size_t>(m_format.channels);
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t filled = 0;
+    while (filled < frames * frameBytes) {
+        size_t done = 0;
+        const int status =
+            mpg123_read(m_handle, bytes + filled, frames * frameBytes - filled, &done);
+        filled += done;
+        if (status == MPG123_DONE) {
+            m_left = 0;
+            break;
+        }
+        if (status == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(m_handle, &rate, &channels, &encoding);
+            if (rate != m_format.sampleRate || channels != m_format.channels) {
+                m_error = "the stream changes its sample rate or channels";
+                m_left = 0;
+                break;
+            }
+        } else if (status != MPG123_OK) {
+            Fail("cannot decode");
+            break;
+        }
+    }
+    const size_t given = filled / frameBytes;
+    if (m_left > 0)
+        m_left -= static_cast<int64_t>(given);
+    return given;
+}
+
+template <typename Sample>
+PcmStretch<Sample> DecodeStretch(const std::string& path, const SampleSpan& span)
+{
+    PcmStretch<Sample> stretch;
+    StretchDecoder<Sample> decoder(path, span);
+    stretch.format = decoder.format();
+    for (;;) {
+        const size_t at = stretch.samples.size();
+        stretch.samples.resize(at + BLOCK_FRAMES * static_cast<size_t>(stretch.format.channels));
+        const size_t given = decoder.Read(stretch.samples.data() + at, BLOCK_FRAMES);
+        stretch.samples.resize(at + given * static_cast<size_t>(stretch.format.channels));
+        if (given < BLOCK_FRAMES)
+            break;
+    }
+    stretch.error = decoder.error();
+    return stretch;
+}
+
+template class StretchDecoder<float>;
+template class StretchDecoder<int16_t>;
+template PcmStretch<float> DecodeStretch(const std::string&, const SampleSpan&);
+template PcmStretch<int16_t> DecodeStretch(const std::string&, const SampleSpan&);

@@ -1,0 +1,70 @@
+// Decoding a stretch of an MP3 file with libmpg123: the samples a gapless
+// player plays (the encoder delay and padding that the file's LAME tag gives
+// left out), from a chosen sample on, as float or 16-bit samples.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct mpg123_handle_struct;
+
+// Samples per channel, counted from the first sample a player plays.
+struct SampleSpan {
+    int64_t first = 0;
+    int64_t count = -1;  // -1: to the end of the audio
+};
+
+struct PcmFormat {
+    int32_t sampleRate = 0;
+    int32_t channels = 0;
+};
+
+// A stretch decoded block by block, channels interleaved. float samples are
+// at full scale at ±1 and never clipped; int16_t ones are rounded and clipped.
+template <typename Sample>
+class StretchDecoder {
+public:
+    // Opens `path` (UTF-8) and finds the stretch's first sample; error()
+    // says when that fails. A stretch that starts past the end is empty.
+    StretchDecoder(const std::string& path, const SampleSpan& span);
+    ~StretchDecoder();
+    StretchDecoder(const StretchDecoder&) = delete;
+    StretchDecoder& operator=(const StretchDecoder&) = delete;
+
+    bool ok() const { return m_error.empty(); }
+    // Why the file could not be opened or decoded; empty while all is well.
+    const std::string& error() const { return m_error; }
+    const PcmFormat& format() const { return m_format; }
+
+    // Decodes up to `frames` sample frames (one sample of each channel) into
+    // `out`. Returns how many it gave: fewer only at the stretch's end, 0
+    // there or after an error.
+    size_t Read(Sample* out, size_t frames);
+
+private:
+    void Fail(const std::string& what);
+
+    mpg123_handle_struct* m_handle = nullptr;
+    PcmFormat m_format;
+    int64_t m_left = 0;  // sample frames still to give; -1 up to the end
+    std::string m_error;
+};
+
+extern template class StretchDecoder<float>;
+extern template class StretchDecoder<int16_t>;
+
+// A whole stretch at once.
+template <typename Sample>
+struct PcmStretch {
+    PcmFormat format;
+    std::vector<Sample> samples;  // channels interleaved
+    std::string error;            // empty when decoded
+};
+
+template <typename Sample>
+PcmStretch<Sample> DecodeStretch(const std::string& path, const SampleSpan& span);
+
+extern template PcmStretch<float> DecodeStretch(const std::string&, const SampleSpan&);
+extern template PcmStretch<int16_t> DecodeStretch(const std::string&, const SampleSpan&);
