@@ -2,8 +2,10 @@
 
 #include "cli/time_text.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 #include <iterator>
 #include <map>
 
@@ -61,6 +63,55 @@ bool ParseDecibels(const std::string& text, double& db)
     char* end = nullptr;
     db = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && db < 0 && db >= -120;
+}
+
+// A decimal number, as --fade-in, --gain and --loudness take it.
+bool ParseNumber(const std::string& text, double& value)
+{
+    if (text.empty() || text.size() > 16 || text.find_first_not_of("+-.0123456789") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool IsShapeOption(const std::string& name)
+{
+    return name == "--fade-in" || name == "--fade-out" || name == "--gain" || name == "--loudness";
+}
+
+bool ParseShapeOption(const std::string& name, const std::string& value, CliOptions& options,
+                      std::string& error)
+{
+    double number = 0;
+    if (!ParseNumber(value, number)) {
+        error = "invalid " + name + " '" + value + "': expected a number";
+        return false;
+    }
+    options.exact = true;
+    if (name == "--fade-in" || name == "--fade-out") {
+        if (number < 0) {
+            error = "invalid " + name + " '" + value + "': a fade lasts 0 seconds or more";
+            return false;
+        }
+        (name == "--fade-in" ? options.fadeInSeconds : options.fadeOutSeconds) = number;
+    } else if (name == "--gain") {
+        // global_gain moves by 255 steps of 1.5 dB at most either way.
+        if (number < -382.5 || number > 382.5) {
+            error = "invalid --gain '" + value + "': the global gain field holds -382.5 to 382.5 dB";
+            return false;
+        }
+        options.hasGain = true;
+        options.gainDb = number;
+    } else {
+        if (number > 0 || number < -70) {
+            error = "invalid --loudness '" + value + "': expected a target in LUFS, -70 to 0";
+            return false;
+        }
+        options.hasLoudness = true;
+        options.loudnessLufs = number;
+    }
+    return true;
 }
 
 // The options of a split into parts that take a value; false when `name` is
@@ -159,7 +210,7 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     } else if (name == "--info") {
         mode = CliMode::Info;
     } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose" &&
-               name != "--dry-run") {
+               name != "--dry-run" && name != "--allow-clip") {
         error = "unknown option '" + name + "' (see --help)";
         return false;
     }
@@ -172,6 +223,7 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     options.exact = options.exact || name == "--exact";
     options.verbose = options.verbose || name == "-v" || name == "--verbose";
     options.dryRun = options.dryRun || name == "--dry-run";
+    options.allowClip = options.allowClip || name == "--allow-clip";
     return true;
 }
 
@@ -220,6 +272,29 @@ bool TakeExactTimes(const std::string& startText, const std::string& endText, Cl
 std::string CountText(size_t count)
 {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+}
+
+// What the shaping options ask for, against the stretch asked for.
+bool CheckShaping(const CliOptions& options, std::string& error)
+{
+    if (options.hasGain && options.hasLoudness) {
+        error = "--gain and --loudness both set the volume; give one";
+        return false;
+    }
+    if (options.allowClip && !options.hasGain && !options.hasLoudness) {
+        error = "--allow-clip needs --gain or --loudness";
+        return false;
+    }
+    const double seconds = double(options.endMs - options.startMs) / 1000.0;
+    for (const auto& [name, fade] : {std::pair<const char*, double>{"--fade-in", options.fadeInSeconds},
+                                     {"--fade-out", options.fadeOutSeconds}}) {
+        if (fade > seconds) {
+            error = std::string(name) + " of " + std::to_string(fade).substr(0, 6) +
+                    " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Checks the positional arguments against the mode and stores them.
@@ -287,7 +362,9 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
     options.source = positionals[0];
     options.target = positionals[1];
     if (options.exact) {
-        return TakeExactTimes(positionals[2], positionals[3], options, error);
+        if (!TakeExactTimes(positionals[2], positionals[3], options, error))
+            return false;
+        return CheckShaping(options, error);
     }
     if (!ParseTime(positionals[2], "start", options.startSeconds, error) ||
         !ParseTime(positionals[3], "end", options.endSeconds, error)) {
@@ -332,6 +409,20 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
                               equals != std::string::npos, options, error))
                 return false;
             ++ways[name];
+            continue;
+        }
+        if (IsShapeOption(name)) {
+            std::string value;
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            if (!ParseShapeOption(name, value, options, error))
+                return false;
             continue;
         }
         if (IsPartsOption(name)) {
@@ -413,6 +504,15 @@ const char* CliUsageText()
            "  --no-tag         write no tag at all\n"
            "  --exact          cut by real time, to the sample (see above)\n"
            "  -v, --verbose    after a cut, print the times cut and the frames written\n"
+           "  --fade-in SECONDS, --fade-out SECONDS\n"
+           "                   fade the cut in and out, linear in amplitude, to the\n"
+           "                   granule (Layer III; each of these implies --exact)\n"
+           "  --gain DB        change the volume, to the nearest 1.5 dB step\n"
+           "  --loudness LUFS  bring the cut to this EBU R128 loudness (e.g. -16)\n"
+           "  --allow-clip     let --gain or --loudness push the peak past full scale\n"
+           "                   (else the gain is lowered until it does not)\n"
+           "                   The sound is shaped by each granule's global gain: no\n"
+           "                   re-encoding, the audio data untouched.\n"
            "  --info           show what the cutter sees in SOURCE and exit\n"
            "\n"
            "Many parts from SOURCE, cut exactly, each seam sample-exact (the parts'\n"

@@ -31,6 +31,14 @@ struct CliOptions {
     bool exact = false;
     int64_t startMs = 0;
     int64_t endMs = 0;
+    // The exact cut's sound, shaped without re-encoding (each implies --exact).
+    double fadeInSeconds = 0;
+    double fadeOutSeconds = 0;
+    bool hasGain = false;
+    double gainDb = 0;
+    bool hasLoudness = false;
+    double loudnessLufs = 0;
+    bool allowClip = false;
     // -v/--verbose: one line on what a cut wrote.
     bool verbose = false;
     bool noTag = false;

@@ -6,6 +6,7 @@
 #include "cli/program_args.h"
 #include "cli/split_run.h"
 #include "cli/time_text.h"
+#include "core/gain_steps.h"
 #include "core/stream_time.h"
 #include "job/cut_job.h"
 
@@ -73,7 +74,24 @@ CutJob JobOf(const CliOptions& options)
     job.endMs = options.exact ? options.endMs : int64_t{options.endSeconds} * 1000;
     job.tagged = !options.noTag;
     job.texts = {options.title, options.artist, options.album, options.comment};
+    job.fadeInSeconds = options.fadeInSeconds;
+    job.fadeOutSeconds = options.fadeOutSeconds;
+    if (options.hasGain)
+        job.gainDb = options.gainDb;
+    if (options.hasLoudness)
+        job.loudnessLufs = options.loudnessLufs;
+    job.allowClip = options.allowClip;
     return job;
+}
+
+// "fade-in 2.000 s, fade-out 3.000 s, gain -3.0 dB (-2 steps)".
+std::string ShapeText(const CutReport& report)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "fade-in %.3f s, fade-out %.3f s, gain %+.1f dB (%+d steps)",
+                  report.fadeInSeconds, report.fadeOutSeconds, DecibelsOfSteps(report.gainSteps),
+                  report.gainSteps);
+    return text;
 }
 
 // The exact cut's words: an END moved to the audio's end, and with
@@ -84,6 +102,12 @@ void ShowExactCut(const CutReport& report, bool verbose)
         std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
                   << SampleTime(report.endSample, report.sampleRate) << '\n';
     }
+    if (report.gainLowered) {
+        std::cerr << "corvane-cut: the gain is lowered to " << ShapeText(report)
+                  << ", the most that keeps the peak at full scale (--allow-clip lets it clip)\n";
+    }
+    if (verbose && report.shaped)
+        std::cout << "shaped: " << ShapeText(report) << '\n';
     if (verbose) {
         const int64_t length = report.endSample - report.startSample;
         char seconds[32];

@@ -25,6 +25,8 @@ const char* DescribeCutResult(CutResult result)
         return "the start lies at or beyond the end of the audio";
     case CutResult::EmptyRange:
         return "the end is not after the start";
+    case CutResult::CannotShape:
+        return "cannot shape the sound of this cut";
     }
     return "unknown result";
 }

@@ -19,6 +19,7 @@ enum class CutResult {
     NoAudioFrames,   // the frame walk found no stream of MPEG audio frames
     StartBeyondEnd,  // the start lies at or beyond the end of the audio
     EmptyRange,      // the end is not after the start (at the stream's sample rate)
+    CannotShape,     // a fade or gain the stream or the stretch cannot take (detail says why)
 };
 
 // One line of plain English for the command-line cutter's messages.
@@ -39,6 +40,13 @@ struct CutReport {
     bool sampleExact = false;   // Layer III: cut to the sample
     int64_t framesWritten = 0;  // every MPEG frame of the target, made ones included
     int64_t audioFramesCopied = 0;
+    // The sound's shape as applied: fade lengths to the granule, the gain in
+    // global_gain steps of 1.5 dB, and whether the peak limit lowered it.
+    bool shaped = false;
+    double fadeInSeconds = 0;
+    double fadeOutSeconds = 0;
+    int32_t gainSteps = 0;
+    bool gainLowered = false;
 
     bool ok() const { return result == CutResult::Ok; }
     double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }

@@ -12,6 +12,8 @@
 #include "core/frame_walk.h"
 #include "core/lame_crc.h"
 #include "core/exact_plan.h"
+#include "core/fade_shape.h"
+#include "core/global_gain.h"
 #include "core/main_data_reservoir.h"
 #include "files/owned_stream.h"
 #include "files/range_copier.h"
@@ -113,7 +115,7 @@ public:
     {
     }
     // [start, end) in milliseconds, or in samples when `samples` is set.
-    CutReport Run(int64_t start, int64_t end, bool samples);
+    CutReport Run(int64_t start, int64_t end, bool samples, const CutShaping* shaping = nullptr);
 
 private:
     CutReport& Fail(CutResult result, int error = 0)
@@ -137,7 +139,10 @@ private:
     void StartCopy(const WalkFrame& frame);
     bool CopyFromReservoirStart();
     void RecordLead(int64_t audioEnd);
-    std::shared_ptr<const std::vector<uint8_t>> Copied(const WalkFrame& frame, bool starved);
+    std::shared_ptr<const std::vector<uint8_t>> Copied(const WalkFrame& frame, int64_t index,
+                                                       bool starved);
+    bool PlanShape(const CutShaping& shaping);
+    GranuleSteps StepsOf(int64_t index) const;
     void Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8_t>> made,
                 bool nearTheEnd);
     void OpenTarget();
@@ -169,6 +174,11 @@ private:
     // then meets the same shortage in the same bytes and plays what it
     // played from the source, whatever its way of filling a short frame.
     bool m_verbatim = false;
+    // The sound's shape, and where the stretch's first sample lies: the
+    // granule of its frame that holds it.
+    std::optional<FadeShape> m_shape;
+    int64_t m_firstGranuleInFrame = 0;
+    int32_t m_granulesPerFrame = 1;
     int64_t m_lead = 0;
     // The stream's facts (while Run runs) and the plan they give.
     const StreamFacts* m_stream = nullptr;
@@ -338,7 +348,8 @@ void Cut::RecordLead(int64_t audioEnd)
         const int32_t limit = ReservoirLimit(frame.header.version);
         if (area > 0)
             m_realInCut = m_realInCut + area < limit ? m_realInCut + area : limit;
-        Record(frame, nullptr, frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
+        const int64_t index = m_plan.firstCopied - m_lead + (&held - &m_reservoir.young().front());
+        Record(frame, Copied(frame, index, false), frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
     }
     SumPending();
 }
@@ -443,7 +454,8 @@ bool Cut::SumKeptFramesAgain()
 // A Layer III frame as the cut writes it: null when its own bytes will do,
 // else made silent, when a decoder of the source (`starved`) or of the cut
 // would not find the main data it reaches back to.
-std::shared_ptr<const std::vector<uint8_t>> Cut::Copied(const WalkFrame& frame, bool starved)
+std::shared_ptr<const std::vector<uint8_t>> Cut::Copied(const WalkFrame& frame, int64_t index,
+                                                       bool starved)
 {
     if (!m_layer3)
         return nullptr;
@@ -454,11 +466,77 @@ std::shared_ptr<const std::vector<uint8_t>> Cut::Copied(const WalkFrame& frame, 
     if (area > 0)
         m_realInCut = held + area < limit ? held + area : limit;
     // A verbatim start leaves the source's own shortages to the decoder.
-    if (m_verbatim || (!starved && reach <= held))
+    const bool silenced = !m_verbatim && (starved || reach > held);
+    const GranuleSteps steps = StepsOf(index);
+    const bool shaped = !silenced && (steps[0] != 0 || steps[1] != 0);
+    if (!silenced && !shaped)
         return nullptr;
     auto made = std::make_shared<std::vector<uint8_t>>(frame.bytes, frame.bytes + frame.length);
-    SilenceSideInfo(made->data(), frame.header, held);
+    if (silenced)
+        SilenceSideInfo(made->data(), frame.header, held);
+    else
+        ShiftGlobalGains(made->data(), frame.length, frame.header, steps);
     return made;
+}
+
+// The shape for the plan's stretch. False (the report's detail says why)
+// when the stretch cannot take it.
+bool Cut::PlanShape(const CutShaping& shaping)
+{
+    if (!m_layer3) {
+        m_report.detail = "only Layer III carries a global gain to shape; this is Layer " +
+                          std::string(m_stream->samplesPerFrame == 384 ? "I" : "II");
+        return false;
+    }
+    const int64_t inFrame = (m_plan.skip + m_plan.start) % m_stream->samplesPerFrame;
+    m_granulesPerFrame = m_stream->samplesPerFrame / GRANULE_SAMPLES;
+    m_firstGranuleInFrame = inFrame / GRANULE_SAMPLES;
+    ShapeRequest request;
+    request.sampleRate = m_stream->sampleRate;
+    request.stretchSamples = m_plan.end - m_plan.start;
+    request.leadSamples = static_cast<int32_t>(inFrame % GRANULE_SAMPLES);
+    request.fadeInSeconds = shaping.fadeInSeconds;
+    request.fadeOutSeconds = shaping.fadeOutSeconds;
+    request.gainSteps = shaping.gainSteps;
+    FadeShape shape;
+    switch (MakeFadeShape(request, shape)) {
+    case ShapeError::None:
+        break;
+    case ShapeError::FadeInTooLong:
+        m_report.detail = "the fade-in is longer than the cut";
+        return false;
+    case ShapeError::FadeOutTooLong:
+        m_report.detail = "the fade-out is longer than the cut";
+        return false;
+    case ShapeError::BadGain:
+        m_report.detail = "a gain beyond what the global gain field can hold";
+        return false;
+    case ShapeError::BadFade:
+    case ShapeError::BadStretch:
+        m_report.detail = "a fade length that is not a length";
+        return false;
+    }
+    if (!shape.plain())
+        m_shape = shape;
+    m_report.shaped = !shape.plain();
+    m_report.fadeInSeconds = shape.fadeInSeconds();
+    m_report.fadeOutSeconds = shape.fadeOutSeconds();
+    m_report.gainSteps = shape.gainSteps();
+    return true;
+}
+
+// The steps of each granule of the frame at walk index `index`.
+GranuleSteps Cut::StepsOf(int64_t index) const
+{
+    GranuleSteps steps{0, 0};
+    if (!m_shape)
+        return steps;
+    for (int32_t g = 0; g < m_granulesPerFrame; ++g) {
+        const int64_t granule =
+            (index - m_plan.firstWanted) * m_granulesPerFrame + g - m_firstGranuleInFrame;
+        steps[static_cast<size_t>(g)] = m_shape->StepsAt(granule);
+    }
+    return steps;
 }
 
 // Adds a copied frame to the cut's records, its CRC and its runs.
@@ -515,7 +593,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
             if (m_layer3)
                 starved = m_reservoir.Feed(frame.offset, frame.bytes, frame.length, frame.header,
                                            false);
-            Record(frame, Copied(frame, starved),
+            Record(frame, Copied(frame, index, starved),
                    frame.offset + CRC_PER_FRAME_SPAN > walker.layout().audioEnd);
         }
         if (m_walked > stopAfter)
@@ -527,7 +605,7 @@ bool Cut::WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWante
     return true;
 }
 
-CutReport Cut::Run(int64_t start, int64_t end, bool samples)
+CutReport Cut::Run(int64_t start, int64_t end, bool samples, const CutShaping* shaping)
 {
     const SourceOpenResult opened = OpenSourceFile(m_sourcePath, m_source, StreamBuffer::Large);
     if (!opened.ok())
@@ -552,6 +630,8 @@ CutReport Cut::Run(int64_t start, int64_t end, bool samples)
     m_plan = samples ? PlanExactCutSamples(stream, start, end) : PlanExactCut(stream, start, end);
     if (!m_plan.ok())
         return Fail(m_plan.result);
+    if (shaping && !PlanShape(*shaping))
+        return Fail(CutResult::CannotShape);
     if (!Walk(walker, m_plan.firstCopied, m_plan.lastWanted, m_plan.stopAfter))
         return Fail(CutResult::ReadFailed, walker.systemError());
     if (m_walked == 0) {
@@ -567,6 +647,10 @@ CutReport Cut::Run(int64_t start, int64_t end, bool samples)
         if (!m_plan.ok())
             return Fail(m_plan.result);
         m_report.endClamped = m_plan.endClamped;
+        if (m_plan.endClamped && m_shape) {
+            m_report.detail = "the end lies beyond the audio's end, where no fade-out can be planned";
+            return Fail(CutResult::CannotShape);
+        }
         if (m_plan.endClamped && !DropFramesPastTheEnd())
             return Fail(CutResult::ReadFailed, m_readFailedAt);
     }
@@ -648,6 +732,9 @@ CutReport& Cut::Write(const XingFrameInfo& source, int64_t delay, int64_t paddin
         fields.vbr = source.kind == XingFrameKind::Xing || !constant;
         fields.quality = source.hasQuality ? source.quality : 0;
         ChooseLameBytes(source.lame, fields.lame);
+        // The source's peak and ReplayGain would lie about a shaped cut.
+        if (m_shape)
+            std::memset(fields.lame + LAME_PEAK_OFFSET, 0, LAME_LEVELS_SIZE);
         fields.delay = static_cast<int32_t>(delay);
         fields.padding = static_cast<int32_t>(padding);
         // The length, fixed when the copy started, goes into the counts and the table.
@@ -709,8 +796,8 @@ CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
 
 CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
                           int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
-                          const std::vector<uint8_t>* id3v2)
+                          const std::vector<uint8_t>* id3v2, const CutShaping* shaping)
 {
     Cut cut(sourcePath, targetPath, id3v1, id3v2);
-    return cut.Run(startSample, endSample, true);
+    return cut.Run(startSample, endSample, true, shaping);
 }

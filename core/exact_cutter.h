@@ -14,6 +14,15 @@
 #include "core/cut_result.h"
 #include "files/id3v1_block.h"
 
+// How a Layer III cut's sound is shaped, losslessly, by each granule's
+// global_gain (core/fade_shape.h): all but where the stretch lies on the
+// granules, which the engine's plan fixes.
+struct CutShaping {
+    double fadeInSeconds = 0;
+    double fadeOutSeconds = 0;
+    int32_t gainSteps = 0;  // 1.5 dB each
+};
+
 // Cuts [startMs, endMs) of the source's audio into the target. `id3v1` may
 // be null: then no tag is appended. `id3v2`, when given, is written first,
 // ahead of the Xing/Info frame (an ID3v2 tag's bytes; the frame's counts
@@ -23,7 +32,10 @@ CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                    int64_t endMs, const Id3v1Block* id3v1,
                    const std::vector<uint8_t>* id3v2 = nullptr);
 
-// The same for [startSample, endSample), in samples from time 0.
+// The same for [startSample, endSample), in samples from time 0, shaped as
+// `shaping` says when given (Layer III only: else CannotShape). A shaping
+// cut's END must lie within the audio: a moving END would move the fade-out.
 CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
                           int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
-                          const std::vector<uint8_t>* id3v2 = nullptr);
+                          const std::vector<uint8_t>* id3v2 = nullptr,
+                          const CutShaping* shaping = nullptr);

@@ -16,6 +16,9 @@ constexpr int32_t LAME_MAX_DELAY = 4095;
 constexpr int32_t DECODER_DELAY = 529;
 // Byte offsets inside the LAME extension.
 constexpr int32_t LAME_DELAY_OFFSET = 21;
+// The peak amplitude and the two ReplayGain fields: 8 bytes from offset 11.
+constexpr int32_t LAME_PEAK_OFFSET = 11;
+constexpr int32_t LAME_LEVELS_SIZE = 8;
 constexpr int32_t LAME_MUSIC_LENGTH_OFFSET = 28;
 constexpr int32_t LAME_MUSIC_CRC_OFFSET = 32;
 constexpr int32_t LAME_TAG_CRC_OFFSET = 34;

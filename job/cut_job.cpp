@@ -3,6 +3,13 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
+#include "core/frame_walk.h"
+#include "core/gain_steps.h"
+#include "core/played_length.h"
+#include "core/stream_time.h"
+#include "decode/stretch_loudness.h"
+#include "files/owned_stream.h"
+#include "files/source_file.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -23,6 +30,86 @@ CutReport CutFixedRate(const CutJob& job, const TagRecord& id3v1)
     return report;
 }
 
+CutReport Refused(CutResult result, const std::string& detail)
+{
+    CutReport report;
+    report.result = result;
+    report.detail = detail;
+    return report;
+}
+
+// The samples a gapless player plays from the source, and its rate; a
+// failed report when it holds none.
+CutReport MeasureSource(const std::string& path, int64_t& samples)
+{
+    CutReport report;
+    OwnedStream stream;
+    const SourceOpenResult opened = OpenSourceFile(path, stream, StreamBuffer::Stdio);
+    if (!opened.ok()) {
+        report.result = CutResult::SourceUnreadable;
+        report.systemError = opened.systemError;
+        return report;
+    }
+    const StreamSurvey survey = SurveyStream(stream.get());
+    if (!survey.readable)
+        return Refused(CutResult::ReadFailed, "");
+    if (!survey.found || survey.frames == 0)
+        return Refused(CutResult::NoAudioFrames, "");
+    const HeaderProbe& kind = survey.kind.first;
+    report.sampleRate = kind.sampleRateHz;
+    samples = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
+                                 kind.layer == MpegLayer::LayerIII, survey.xingFrame)
+                  .played;
+    return report;
+}
+
+// The stretch in samples, its END moved to the audio's end, and the gain
+// in steps that the job's gain or loudness asks for, measured on it.
+CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShaping& shaping)
+{
+    int64_t total = 0;
+    CutReport report = MeasureSource(job.source, total);
+    if (!report.ok())
+        return report;
+    const int32_t rate = report.sampleRate;
+    start = job.endSample > 0 ? job.startSample : MillisecondsToSamples(job.startMs, rate);
+    end = job.endSample > 0 ? job.endSample : MillisecondsToSamples(job.endMs, rate);
+    if (end <= start)
+        return Refused(CutResult::EmptyRange, "");
+    if (start >= total)
+        return Refused(CutResult::StartBeyondEnd, "");
+    if (end > total) {
+        end = total;
+        report.endClamped = true;
+    }
+    shaping.fadeInSeconds = job.fadeInSeconds;
+    shaping.fadeOutSeconds = job.fadeOutSeconds;
+    if (!job.gainDb && !job.loudnessLufs)
+        return report;
+    const StretchLoudness measured = MeasureStretchLoudness(job.source, {start, end - start});
+    if (!measured.error.empty())
+        return Refused(CutResult::CannotShape, "cannot decode the stretch: " + measured.error);
+    if (job.loudnessLufs) {
+        const LoudnessGain gain = GainToLoudness(measured, *job.loudnessLufs, job.allowClip);
+        if (!gain.possible)
+            return Refused(CutResult::CannotShape,
+                           "the stretch is silent, or too far from the loudness asked for");
+        shaping.gainSteps = gain.steps;
+        report.gainLowered = gain.lowered;
+        return report;
+    }
+    const std::optional<int32_t> steps = StepsFromDecibels(*job.gainDb);
+    if (!steps)
+        return Refused(CutResult::CannotShape, "a gain beyond what the global gain field can hold");
+    shaping.gainSteps = *steps;
+    if (!job.allowClip) {
+        const PeakLimit limit = LimitStepsToPeak(*steps, measured.samplePeak);
+        shaping.gainSteps = limit.steps;
+        report.gainLowered = limit.lowered;
+    }
+    return report;
+}
+
 CutReport CutExactly(const CutJob& job, TagRecord& id3v1)
 {
     std::vector<uint8_t> id3v2;
@@ -33,6 +120,19 @@ CutReport CutExactly(const CutJob& job, TagRecord& id3v1)
                                job.track);
     }
     const Id3v1Block block = id3v1.Block();
+    if (job.shaped()) {
+        int64_t start = 0, end = 0;
+        CutShaping shaping;
+        const CutReport planned = PlanShaping(job, start, end, shaping);
+        if (!planned.ok())
+            return planned;
+        CutReport report = CutExactSamples(job.source, job.target, start, end,
+                                           job.tagged ? &block : nullptr,
+                                           id3v2.empty() ? nullptr : &id3v2, &shaping);
+        report.endClamped = report.endClamped || planned.endClamped;
+        report.gainLowered = planned.gainLowered;
+        return report;
+    }
     if (job.endSample > 0)
         return CutExactSamples(job.source, job.target, job.startSample, job.endSample,
                                job.tagged ? &block : nullptr, id3v2.empty() ? nullptr : &id3v2);

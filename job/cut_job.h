@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/cut_result.h"
@@ -40,6 +41,21 @@ struct CutJob {
     bool keepSourceTags = true;
     // An exact cut's ID3v2 track ("3/12"), in place of the source's.
     std::string track;
+    // An exact Layer III cut's sound, shaped without re-encoding: fades in
+    // seconds (to the granule), a gain in dB or a loudness target in LUFS
+    // (EBU R128, measured on the stretch), each to the nearest 1.5 dB step.
+    // Unless clipping is allowed, a gain that would lift the stretch's peak
+    // above full scale is lowered to the largest step that does not.
+    double fadeInSeconds = 0;
+    double fadeOutSeconds = 0;
+    std::optional<double> gainDb;
+    std::optional<double> loudnessLufs;
+    bool allowClip = false;
+
+    bool shaped() const
+    {
+        return fadeInSeconds > 0 || fadeOutSeconds > 0 || gainDb || loudnessLufs;
+    }
 };
 
 CutReport RunCutJob(const CutJob& job);

@@ -8,6 +8,7 @@
 #include "core/exact_cutter.h"
 #include "core/frame_walk.h"
 #include "core/played_length.h"
+#include "decode/pause_finder.h"
 #include "files/owned_stream.h"
 #include "files/platform_files.h"
 #include "files/source_file.h"
@@ -94,10 +95,20 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     int64_t total = 0;
     if (!MeasureSource(job.source, total, report.sampleRate, error))
         return Failed(report, PartsFailure::BadInput, error);
+    if (request.by == PartsBy::Silence) {
+        const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
+        if (!search.error.empty())
+            return Failed(report, PartsFailure::BadInput,
+                          "cannot decode the source to find its pauses: " + search.error);
+        for (const Pause& pause : search.pauses)
+            request.pointsSamples.push_back(pause.middle());
+    }
     std::vector<PlannedPart> planned;
     if (!PlanParts(request, total, report.sampleRate, planned, error))
-        return Failed(report, request.by == PartsBy::Cue ? PartsFailure::BadInput
-                                                         : PartsFailure::BadRequest,
+        return Failed(report,
+                      request.by == PartsBy::Cue || request.by == PartsBy::Silence
+                          ? PartsFailure::BadInput
+                          : PartsFailure::BadRequest,
                       error);
 
     // Every target named and checked before the first is written.

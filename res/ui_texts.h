@@ -46,6 +46,7 @@ inline constexpr char WHY_SOURCE_UNREADABLE[] = "源文件无法读取。";
 inline constexpr char WHY_NO_AUDIO[] = "源文件中找不到 MPEG 音频。";
 inline constexpr char WHY_START_BEYOND_END[] = "起始点超出了音频的结尾。";
 inline constexpr char WHY_EMPTY_RANGE[] = "所选时间段内没有音频。";
+inline constexpr char WHY_CANNOT_SHAPE[] = "无法按要求调整这段音频的淡入淡出或音量。";
 inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";

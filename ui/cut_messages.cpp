@@ -47,6 +47,8 @@ const char* ReasonText(CutResult result, int error)
         return WHY_START_BEYOND_END;
     case CutResult::EmptyRange:
         return WHY_EMPTY_RANGE;
+    case CutResult::CannotShape:
+        return WHY_CANNOT_SHAPE;
     case CutResult::ReadFailed:
         return WHY_READ_FAILED;
     case CutResult::WriteFailed:
