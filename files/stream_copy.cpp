@@ -10,41 +10,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-#if defined(__linux__)
-#include <sys/vfs.h>
-#endif
 
 namespace {
 
 #if defined(__linux__)
-// Filesystems on which copy_file_range copies on the server (NFS 4.2, SMB):
-// the bytes never cross the network. Elsewhere a cut's stretch, which never
-// begins on a block boundary, gets no shared extents, and the kernel's own
-// copy measured slower than reading and writing large chunks (bench/cut_vs_dd
-// shows both), so the chunked copy does the work.
-constexpr long SERVER_COPY_FILESYSTEMS[] = {
-    0x6969,               // NFS
-    0xFE534D42,           // SMB2
-    static_cast<long>(0xFF534D42),  // CIFS
-};
-
-bool CopiesOnTheServer(int source, int target)
-{
-    struct statfs from {};
-    struct statfs to {};
-    if (fstatfs(source, &from) != 0 || fstatfs(target, &to) != 0 || from.f_type != to.f_type)
-        return false;
-    for (const long type : SERVER_COPY_FILESYSTEMS) {
-        if (static_cast<long>(from.f_type) == type)
-            return true;
-    }
-    return false;
-}
-
-// The kernel copies on the server. Returns the bytes moved; it stops at the
-// source's end or at any error (EXDEV, EINVAL, ENOSYS among them), and the
-// caller's chunked copy does the rest, which tells a read failure from a
-// write failure.
+// Linux moves the bytes inside the kernel, from the source's cached pages to
+// the target's, with no trip through this process (dd's read and write copy
+// every byte twice); bench/cut_vs_dd times it beside read/write on the
+// machine at hand. Returns the bytes moved; it stops at the source's end or
+// at any error (EXDEV, EINVAL, ENOSYS among them), and the caller's chunked
+// copy does the rest, which tells a read failure from a write failure.
 int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetOffset,
                    int64_t count)
 {
@@ -66,7 +41,7 @@ int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetO
 // -1 when they could not be.
 int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
 {
-    if (!CopiesOnTheServer(fileno(source), fileno(target)) || std::fflush(target) != 0)
+    if (std::fflush(target) != 0)
         return 0;
     const int64_t in = TellFile(source);
     const int64_t out = TellFile(target);
@@ -149,7 +124,7 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
     const int in = fileno(source);
     const int out = fileno(target);
 #if defined(__linux__)
-    if (count > 0 && CopiesOnTheServer(in, out))
+    if (count > 0)
         outcome.copied = KernelCopy(in, sourceOffset, out, targetOffset, count);
 #endif
     // The reads run ahead of the copy.
