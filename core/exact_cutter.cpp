@@ -38,12 +38,6 @@ constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
 // followers' headers.
 constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 
-// Music CRCs and offsets kept for the last copied frames: an END moved to the
-// audio's end drops at most the frames the source's padding (LAME_MAX_DELAY
-// samples, 576 or more a frame) covers, and the CRC is then needed up to the
-// last kept one. Frames further back are settled and go to the copy.
-constexpr size_t CRC_HISTORY = 64;
-static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history too short");
 // Frames this close to the audio's end get a music CRC each, for an END
 // moved there; the frames before are summed in bulk. Above CRC_HISTORY
 // frames of any stream's largest length.
@@ -187,8 +181,6 @@ private:
     int32_t m_silentLength = 0;
     // Every copied frame's length and the music CRC, for the Xing/Info frame.
     XingAccumulator m_xing;
-    uint16_t m_crcAfter[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
-    int64_t m_crcRecord[CRC_HISTORY] = {};  // the record m_crcAfter holds, or -1
     // Copied frames' bytes not summed yet, back to back in the walk's buffer.
     const uint8_t* m_sumFrom = nullptr;
     const uint8_t* m_sumTo = nullptr;
@@ -393,12 +385,10 @@ void Cut::Settle(size_t frames)
 // back to back with it, in one go.
 void Cut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd)
 {
-    const size_t slot = record % CRC_HISTORY;
     if (nearTheEnd) {
         SumPending();
         m_xing.Sum(bytes, static_cast<size_t>(length));
-        m_crcAfter[slot] = m_xing.crc();
-        m_crcRecord[slot] = static_cast<int64_t>(record);
+        m_xing.NoteCrcAfter(record);
         return;
     }
     if (bytes != m_sumTo) {
@@ -406,7 +396,7 @@ void Cut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nea
         m_sumFrom = bytes;
     }
     m_sumTo = bytes + length;
-    m_crcRecord[slot] = -1;
+    m_xing.ForgetCrcAfter(record);
 }
 
 // Sums the frames waiting; the walk calls it too before its buffer moves.
@@ -692,11 +682,7 @@ bool Cut::DropFramesPastTheEnd()
         bytes += m_xing.lengths()[i];
     m_xing.Keep(keep);
     TrimRuns(m_runs, bytes);
-    const size_t slot = (keep - 1) % CRC_HISTORY;
-    if (m_crcRecord[slot] != static_cast<int64_t>(keep - 1))
-        return SumKeptFramesAgain();
-    m_xing.SetCrc(m_crcAfter[slot]);
-    return true;
+    return m_xing.RestoreCrcAfter(keep - 1) || SumKeptFramesAgain();
 }
 
 // The target's bytes ahead of the copied frames: the leading tag and the made

@@ -45,6 +45,22 @@ void XingAccumulator::Sum(const uint8_t* bytes, size_t size)
     m_crc = LameCrc16(m_crc, bytes, size);
 }
 
+void XingAccumulator::NoteCrcAfter(size_t frame)
+{
+    m_crcAfter[frame % CRC_HISTORY] = m_crc;
+    m_crcFrame[frame % CRC_HISTORY] = static_cast<int64_t>(frame);
+}
+
+void XingAccumulator::ForgetCrcAfter(size_t frame) { m_crcFrame[frame % CRC_HISTORY] = -1; }
+
+bool XingAccumulator::RestoreCrcAfter(size_t frame)
+{
+    if (m_crcFrame[frame % CRC_HISTORY] != static_cast<int64_t>(frame))
+        return false;
+    m_crc = m_crcAfter[frame % CRC_HISTORY];
+    return true;
+}
+
 int32_t XingAccumulator::Finish(XingFields fields, uint8_t* out, int32_t capacity) const
 {
     if (m_length == 0)

@@ -13,6 +13,14 @@
 #include "core/frame_probe.h"
 #include "core/xing_frame.h"
 
+// Music CRCs kept for the last copied frames: an END moved to the audio's end
+// drops at most the frames the source's padding (LAME_MAX_DELAY samples, 576
+// or more a frame) covers, and the CRC is then needed up to the last kept
+// one. The exact cut keeps the frames' offsets as far back, and hands those
+// further back to the copy.
+constexpr size_t CRC_HISTORY = 64;
+static_assert(CRC_HISTORY > (LAME_MAX_DELAY + 1 + 575) / 576 + 1, "CRC history too short");
+
 class XingAccumulator {
 public:
     // Phase 1: the frame for frames like `model`, at its bitrate, and the
@@ -27,11 +35,17 @@ public:
     // music CRC.
     void Add(int32_t frameLength) { m_lengths.push_back(static_cast<uint16_t>(frameLength)); }
     void Sum(const uint8_t* bytes, size_t size);
+    // The music CRC as it stands is the one after copied frame `frame` (its
+    // index from 0), kept for the last CRC_HISTORY frames; or that one is
+    // not known, its bytes being summed later with others.
+    void NoteCrcAfter(size_t frame);
+    void ForgetCrcAfter(size_t frame);
     // An END moved back: the first `frames` copied frames stay.
     void Keep(size_t frames) { m_lengths.resize(frames); }
-    // The music CRC as it was after the last kept frame, or summed anew from
-    // the silent frame on (RestartCrc, then Sum).
-    void SetCrc(uint16_t crc) { m_crc = crc; }
+    // The music CRC as it was after copied frame `frame`; false when it is
+    // not known: then it is summed anew from the silent frame on
+    // (RestartCrc, then Sum).
+    bool RestoreCrcAfter(size_t frame);
     void RestartCrc() { m_crc = m_silentCrc; }
     uint16_t crc() const { return m_crc; }
     // Every copied frame's length: two bytes a frame, in blocks, so that a
@@ -50,4 +64,6 @@ private:
     uint16_t m_silentCrc = 0;
     uint16_t m_crc = 0;
     std::deque<uint16_t> m_lengths;
+    uint16_t m_crcAfter[CRC_HISTORY] = {};  // by frame index modulo CRC_HISTORY
+    int64_t m_crcFrame[CRC_HISTORY] = {};   // the frame m_crcAfter holds, or -1
 };

@@ -98,6 +98,46 @@ TEST(XingAccumulator, EndMovedBackKeepsTheFirstFramesAndSumsThemAnew)
     EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, covered.data(), covered.size()));
 }
 
+TEST(XingAccumulator, EndMovedBackTakesTheCrcNotedAfterTheLastKeptFrame)
+{
+    Kept kept;
+    const Bytes silent(417, 0x33);
+    kept.xing.Begin(Model(), silent.data(), 417);
+    const Bytes frames = synthetic::NumberedFrames(10, synthetic::LAYER3, 0x90, 0x64);
+    for (size_t i = 0; i < 10; ++i) {
+        kept.xing.Add(417);
+        kept.xing.Sum(frames.data() + i * 417, 417);
+        // The first two as if summed in bulk, far from the audio's end.
+        if (i < 2)
+            kept.xing.ForgetCrcAfter(i);
+        else
+            kept.xing.NoteCrcAfter(i);
+    }
+    EXPECT_FALSE(kept.xing.RestoreCrcAfter(1));
+    kept.xing.Keep(4);
+    ASSERT_TRUE(kept.xing.RestoreCrcAfter(3));
+
+    const XingFrameInfo info = Finished(kept.xing, 576, 900);
+    EXPECT_EQ(info.frames, 5u);
+    Bytes covered = silent;
+    covered.insert(covered.end(), frames.begin(), frames.begin() + 4 * 417);
+    EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, covered.data(), covered.size()));
+}
+
+TEST(XingAccumulator, CrcHistoryHoldsTheLastFramesOnly)
+{
+    XingAccumulator xing;
+    xing.Begin(Model(), nullptr, 0);
+    const uint8_t byte = 0x5A;
+    for (size_t i = 0; i <= CRC_HISTORY; ++i) {
+        xing.Sum(&byte, 1);
+        xing.NoteCrcAfter(i);
+    }
+    // Frame 0's slot now holds frame CRC_HISTORY's.
+    EXPECT_FALSE(xing.RestoreCrcAfter(0));
+    EXPECT_TRUE(xing.RestoreCrcAfter(1));
+}
+
 TEST(XingAccumulator, WithoutASilentFrameTheSourcesFramesComeFirst)
 {
     Kept kept;
