@@ -10,6 +10,7 @@
 
 #include "files/file_seek.h"
 #include "core/frame_walk.h"
+#include "core/free_length_check.h"
 #include "core/lame_crc.h"
 #include "core/exact_plan.h"
 #include "core/fade_shape.h"
@@ -32,11 +33,6 @@ namespace {
 constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
 // The string a cut writes when its source names no such encoder.
 constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
-
-// Bytes of a cut, from its first free-format frame on, that settle the length
-// a walk of the cut measures for that frame: the longest free frame and two
-// followers' headers.
-constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 
 // Frames this close to the audio's end get a music CRC each, for an END
 // moved there; the frames before are summed in bulk. Above CRC_HISTORY
@@ -121,8 +117,6 @@ private:
     bool Walk(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted, int64_t stopAfter);
     bool WalkFrames(FrameWalker& walker, int64_t firstCopied, int64_t lastWanted,
                     int64_t stopAfter);
-    void KeepFreeCheckBytes(const WalkFrame& frame);
-    bool FreeLengthReadsBack() const;
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
     void SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd);
     void SumPending();
@@ -190,11 +184,8 @@ private:
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
     bool m_variableBitrate = false;
-    // The first copied free-format frame (its record) and the copied bytes
-    // from it on, as far as a walk of the cut looks to measure it.
-    int64_t m_freeRecord = -1;
-    int32_t m_freeLength = 0;
-    std::vector<uint8_t> m_freeBytes;
+    // The cut's first free-format frame, checked against a walk of the cut.
+    FreeLengthCheck m_freeCheck;
     int m_readFailedAt = 0;
 
     // The target opens at the first copied frame, and the copy of the frames
@@ -209,21 +200,6 @@ private:
     // Last, so that its thread stops before the streams it uses close.
     std::optional<RangeCopier> m_copier;
 };
-
-// A walk of the cut measures its first free-format frame anew, in what
-// follows it there; keep those bytes so that the cut can be checked.
-void Cut::KeepFreeCheckBytes(const WalkFrame& frame)
-{
-    if (m_freeRecord < 0 && frame.header.fields.bitrateIndex == 0) {
-        m_freeRecord = static_cast<int64_t>(m_xing.lengths().size()) - 1;
-        m_freeLength = frame.header.frameLength;
-    }
-    if (m_freeRecord < 0 || m_freeBytes.size() >= FREE_CHECK_SPAN)
-        return;
-    const size_t room = FREE_CHECK_SPAN - m_freeBytes.size();
-    const size_t take = static_cast<size_t>(frame.length) < room ? frame.length : room;
-    m_freeBytes.insert(m_freeBytes.end(), frame.bytes, frame.bytes + take);
-}
 
 // Whether the cut's bytes before its ID3v1 tag end with what reads as a
 // trailing tag. True too when reading the source failed (m_readFailedAt).
@@ -270,22 +246,6 @@ bool Cut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
         return false;
     }
     return true;
-}
-
-// Whether a walk of the cut measures its first free-format frame (if any) at
-// the stream's length. It may not when the bytes after that frame differ from
-// the source's (junk dropped, the cut's end): a frame's content can then pass
-// for a shorter frame and its followers. Such a cut is refused, not written.
-bool Cut::FreeLengthReadsBack() const
-{
-    if (m_freeRecord < 0 || m_freeRecord >= static_cast<int64_t>(m_xing.lengths().size()))
-        return true;
-    int64_t kept = 0;
-    for (size_t i = static_cast<size_t>(m_freeRecord); i < m_xing.lengths().size(); ++i)
-        kept += m_xing.lengths()[i];
-    const int64_t have = static_cast<int64_t>(m_freeBytes.size());
-    const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
-    return MeasureFreeLength(m_freeBytes.data(), count, kept <= have) == m_freeLength;
 }
 
 // The silent frame that carries the reservoir bytes the first copied frame
@@ -540,7 +500,7 @@ void Cut::Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8
     SumFrame(made ? made->data() : frame.bytes, frame.length, record, nearTheEnd || made);
     m_frameOffset[record % CRC_HISTORY] = frame.offset;
     m_xing.Add(frame.length);
-    KeepFreeCheckBytes(frame);
+    m_freeCheck.Add(frame, record);
     if (made) {
         m_runs.push_back({frame.offset, frame.length, made});
         m_made.emplace(record, std::move(made));
@@ -646,7 +606,7 @@ CutReport Cut::Run(int64_t start, int64_t end, bool samples, const CutShaping* s
     }
     if (m_xing.lengths().empty())
         return Fail(CutResult::StartBeyondEnd);
-    if (!FreeLengthReadsBack()) {
+    if (!m_freeCheck.ReadsBack(m_xing.lengths())) {
         m_report.detail = "free-format frames whose length the cut would not keep";
         return Fail(CutResult::NoAudioFrames);
     }
@@ -731,8 +691,7 @@ CutReport& Cut::Write(const XingFrameInfo& source, int64_t delay, int64_t paddin
 
     // A free-format length a walk measures up to the audio's end: bytes at
     // the cut's end that read as a tag would change it.
-    if (m_freeRecord >= 0 && m_freeRecord < static_cast<int64_t>(m_xing.lengths().size()) &&
-        EndsLikeATag(xing, xingLength)) {
+    if (m_freeCheck.Applies(m_xing.lengths()) && EndsLikeATag(xing, xingLength)) {
         if (m_readFailedAt != 0)
             return Fail(CutResult::ReadFailed, m_readFailedAt);
         m_report.detail = "free-format frames whose last bytes would read as a tag";
