@@ -168,8 +168,8 @@ private:
     int64_t m_firstGranuleInFrame = 0;
     int32_t m_granulesPerFrame = 1;
     int64_t m_lead = 0;
-    // The stream's facts (while Run runs) and the plan they give.
-    const StreamFacts* m_stream = nullptr;
+    // The stream's facts and the plan they give.
+    StreamFacts m_stream;
     ExactPlan m_plan;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
@@ -274,7 +274,7 @@ void Cut::StartCopy(const WalkFrame& frame)
 bool Cut::CopyFromReservoirStart()
 {
     const int64_t lead = static_cast<int64_t>(m_reservoir.young().size());
-    const int64_t delay = NewDelay(m_plan, *m_stream, lead);
+    const int64_t delay = NewDelay(m_plan, m_stream, lead);
     if (delay < 0 || delay > LAME_MAX_DELAY)
         return false;
     m_verbatim = true;
@@ -435,14 +435,14 @@ bool Cut::PlanShape(const CutShaping& shaping)
 {
     if (!m_layer3) {
         m_report.detail = "only Layer III carries a global gain to shape; this is Layer " +
-                          std::string(m_stream->samplesPerFrame == 384 ? "I" : "II");
+                          std::string(m_stream.samplesPerFrame == 384 ? "I" : "II");
         return false;
     }
-    const int64_t inFrame = (m_plan.skip + m_plan.start) % m_stream->samplesPerFrame;
-    m_granulesPerFrame = m_stream->samplesPerFrame / GRANULE_SAMPLES;
+    const int64_t inFrame = (m_plan.skip + m_plan.start) % m_stream.samplesPerFrame;
+    m_granulesPerFrame = m_stream.samplesPerFrame / GRANULE_SAMPLES;
     m_firstGranuleInFrame = inFrame / GRANULE_SAMPLES;
     ShapeRequest request;
-    request.sampleRate = m_stream->sampleRate;
+    request.sampleRate = m_stream.sampleRate;
     request.stretchSamples = m_plan.end - m_plan.start;
     request.leadSamples = static_cast<int32_t>(inFrame % GRANULE_SAMPLES);
     request.fadeInSeconds = shaping.fadeInSeconds;
@@ -571,8 +571,8 @@ CutReport Cut::Run(int64_t start, int64_t end, bool samples, const CutShaping* s
             walker.layout().size, walker.layout().leadingTagBytes, walker.layout().leadingTagCount);
         return Fail(CutResult::NoAudioFrames);
     }
-    const StreamFacts stream = FactsOf(walker);
-    m_stream = &stream;
+    m_stream = FactsOf(walker);
+    const StreamFacts& stream = m_stream;
     m_layer3 = stream.layer3;
     m_report.sampleRate = stream.sampleRate;
     m_report.sampleExact = m_layer3;
