@@ -57,12 +57,6 @@ int FailedCut(CutResult result, const CliOptions& options, const std::string& de
     return Fail(EXIT_FAILED, message);
 }
 
-// "0:00:02.013"; the sample count says more than milliseconds can.
-std::string SampleTime(int64_t samples, int32_t rate)
-{
-    return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
-}
-
 // What the user asked for, as one job.
 CutJob JobOf(const CliOptions& options)
 {
@@ -100,7 +94,7 @@ void ShowExactCut(const CutReport& report, bool verbose)
 {
     if (report.endClamped) {
         std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
-                  << SampleTime(report.endSample, report.sampleRate) << '\n';
+                  << FormatSampleTime(report.endSample, report.sampleRate) << '\n';
     }
     if (report.gainLowered) {
         std::cerr << "corvane-cut: the gain is lowered to " << ShapeText(report)
@@ -112,8 +106,8 @@ void ShowExactCut(const CutReport& report, bool verbose)
         const int64_t length = report.endSample - report.startSample;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f s", double(length) / report.sampleRate);
-        std::cout << "cut " << SampleTime(report.startSample, report.sampleRate) << " to "
-                  << SampleTime(report.endSample, report.sampleRate) << " (" << seconds << ", "
+        std::cout << "cut " << FormatSampleTime(report.startSample, report.sampleRate) << " to "
+                  << FormatSampleTime(report.endSample, report.sampleRate) << " (" << seconds << ", "
                   << length << " samples at " << report.sampleRate << " Hz"
                   << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
                   << " frames written\n";

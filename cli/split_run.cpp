@@ -5,7 +5,6 @@
 
 #include "cli/message_text.h"
 #include "cli/time_text.h"
-#include "core/stream_time.h"
 #include "job/parts_job.h"
 
 namespace {
@@ -13,11 +12,6 @@ namespace {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-
-std::string Clock(int64_t samples, int32_t rate)
-{
-    return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
-}
 
 // "01  0:00:00.000  0:04:00.493  0:04:00.493  album-01.mp3": number, start,
 // end, length and target of each part.
@@ -30,9 +24,9 @@ void PrintPlan(const PartsReport& report)
         const PlannedPart& part = outcome.part;
         std::string number = std::to_string(part.number);
         number.insert(0, width - number.size(), '0');
-        std::cout << number << "  " << Clock(part.startSample, report.sampleRate) << "  "
-                  << Clock(part.endSample, report.sampleRate) << "  "
-                  << Clock(part.endSample - part.startSample, report.sampleRate) << "  "
+        std::cout << number << "  " << FormatSampleTime(part.startSample, report.sampleRate) << "  "
+                  << FormatSampleTime(part.endSample, report.sampleRate) << "  "
+                  << FormatSampleTime(part.endSample - part.startSample, report.sampleRate) << "  "
                   << OneLineText(outcome.target) << '\n';
     }
 }

@@ -1,5 +1,7 @@
 #include "cli/time_text.h"
 
+#include "core/stream_time.h"
+
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -115,4 +117,9 @@ std::string FormatTimeTextMs(int64_t milliseconds)
     char text[16];
     std::snprintf(text, sizeof text, ".%03lld", static_cast<long long>(milliseconds % 1000));
     return FormatTimeText(milliseconds / 1000) + text;
+}
+
+std::string FormatSampleTime(int64_t samples, int32_t rate)
+{
+    return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
 }

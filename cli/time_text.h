@@ -21,3 +21,6 @@ bool ParseTimeTextMs(const std::string& text, int64_t& milliseconds);
 
 // H:MM:SS.mmm for messages and reports.
 std::string FormatTimeTextMs(int64_t milliseconds);
+
+// `samples` at `rate` as H:MM:SS.mmm, to the nearest millisecond.
+std::string FormatSampleTime(int64_t samples, int32_t rate);
