@@ -29,8 +29,13 @@
 #include "ui/file_dialogs.h"
 #include "ui/settings.h"
 #include "ui/ui_text.h"
+#include "ui/window_keys.h"
 
 namespace {
+
+// The fields of the start and of the end.
+constexpr CCutterDlg::TimeFieldIds START_FIELDS{IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC};
+constexpr CCutterDlg::TimeFieldIds END_FIELDS{IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC};
 
 // Window-menu commands handled here besides the About item.
 constexpr unsigned SYS_COMMAND_CLOSE = 0xF060;
@@ -84,6 +89,7 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
         Bind(wxEVT_TEXT, &CCutterDlg::OnStartEdited, this, id);
     for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
         Bind(wxEVT_TEXT, &CCutterDlg::OnEndEdited, this, id);
+    Bind(wxEVT_CHAR_HOOK, &CCutterDlg::OnWindowKey, this);
     // The set-point buttons sit in the player; their clicks come up to here.
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
@@ -223,8 +229,14 @@ void CCutterDlg::OnSourceLooked(const wxString& path, const SourceFacts& facts)
 void CCutterDlg::OnSourceSurveyed(const SourceFacts& facts)
 {
     m_facts = facts;
-    if (facts.found)
-        m_player.SetNote(FixedRateHint(facts));
+    ShowSourceNote();
+}
+
+void CCutterDlg::ShowSourceNote()
+{
+    // Before the walk has found audio the player has no file to note.
+    if (m_facts.found)
+        m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
 }
 
 void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
@@ -237,17 +249,39 @@ void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
     ShowPath(IDC_TARGET_PATH, path);
 }
 
-void CCutterDlg::OnSetStart(wxCommandEvent&)
+void CCutterDlg::OnSetStart(wxCommandEvent&) { SetPointFromPlayer(START_FIELDS, m_startFractionMs); }
+
+void CCutterDlg::OnSetEnd(wxCommandEvent&) { SetPointFromPlayer(END_FIELDS, m_endFractionMs); }
+
+void CCutterDlg::OnExactMode(wxCommandEvent& event)
 {
-    SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC}, m_startFractionMs);
+    WriteExactMode(event.IsChecked());
+    ShowSourceNote();
 }
 
-void CCutterDlg::OnSetEnd(wxCommandEvent&)
+void CCutterDlg::OnWindowKey(wxKeyEvent& event)
 {
-    SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC}, m_endFractionMs);
+    const wxWindow* focus = FindFocus();
+    FocusKind kind = FocusKind::Other;
+    if (const auto* field = wxDynamicCast(focus, wxTextCtrl); field && field->IsEditable())
+        kind = FocusKind::TextEntry;
+    else if (wxDynamicCast(focus, wxCheckBox))
+        kind = FocusKind::CheckBox;
+    switch (WindowKeyOf(event.GetKeyCode(), event.GetModifiers(), kind)) {
+    case WindowKey::None:
+        event.Skip();
+        break;
+    case WindowKey::PlayPause:
+        m_player.PlayPause();
+        break;
+    case WindowKey::SetStart:
+        SetPointFromPlayer(START_FIELDS, m_startFractionMs);
+        break;
+    case WindowKey::SetEnd:
+        SetPointFromPlayer(END_FIELDS, m_endFractionMs);
+        break;
+    }
 }
-
-void CCutterDlg::OnExactMode(wxCommandEvent& event) { WriteExactMode(event.IsChecked()); }
 
 void CCutterDlg::OnStartEdited(wxCommandEvent&) { m_startFractionMs = 0; }
 

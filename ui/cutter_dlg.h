@@ -21,6 +21,12 @@ public:
     // seconds, end hours, minutes, seconds.
     static constexpr int TIME_FIELDS[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
                                           IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
+    // The three fields of one time: hours, minutes, seconds.
+    struct TimeFieldIds {
+        int hours;
+        int minutes;
+        int seconds;
+    };
     // The four tag fields: title, artist, album, comment.
     static constexpr int TAG_FIELDS[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM,
                                          IDC_TAG_COMMENT};
@@ -51,13 +57,6 @@ public:
     wxMenu* GetSystemMenu() const { return m_sysMenu.get(); }
 
 protected:
-    // The three fields of one time: hours, minutes, seconds.
-    struct TimeFieldIds {
-        int hours;
-        int minutes;
-        int seconds;
-    };
-
     wxWindow* CreateCustomControl(const ControlTemplate& c, const wxRect& pixels) override;
 
     void OnInitDialog(wxInitDialogEvent& event);
@@ -74,6 +73,8 @@ protected:
     void OnExactMode(wxCommandEvent& event);
     void OnStartEdited(wxCommandEvent& event);
     void OnEndEdited(wxCommandEvent& event);
+    // The window's own keys (ui/window_keys.h), before the focused control's.
+    void OnWindowKey(wxKeyEvent& event);
 
     wxIconBundle m_hIcon;
     CMediaplayer m_player;
@@ -89,6 +90,8 @@ private:
     void OnSourceLooked(const wxString& path, const SourceFacts& facts);
     // The whole walk's answer: the hint on the fixed-rate cut.
     void OnSourceSurveyed(const SourceFacts& facts);
+    // The status line's note on the source: the hint, in fixed-rate mode alone.
+    void ShowSourceNote();
     // Writes the player's position, in whole seconds, into one time's fields;
     // the milliseconds past the second go to `fractionMs`.
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);

@@ -44,6 +44,9 @@ public:
     // clears it.
     void SetNote(const wxString& note);
 
+    // Plays a ready file, or pauses it while it plays, as the play button does.
+    void PlayPause();
+
     // Current playback position in seconds, unrounded; none when nothing is
     // loaded or the media layer cannot tell.
     std::optional<double> GetCurrentPosition() const;

@@ -168,7 +168,9 @@ void CMediaplayer::ShowFailure(const wxString& why)
     ShowStatus(wxString::Format(UiText(PLAYER_FAILED), why), true);
 }
 
-void CMediaplayer::OnPlayPause(wxCommandEvent&)
+void CMediaplayer::OnPlayPause(wxCommandEvent&) { PlayPause(); }
+
+void CMediaplayer::PlayPause()
 {
     if (ReadyLength() <= 0)
         return;
