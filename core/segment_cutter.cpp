@@ -14,15 +14,6 @@
 
 namespace {
 
-// Byte offset of `seconds` after the first sync: frame length x seconds, then
-// x 38.28125, in double precision, truncated toward zero. 64 bits wide, so a
-// source over 2 GiB is addressed in full.
-int64_t TimeToOffset(int32_t syncOffset, int32_t frameLength, int32_t seconds)
-{
-    const double frames = static_cast<double>(frameLength) * seconds;
-    return syncOffset + static_cast<int64_t>(frames * FRAMES_PER_SECOND);
-}
-
 // Hands the system's error number of a failure to the caller that asked for it.
 class SystemErrorNote {
 public:
@@ -55,6 +46,12 @@ int32_t FindFrameSync(const uint8_t* block, int32_t count)
     return FindSyncPair(block, count).value_or(0);
 }
 
+int64_t FixedRateOffset(int32_t syncOffset, int32_t frameLength, int32_t seconds)
+{
+    const double frames = static_cast<double>(frameLength) * seconds;
+    return syncOffset + static_cast<int64_t>(frames * FRAMES_PER_SECOND);
+}
+
 CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string& targetPath,
                                int32_t startSeconds, int32_t endSeconds, const Id3v1Block* id3v1,
                                int* systemError)
@@ -79,8 +76,8 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
     const int32_t syncOffset = probe.headerOffset;
     const int32_t frameLength = probe.frameLength();
 
-    const int64_t startOffset = TimeToOffset(syncOffset, frameLength, startSeconds);
-    const int64_t endOffset = TimeToOffset(syncOffset, frameLength, endSeconds);
+    const int64_t startOffset = FixedRateOffset(syncOffset, frameLength, startSeconds);
+    const int64_t endOffset = FixedRateOffset(syncOffset, frameLength, endSeconds);
     const int64_t stretchLength = endOffset - startOffset;
 
     // The first block of the stretch is read before the target is touched, so

@@ -11,6 +11,11 @@
 // Frames per second assumed for every source: 44100 / 1152, exactly 1225/32.
 constexpr double FRAMES_PER_SECOND = 38.28125;
 
+// Byte offset of `seconds` after the first sync at `syncOffset`: frame
+// length x seconds, then x 38.28125, in double precision, truncated toward
+// zero. 64 bits wide, so a source over 2 GiB is addressed in full.
+int64_t FixedRateOffset(int32_t syncOffset, int32_t frameLength, int32_t seconds);
+
 // Cuts and tells why a cut failed. `id3v1` may be null: then no tag is appended.
 // `systemError`, when given, receives the system's error number behind a
 // failure to open, read or write (0 when there is none, or it is unknown).

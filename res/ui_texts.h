@@ -76,6 +76,10 @@ inline constexpr char PLAYER_STOP[] = "停止";
 inline constexpr char PLAYER_STOP_TIP[] = "停止，回到开头";
 inline constexpr char PLAYER_SLIDER_TIP[] = "拖动跳到任意位置；←/→ 每次 1 秒，PgUp/PgDn 每次 10 秒";
 
+// The waveform strip under the player.
+inline constexpr char STRIP_TIP[] =
+    "单击跳到该处；拖动绿/红标记改起始点/终止点；滚轮缩放；选中标记后 ←/→ 微调";
+
 // The player's status line (%s: the file's name; the reason for a failure).
 inline constexpr char PLAYER_IDLE[] = "尚未打开文件：请先在第一步中选择要分割的 MP3 文件。";
 inline constexpr char PLAYER_LOADING[] = "正在打开 %s …";

@@ -1,5 +1,6 @@
 // The main window: the dialog IDD_CUTTER_DIALOG with its four steps, the
-// preview player, the About entry of its window menu and its icon. What its
+// preview player and the waveform strip under it, the About entry of its
+// window menu and its icon. What its
 // MFC-style names stand for in wxWidgets: ui/template_dialog.h.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "ui/source_examiner.h"
 #include "ui/split_input.h"
 #include "ui/template_dialog.h"
+#include "ui/wave_strip.h"
 
 class CCutterDlg : public CTemplateDialog {
 public:
@@ -73,6 +75,10 @@ protected:
     void OnExactMode(wxCommandEvent& event);
     void OnStartEdited(wxCommandEvent& event);
     void OnEndEdited(wxCommandEvent& event);
+    // The strip's clicks and points, and the player's position for it.
+    void OnStripSeek(wxCommandEvent& event);
+    void OnStripPoint(wxCommandEvent& event);
+    void OnPlayerProgress(wxCommandEvent& event);
     // The window's own keys (ui/window_keys.h), before the focused control's.
     void OnWindowKey(wxKeyEvent& event);
 
@@ -95,12 +101,19 @@ private:
     // Writes the player's position, in whole seconds, into one time's fields;
     // the milliseconds past the second go to `fractionMs`.
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
+    // Writes `seconds` into one time's fields, then `milliseconds` past it
+    // into `fractionMs`.
+    void WriteTime(const TimeFieldIds& fields, int32_t seconds, int milliseconds, int& fractionMs);
+    // The strip's points and, in fixed mode, the fixed-rate cut's landings,
+    // as the fields (and the exact mode's milliseconds) ask for them.
+    void ShowPointsOnStrip();
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);
 
+    WaveStrip* m_strip = nullptr;  // made with the controls; the dialog's child
     std::unique_ptr<wxMenu> m_sysMenu;
     SourceExaminer m_examiner{*this};
     SourceFacts m_facts;

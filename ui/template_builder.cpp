@@ -71,6 +71,7 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
         return new wxStaticBitmap(at.parent, c.id, wxBitmap(icon), at.pos, at.size);
     }
     case ControlKind::Player:
+    case ControlKind::WaveStrip:
         return nullptr;  // made by the dialog's own factory
     }
     return nullptr;
@@ -110,6 +111,8 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
             window = custom ? custom(c, rect) : nullptr;
             host = window;
             hostRect = rect;
+        } else if (c.kind == ControlKind::WaveStrip) {
+            window = custom ? custom(c, rect) : nullptr;
         } else if (host && hostRect.Contains(rect)) {
             window = CreateControl(
                 c, {host, rect.GetPosition() - hostRect.GetPosition(), rect.GetSize()}, previous);

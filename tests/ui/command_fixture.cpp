@@ -132,6 +132,11 @@ CMediaplayer& CommandTest::Player() const
     return *dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER));
 }
 
+WaveStrip& CommandTest::Strip() const
+{
+    return *dynamic_cast<WaveStrip*>(dlg->FindWindow(IDC_WAVE_STRIP));
+}
+
 wxMediaCtrl* CommandTest::Media() const
 {
     for (wxWindow* child : Player().GetChildren())

@@ -107,6 +107,7 @@ protected:
 
     CMediaplayer& Player() const;
     wxMediaCtrl* Media() const;
+    WaveStrip& Strip() const;
     // Seeks the loaded file to `ms` and waits until the player is there
     // (within `toleranceMs`); the position it took, in whole milliseconds.
     int64_t SeekTo(long ms, int toleranceMs = 30);
