@@ -52,12 +52,13 @@ inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";
 
 // What the fixed-rate cut gets wrong on a source, for the player's status
-// line and a failed fixed-rate cut (%s: one of the reasons below).
-inline constexpr char FIXED_RATE_HINT[] = "%s，固定码率分割会出错或错位，请勾选“精确分割”。";
+// line (in one line of it: keep them short) and a failed fixed-rate cut (%s:
+// one of the reasons below).
+inline constexpr char FIXED_RATE_HINT[] = "%s，固定码率分割会出错，请勾选“精确分割”。";
 inline constexpr char ISSUE_LEADING_DATA[] = "文件开头的标签（如封面）太大";
-inline constexpr char ISSUE_FREE_FORMAT[] = "这是自由格式（free format）的 MP3";
-inline constexpr char ISSUE_SAMPLE_RATE[] = "采样率是 %d Hz，不是 44100 Hz";  // %d: Hz
-inline constexpr char ISSUE_VARIABLE_BITRATE[] = "这是可变码率（VBR）的 MP3";
+inline constexpr char ISSUE_FREE_FORMAT[] = "自由格式（free format）的 MP3";
+inline constexpr char ISSUE_SAMPLE_RATE[] = "采样率为 %d Hz，不是 44100 Hz";  // %d: Hz
+inline constexpr char ISSUE_VARIABLE_BITRATE[] = "可变码率（VBR）的 MP3";
 inline constexpr char ISSUE_CRC[] = "音频帧带有 CRC 校验";
 inline constexpr char ISSUE_FIRST_FRAME[] = "文件开头的数据会被当成第一帧";
 
@@ -75,6 +76,10 @@ inline constexpr char PLAYER_PAUSE[] = "暂停";
 inline constexpr char PLAYER_STOP[] = "停止";
 inline constexpr char PLAYER_STOP_TIP[] = "停止，回到开头";
 inline constexpr char PLAYER_SLIDER_TIP[] = "拖动跳到任意位置；←/→ 每次 1 秒，PgUp/PgDn 每次 10 秒";
+
+// The waveform strip under the player.
+inline constexpr char STRIP_TIP[] =
+    "单击跳到该处；拖动绿/红标记改起始点/终止点；滚轮缩放；选中标记后 ←/→ 微调";
 
 // The player's status line (%s: the file's name; the reason for a failure).
 inline constexpr char PLAYER_IDLE[] = "尚未打开文件：请先在第一步中选择要分割的 MP3 文件。";

@@ -27,10 +27,16 @@
 #include "ui/app_icon.h"
 #include "ui/cut_messages.h"
 #include "ui/file_dialogs.h"
+#include "ui/fixed_landing.h"
 #include "ui/settings.h"
 #include "ui/ui_text.h"
+#include "ui/window_keys.h"
 
 namespace {
+
+// The fields of the start and of the end.
+constexpr CCutterDlg::TimeFieldIds START_FIELDS{IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC};
+constexpr CCutterDlg::TimeFieldIds END_FIELDS{IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC};
 
 // Window-menu commands handled here besides the About item.
 constexpr unsigned SYS_COMMAND_CLOSE = 0xF060;
@@ -84,9 +90,13 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
         Bind(wxEVT_TEXT, &CCutterDlg::OnStartEdited, this, id);
     for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
         Bind(wxEVT_TEXT, &CCutterDlg::OnEndEdited, this, id);
+    Bind(wxEVT_CHAR_HOOK, &CCutterDlg::OnWindowKey, this);
     // The set-point buttons sit in the player; their clicks come up to here.
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
+    Bind(WAVE_STRIP_SEEK, &CCutterDlg::OnStripSeek, this, IDC_WAVE_STRIP);
+    Bind(WAVE_STRIP_POINT, &CCutterDlg::OnStripPoint, this, IDC_WAVE_STRIP);
+    Bind(PLAYER_PROGRESS, &CCutterDlg::OnPlayerProgress, this, IDC_PLAYER);
 }
 
 // The player goes with its member, before the dialog's window and the rest
@@ -95,6 +105,10 @@ CCutterDlg::~CCutterDlg() = default;
 
 wxWindow* CCutterDlg::CreateCustomControl(const ControlTemplate& c, const wxRect& pixels)
 {
+    if (c.id == IDC_WAVE_STRIP) {
+        m_strip = new WaveStrip(this, IDC_WAVE_STRIP, pixels.GetPosition(), pixels.GetSize());
+        return m_strip;
+    }
     if (c.id != IDC_PLAYER)
         return nullptr;
     return m_player.Create(this, IDC_PLAYER, pixels) ? &m_player : nullptr;
@@ -125,6 +139,8 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
     SetIcons(m_hIcon);
     if (auto* exact = wxDynamicCast(FindWindow(IDC_EXACT_MODE), wxCheckBox))
         exact->SetValue(ReadExactMode());
+    if (m_strip)
+        m_strip->SetExactMode(ExactMode());
     SetDropTarget(new SourceDropTarget(*this));
 
     // F1 asks for help; the application answers it.
@@ -205,6 +221,8 @@ void CCutterDlg::OpenSource(const wxString& path)
     ShowPath(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
     m_facts = SourceFacts();
+    if (m_strip)
+        m_strip->Clear();
     m_examiner.Start(
         FileSystemPath(path),
         [this, path](const SourceFacts& facts) { OnSourceLooked(path, facts); },
@@ -213,6 +231,9 @@ void CCutterDlg::OpenSource(const wxString& path)
 
 void CCutterDlg::OnSourceLooked(const wxString& path, const SourceFacts& facts)
 {
+    // A granule is 576 samples at every sample rate Layer III has.
+    if (m_strip && facts.sampleRate > 0)
+        m_strip->SetGranule(576.0 * 1000 / facts.sampleRate);
     // An unreadable file goes to the player, which says why as for any file.
     if (facts.readable && !facts.found)
         m_player.Refuse(UiText(facts.size == 0 ? PLAYER_EMPTY : PLAYER_NO_AUDIO));
@@ -223,8 +244,15 @@ void CCutterDlg::OnSourceLooked(const wxString& path, const SourceFacts& facts)
 void CCutterDlg::OnSourceSurveyed(const SourceFacts& facts)
 {
     m_facts = facts;
-    if (facts.found)
-        m_player.SetNote(FixedRateHint(facts));
+    ShowSourceNote();
+    ShowPointsOnStrip();
+}
+
+void CCutterDlg::ShowSourceNote()
+{
+    // Before the walk has found audio the player has no file to note.
+    if (m_facts.found)
+        m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
 }
 
 void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
@@ -237,21 +265,100 @@ void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
     ShowPath(IDC_TARGET_PATH, path);
 }
 
-void CCutterDlg::OnSetStart(wxCommandEvent&)
+void CCutterDlg::OnSetStart(wxCommandEvent&) { SetPointFromPlayer(START_FIELDS, m_startFractionMs); }
+
+void CCutterDlg::OnSetEnd(wxCommandEvent&) { SetPointFromPlayer(END_FIELDS, m_endFractionMs); }
+
+void CCutterDlg::OnExactMode(wxCommandEvent& event)
 {
-    SetPointFromPlayer({IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC}, m_startFractionMs);
+    WriteExactMode(event.IsChecked());
+    ShowSourceNote();
+    if (m_strip)
+        m_strip->SetExactMode(event.IsChecked());
+    ShowPointsOnStrip();
 }
 
-void CCutterDlg::OnSetEnd(wxCommandEvent&)
+void CCutterDlg::OnWindowKey(wxKeyEvent& event)
 {
-    SetPointFromPlayer({IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC}, m_endFractionMs);
+    const wxWindow* focus = FindFocus();
+    FocusKind kind = FocusKind::Other;
+    if (const auto* field = wxDynamicCast(focus, wxTextCtrl); field && field->IsEditable())
+        kind = FocusKind::TextEntry;
+    else if (wxDynamicCast(focus, wxCheckBox))
+        kind = FocusKind::CheckBox;
+    switch (WindowKeyOf(event.GetKeyCode(), event.GetModifiers(), kind)) {
+    case WindowKey::None:
+        event.Skip();
+        break;
+    case WindowKey::PlayPause:
+        m_player.PlayPause();
+        break;
+    case WindowKey::SetStart:
+        SetPointFromPlayer(START_FIELDS, m_startFractionMs);
+        break;
+    case WindowKey::SetEnd:
+        SetPointFromPlayer(END_FIELDS, m_endFractionMs);
+        break;
+    }
 }
 
-void CCutterDlg::OnExactMode(wxCommandEvent& event) { WriteExactMode(event.IsChecked()); }
+void CCutterDlg::OnStartEdited(wxCommandEvent&)
+{
+    m_startFractionMs = 0;
+    ShowPointsOnStrip();
+}
 
-void CCutterDlg::OnStartEdited(wxCommandEvent&) { m_startFractionMs = 0; }
+void CCutterDlg::OnEndEdited(wxCommandEvent&)
+{
+    m_endFractionMs = 0;
+    ShowPointsOnStrip();
+}
 
-void CCutterDlg::OnEndEdited(wxCommandEvent&) { m_endFractionMs = 0; }
+void CCutterDlg::OnStripSeek(wxCommandEvent& event) { m_player.Seek(event.GetExtraLong()); }
+
+void CCutterDlg::OnStripPoint(wxCommandEvent& event)
+{
+    const int64_t ms = event.GetExtraLong();
+    const auto seconds = static_cast<int32_t>(ms / 1000);
+    // The strip snaps to whole seconds in fixed mode: no fraction then.
+    const int fraction = static_cast<int>(ms % 1000);
+    if (event.GetInt() == static_cast<int>(StripPoint::Start))
+        WriteTime(START_FIELDS, seconds, fraction, m_startFractionMs);
+    else
+        WriteTime(END_FIELDS, seconds, fraction, m_endFractionMs);
+}
+
+void CCutterDlg::OnPlayerProgress(wxCommandEvent& event)
+{
+    if (!m_strip)
+        return;  // the player reports while the controls are still being made
+    const long length = event.GetInt();
+    if (length > 0)
+        m_strip->SetDuration(length);
+    m_strip->SetPosition(length > 0 ? std::optional<int64_t>(event.GetExtraLong())
+                                    : std::nullopt);
+}
+
+void CCutterDlg::ShowPointsOnStrip()
+{
+    if (!m_strip)
+        return;
+    const TimeTexts texts = ReadTimeTexts();
+    // -1 for a time the strip cannot show; an end of 0 asks for nothing yet.
+    const int32_t start = ReadTimeFields(texts[0], texts[1], texts[2]).value_or(-1);
+    const int32_t end = ReadTimeFields(texts[3], texts[4], texts[5]).value_or(-1);
+    const bool exact = ExactMode();
+    const auto ms = [exact](int32_t seconds, int fraction, int32_t least) {
+        return seconds >= least
+                   ? std::optional<int64_t>(int64_t{seconds} * 1000 + (exact ? fraction : 0))
+                   : std::nullopt;
+    };
+    m_strip->SetPoints(ms(start, m_startFractionMs, 0), ms(end, m_endFractionMs, 1));
+    const auto landing = [&](int32_t seconds, int32_t least) {
+        return !exact && seconds >= least ? FixedRateMissMs(m_facts, seconds) : std::nullopt;
+    };
+    m_strip->SetLandings(landing(start, 0), landing(end, 1));
+}
 
 void CCutterDlg::OnSplit(wxCommandEvent&)
 {
@@ -335,12 +442,21 @@ void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs)
     const std::optional<int32_t> seconds = position ? WholeSeconds(*position) : std::nullopt;
     if (!seconds)
         return;  // no file, or no position to tell: the fields stay
-    const ClockTime time = ClockOf(*seconds);
+    WriteTime(fields, *seconds,
+              static_cast<int>(std::lround(*position * 1000.0) - int64_t{*seconds} * 1000),
+              fractionMs);
+}
+
+void CCutterDlg::WriteTime(const TimeFieldIds& fields, int32_t seconds, int milliseconds,
+                           int& fractionMs)
+{
+    const ClockTime time = ClockOf(seconds);
     SetDlgItemText(fields.hours, wxString::Format("%i", time.hours));
     SetDlgItemText(fields.minutes, wxString::Format("%i", time.minutes));
     SetDlgItemText(fields.seconds, wxString::Format("%i", time.seconds));
     // After the fields, whose edits drop the fraction.
-    fractionMs = static_cast<int>(std::lround(*position * 1000.0) - int64_t{*seconds} * 1000);
+    fractionMs = milliseconds;
+    ShowPointsOnStrip();
 }
 
 TimeTexts CCutterDlg::ReadTimeTexts() const

@@ -1,5 +1,6 @@
 // The main window: the dialog IDD_CUTTER_DIALOG with its four steps, the
-// preview player, the About entry of its window menu and its icon. What its
+// preview player and the waveform strip under it, the About entry of its
+// window menu and its icon. What its
 // MFC-style names stand for in wxWidgets: ui/template_dialog.h.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "ui/source_examiner.h"
 #include "ui/split_input.h"
 #include "ui/template_dialog.h"
+#include "ui/wave_strip.h"
 
 class CCutterDlg : public CTemplateDialog {
 public:
@@ -21,6 +23,12 @@ public:
     // seconds, end hours, minutes, seconds.
     static constexpr int TIME_FIELDS[] = {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC,
                                           IDC_END_HOUR,   IDC_END_MIN,   IDC_END_SEC};
+    // The three fields of one time: hours, minutes, seconds.
+    struct TimeFieldIds {
+        int hours;
+        int minutes;
+        int seconds;
+    };
     // The four tag fields: title, artist, album, comment.
     static constexpr int TAG_FIELDS[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM,
                                          IDC_TAG_COMMENT};
@@ -51,13 +59,6 @@ public:
     wxMenu* GetSystemMenu() const { return m_sysMenu.get(); }
 
 protected:
-    // The three fields of one time: hours, minutes, seconds.
-    struct TimeFieldIds {
-        int hours;
-        int minutes;
-        int seconds;
-    };
-
     wxWindow* CreateCustomControl(const ControlTemplate& c, const wxRect& pixels) override;
 
     void OnInitDialog(wxInitDialogEvent& event);
@@ -74,6 +75,12 @@ protected:
     void OnExactMode(wxCommandEvent& event);
     void OnStartEdited(wxCommandEvent& event);
     void OnEndEdited(wxCommandEvent& event);
+    // The strip's clicks and points, and the player's position for it.
+    void OnStripSeek(wxCommandEvent& event);
+    void OnStripPoint(wxCommandEvent& event);
+    void OnPlayerProgress(wxCommandEvent& event);
+    // The window's own keys (ui/window_keys.h), before the focused control's.
+    void OnWindowKey(wxKeyEvent& event);
 
     wxIconBundle m_hIcon;
     CMediaplayer m_player;
@@ -89,15 +96,24 @@ private:
     void OnSourceLooked(const wxString& path, const SourceFacts& facts);
     // The whole walk's answer: the hint on the fixed-rate cut.
     void OnSourceSurveyed(const SourceFacts& facts);
+    // The status line's note on the source: the hint, in fixed-rate mode alone.
+    void ShowSourceNote();
     // Writes the player's position, in whole seconds, into one time's fields;
     // the milliseconds past the second go to `fractionMs`.
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
+    // Writes `seconds` into one time's fields, then `milliseconds` past it
+    // into `fractionMs`.
+    void WriteTime(const TimeFieldIds& fields, int32_t seconds, int milliseconds, int& fractionMs);
+    // The strip's points and, in fixed mode, the fixed-rate cut's landings,
+    // as the fields (and the exact mode's milliseconds) ask for them.
+    void ShowPointsOnStrip();
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);
 
+    WaveStrip* m_strip = nullptr;  // made with the controls; the dialog's child
     std::unique_ptr<wxMenu> m_sysMenu;
     SourceExaminer m_examiner{*this};
     SourceFacts m_facts;

@@ -18,6 +18,11 @@ class wxSlider;
 class wxStaticText;
 class wxTimerEvent;
 
+// Sent up to the window whenever the player shows its position anew:
+// GetExtraLong() is the position and GetInt() the file's length, both in
+// milliseconds; the length is 0 while no file is ready.
+wxDECLARE_EVENT(PLAYER_PROGRESS, wxCommandEvent);
+
 class CMediaplayer : public wxPanel {
 public:
     CMediaplayer();
@@ -43,6 +48,11 @@ public:
     // place of the ready text once the file is ready; empty for none. Open
     // clears it.
     void SetNote(const wxString& note);
+
+    // Plays a ready file, or pauses it while it plays, as the play button does.
+    void PlayPause();
+    // Moves a ready file to `ms`, playing or paused as it was.
+    void Seek(long ms);
 
     // Current playback position in seconds, unrounded; none when nothing is
     // loaded or the media layer cannot tell.

@@ -15,6 +15,8 @@
 #include "res/ui_texts.h"
 #include "ui/ui_text.h"
 
+wxDEFINE_EVENT(PLAYER_PROGRESS, wxCommandEvent);
+
 namespace {
 
 // Places in dialog units of the parent's font, relative to the player
@@ -132,6 +134,11 @@ void CMediaplayer::ShowProgress()
 void CMediaplayer::ShowPosition(long positionMs, long lengthMs)
 {
     positionMs = std::clamp(positionMs, 0L, std::max(0L, lengthMs));
+    wxCommandEvent progress(PLAYER_PROGRESS, GetId());
+    progress.SetEventObject(this);
+    progress.SetExtraLong(positionMs);
+    progress.SetInt(static_cast<int>(lengthMs));
+    ProcessWindowEvent(progress);
     const int lastSecond = std::max(1, static_cast<int>(lengthMs / 1000));
     if (m_slider->GetMax() != lastSecond) {
         m_slider->SetRange(0, lastSecond);
@@ -168,7 +175,9 @@ void CMediaplayer::ShowFailure(const wxString& why)
     ShowStatus(wxString::Format(UiText(PLAYER_FAILED), why), true);
 }
 
-void CMediaplayer::OnPlayPause(wxCommandEvent&)
+void CMediaplayer::OnPlayPause(wxCommandEvent&) { PlayPause(); }
+
+void CMediaplayer::PlayPause()
 {
     if (ReadyLength() <= 0)
         return;
@@ -177,6 +186,16 @@ void CMediaplayer::OnPlayPause(wxCommandEvent&)
     else
         m_media->Play();
     ShowProgress();
+}
+
+void CMediaplayer::Seek(long ms)
+{
+    const long length = ReadyLength();
+    if (length <= 0)
+        return;
+    m_media->Seek(std::clamp(ms, 0L, length));
+    // The control moves a moment later; show where it is going meanwhile.
+    ShowPosition(ms, length);
 }
 
 void CMediaplayer::OnStop(wxCommandEvent&)
@@ -201,12 +220,7 @@ void CMediaplayer::OnSliderTrack(wxScrollEvent& event)
 void CMediaplayer::OnSliderChanged(wxScrollEvent& event)
 {
     m_dragging = false;
-    const long length = ReadyLength();
-    if (length <= 0)
-        return;
-    const long target = event.GetPosition() * 1000L;
-    m_media->Seek(target);
-    ShowPosition(target, length);
+    Seek(event.GetPosition() * 1000L);
 }
 
 void CMediaplayer::OnSize(wxSizeEvent& event)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/frame_walk.h"
+#include "core/played_length.h"
 #include "files/owned_stream.h"
 #include "core/stream_time.h"
 #include "files/source_file.h"
@@ -22,10 +23,14 @@ int64_t StreamStart(const FrameWalker& walker, int64_t firstAudio)
     return walker.xingFrameOffset() >= 0 ? walker.xingFrameOffset() : firstAudio;
 }
 
-bool FixedRateMisses(const std::string& path, int64_t streamStart)
+// What the fixed-rate cut sees at the start of the source, and whether its
+// first frame is where the stream starts.
+void ProbeFixedRate(const std::string& path, int64_t streamStart, SourceFacts& facts)
 {
     const SourceProbe probe = ProbeSource(path);
-    return !probe.usable() || !probe.sync || *probe.sync != streamStart;
+    facts.fixedRateMissesStart = !probe.usable() || !probe.sync || *probe.sync != streamStart;
+    facts.fixedRateSync = probe.headerOffset;
+    facts.fixedRateFrameLength = probe.usable() ? probe.frameLength() : 0;
 }
 
 // Frames the fixed-rate reckoning is off by at the end of the source.
@@ -78,11 +83,13 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
 
     WalkFrame frame;
     WalkStep step = walker.found() ? WalkStep::Frame : WalkStep::End;
+    auto offsets = std::make_shared<std::vector<int64_t>>();
     const auto take = [&] {
         if (facts.frames++ == 0)
-            facts.fixedRateMissesStart = FixedRateMisses(path, StreamStart(walker, frame.offset));
+            ProbeFixedRate(path, StreamStart(walker, frame.offset), facts);
         facts.variableBitrate = walker.variableBitrate();
         facts.crc |= frame.header.crc;
+        offsets->push_back(frame.offset);
     };
     while (step == WalkStep::Frame && facts.frames < MIN_AUDIO_FRAMES &&
            (step = walker.Next(frame)) == WalkStep::Frame)
@@ -98,5 +105,12 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
     while (!cancel && step == WalkStep::Frame && (step = walker.Next(frame)) == WalkStep::Frame)
         take();
     facts.walked = step == WalkStep::End;
+    if (facts.walked) {
+        const bool layer3 = walker.kind().first.layer == MpegLayer::LayerIII;
+        facts.skippedSamples =
+            ReckonPlayedLength(facts.frames, facts.samplesPerFrame, layer3, walker.xingFrame())
+                .skipped;
+        facts.frameOffsets = std::move(offsets);
+    }
     return facts;
 }

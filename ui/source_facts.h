@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct SourceFacts {
     bool readable = false;  // false: opening or reading the source failed
@@ -24,6 +26,14 @@ struct SourceFacts {
     // Where the fixed-rate cut finds its first frame differs from where the
     // stream starts, or it finds none (a big leading tag, junk).
     bool fixedRateMissesStart = false;
+    // What the fixed-rate cut reckons from: its first sync and frame length
+    // (0: it finds no frame).
+    int32_t fixedRateSync = 0;
+    int32_t fixedRateFrameLength = 0;
+    // Where each audio frame starts, once every frame has been walked; and
+    // the samples a gapless player skips before time 0.
+    std::shared_ptr<const std::vector<int64_t>> frameOffsets;
+    int64_t skippedSamples = 0;
 };
 
 // What the fixed-rate cut would get wrong, the worst first.

@@ -45,20 +45,27 @@ int64_t TimeSeconds(int32_t hours, int32_t minutes, int32_t seconds)
     return (int64_t{hours} * 60 + minutes) * 60 + seconds;
 }
 
+std::optional<int32_t> ReadTimeFields(const std::string& hours, const std::string& minutes,
+                                      const std::string& seconds)
+{
+    const std::optional<int32_t> h = ReadFieldNumber(hours);
+    const std::optional<int32_t> m = ReadFieldNumber(minutes);
+    const std::optional<int32_t> s = ReadFieldNumber(seconds);
+    if (!h || !m || !s)
+        return std::nullopt;
+    const int64_t time = TimeSeconds(*h, *m, *s);
+    if (!Fits32(time))
+        return std::nullopt;
+    return static_cast<int32_t>(time);
+}
+
 std::optional<CutTimes> ReadCutTimes(const TimeTexts& fields)
 {
-    std::array<int32_t, 6> numbers{};
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const std::optional<int32_t> number = ReadFieldNumber(fields[i]);
-        if (!number)
-            return std::nullopt;
-        numbers[i] = *number;
-    }
-    const int64_t start = TimeSeconds(numbers[0], numbers[1], numbers[2]);
-    const int64_t end = TimeSeconds(numbers[3], numbers[4], numbers[5]);
-    if (end == 0 || !Fits32(start) || !Fits32(end) || end <= start)
+    const std::optional<int32_t> start = ReadTimeFields(fields[0], fields[1], fields[2]);
+    const std::optional<int32_t> end = ReadTimeFields(fields[3], fields[4], fields[5]);
+    if (!start || !end || *end == 0 || *end <= *start)
         return std::nullopt;
-    return CutTimes{static_cast<int32_t>(start), static_cast<int32_t>(end)};
+    return CutTimes{*start, *end};
 }
 
 std::optional<int32_t> WholeSeconds(double position)

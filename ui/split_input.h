@@ -23,6 +23,12 @@ using TimeTexts = std::array<std::string, 6>;
 // end that is not after the start.
 std::optional<CutTimes> ReadCutTimes(const TimeTexts& fields);
 
+// The seconds one time's three fields ask for: hours, minutes and seconds,
+// read as ReadCutTimes reads them; none when a field or the time lies outside
+// the signed 32-bit range.
+std::optional<int32_t> ReadTimeFields(const std::string& hours, const std::string& minutes,
+                                      const std::string& seconds);
+
 // A count of seconds as three numbers; each takes the sign of the count.
 struct ClockTime {
     int32_t hours;

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "ui/app_icon.h"
+#include "ui/text_wrap.h"
 #include "ui/time_field.h"
 
 namespace {
@@ -25,35 +26,6 @@ struct Placed {
     wxPoint pos;
     wxSize size;
 };
-
-// Whether a line may end after `c`: after blanks, commas and brackets, and
-// after any Chinese character, as Chinese text has no blanks between words.
-// Never after '.' or '/', which join the parts of a web address.
-bool MayBreakAfter(wxUniChar c)
-{
-    return c == ' ' || c == ',' || c == '(' || c == ')' || c.GetValue() >= 0x2E80;
-}
-
-// Breaks `text` into lines that fit `width` pixels in `window`'s font: each
-// line ends at the last place it may end and still fits, else where the
-// width runs out. A static text on this toolkit does not wrap by itself.
-wxString WrapToWidth(const wxWindow& window, const wxString& text, int width)
-{
-    wxString wrapped, line;
-    std::size_t lastBreak = wxString::npos;  // in `line`: length up to a break
-    for (wxUniChar c : text) {
-        line += c;
-        if (window.GetTextExtent(line).x > width && line.length() > 1) {
-            const std::size_t cut = lastBreak != wxString::npos ? lastBreak : line.length() - 1;
-            wrapped += line.Left(cut) + '\n';
-            line = line.Mid(cut);
-            lastBreak = wxString::npos;
-        }
-        if (MayBreakAfter(c))
-            lastBreak = line.length();
-    }
-    return wrapped + line;
-}
 
 wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* previous)
 {
@@ -82,7 +54,9 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
             new wxStaticText(at.parent, c.id, text, at.pos, at.size, align | wxST_NO_AUTORESIZE);
         // Labels of more than one line's height wrap, as their template means.
         if (at.size.y >= 2 * label->GetCharHeight())
-            label->SetLabel(WrapToWidth(*label, text, at.size.x));
+            label->SetLabel(WrapToWidth(text, at.size.x, [label](const wxString& piece) {
+                return label->GetTextExtent(piece).x;
+            }));
         return label;
     }
     case ControlKind::CheckBox:
@@ -97,6 +71,7 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
         return new wxStaticBitmap(at.parent, c.id, wxBitmap(icon), at.pos, at.size);
     }
     case ControlKind::Player:
+    case ControlKind::WaveStrip:
         return nullptr;  // made by the dialog's own factory
     }
     return nullptr;
@@ -136,6 +111,8 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
             window = custom ? custom(c, rect) : nullptr;
             host = window;
             hostRect = rect;
+        } else if (c.kind == ControlKind::WaveStrip) {
+            window = custom ? custom(c, rect) : nullptr;
         } else if (host && hostRect.Contains(rect)) {
             window = CreateControl(
                 c, {host, rect.GetPosition() - hostRect.GetPosition(), rect.GetSize()}, previous);

@@ -11,7 +11,7 @@
 #include "res/dialog_templates.h"
 
 // Creates the window of a control the builder does not make itself (the
-// player) at `pixels`; returns it, or nullptr when it cannot be created.
+// player, the waveform strip) at `pixels`; returns it, or nullptr when it cannot be created.
 using CustomControlFactory = std::function<wxWindow*(const ControlTemplate&, const wxRect& pixels)>;
 
 // Fills `dlg` (created, no children yet) from `tmpl`. A control whose

@@ -45,7 +45,7 @@ public:
     void SetDlgItemText(int id, const wxString& text);
 
 protected:
-    // Makes the controls the builder leaves to the dialog (the player).
+    // Makes the controls the builder leaves to the dialog (the player, the strip).
     virtual wxWindow* CreateCustomControl(const ControlTemplate&, const wxRect&) { return nullptr; }
 
     void OnOK(wxCommandEvent& event);

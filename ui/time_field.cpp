@@ -85,8 +85,9 @@ void CUpDown::Step(int delta)
     const wxString text = m_buddy->GetValue();
     m_pos = NextUpDownPosition(text, m_pos, delta);
     const wxString shown = wxString::Format("%d", m_pos);
+    // SetValue, not ChangeValue: the window hears of the change as of typing.
     if (text != shown)
-        m_buddy->ChangeValue(shown);
+        m_buddy->SetValue(shown);
 }
 
 int CUpDown::ArrowAt(const wxPoint& point) const

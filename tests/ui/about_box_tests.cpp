@@ -73,11 +73,14 @@ TEST_F(AboutDlgTest, TextsFitTheirPlaces)
     }
     EXPECT_NE(wxDynamicCast(windows[2], wxStaticText)->GetLabel().Find('\n'), wxNOT_FOUND)
         << "the publisher line is wider than its place and must wrap";
-    // The web address wraps as one word.
+    // The lines break only at the text's own places: the address in its
+    // brackets stays whole, and so does the motto after the comma.
     const wxArrayString lines = wxSplit(wxDynamicCast(windows[2], wxStaticText)->GetLabel(), '\n');
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const wxString& line) {
-        return line.Contains(CORVANE_WEB_ADDRESS);
-    })) << wxJoin(lines, '|').utf8_string();
+    for (const char* whole : {"(" CORVANE_WEB_ADDRESS "),", "我心唯它!"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const wxString& line) {
+            return line.Contains(wxString::FromUTF8(whole));
+        })) << whole << " is broken: " << wxJoin(lines, '|').utf8_string();
+    }
 }
 
 TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc)

@@ -37,9 +37,11 @@
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
-#include "tests/ui/dialog_fixture.h"
+#include "tests/ui/command_fixture.h"
 #include "ui/settings.h"
 #include "ui/settings_internal.h"
+
+using namespace cmdtest;
 
 namespace {
 
@@ -49,97 +51,12 @@ namespace fs = std::filesystem;
 constexpr auto& TIME_FIELDS = CCutterDlg::TIME_FIELDS;
 constexpr auto& TAG_FIELDS = CCutterDlg::TAG_FIELDS;
 
-constexpr long OPEN_STYLE = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-constexpr long SAVE_STYLE = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-constexpr long FILE_DIALOG_FLAGS =
-    wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST;
-
-constexpr int LOAD_TIMEOUT_MS = 20000;
-
 // GBK bytes of the Chinese texts used here, written out so that the tests do
 // not lean on the codec they check.
 constexpr const char* GBK_CHINESE_TITLE = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2";  // 中文标题
 constexpr const char* GBK_ZHONG = "\xD6\xD0";                                  // 中
 constexpr const char* GBK_COMMENT = "\xB1\xB8\xD7\xA2";                        // 备注
 constexpr const char* GBK_SINGER = "\xB8\xE8\xCA\xD6";                         // 歌手
-
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
-wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
-
-// Answers the next message box and checks that it is the one expected: its
-// words, the caption, its buttons and icon, the main dialog as its owner, and
-// no busy cursor left over from a cut.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    ExpectMessage(wxWindow* owner, const wxString& text, long icon, long buttons = wxOK,
-                  int answer = wxID_OK)
-        : m_owner(owner), m_text(text), m_icon(icon), m_buttons(buttons), m_answer(answer)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override
-    {
-        EXPECT_EQ(Utf8(box->GetMessage()), Utf8(m_text));
-        EXPECT_EQ(Utf8(box->GetCaption()), CORVANE_CAPTION);
-        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK),
-                  m_buttons | m_icon)
-            << Utf8(m_text);
-        EXPECT_EQ(box->GetParent(), m_owner);
-        EXPECT_FALSE(wxIsBusy()) << "the busy cursor outlasts the cut";
-        return m_answer;
-    }
-    wxString GetDefaultDescription() const override { return "message box \"" + m_text + "\""; }
-
-private:
-    wxWindow* m_owner;
-    wxString m_text;
-    long m_icon;
-    long m_buttons;
-    int m_answer;
-};
-
-// Answers the next file dialog with `path`, or with cancel when `path` is
-// empty, after checking that the main dialog owns it, its kind and flags, and
-// its one filter entry. `look` may examine the dialog first.
-class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog> {
-public:
-    AnswerFileDialog(wxWindow* owner, long style, const wxString& path,
-                     std::function<void(wxFileDialog&)> look = nullptr)
-        : m_owner(owner), m_style(style), m_path(path), m_look(std::move(look))
-    {
-    }
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetParent(), m_owner);
-        EXPECT_EQ(dialog->GetWindowStyle() & FILE_DIALOG_FLAGS, m_style);
-        const wxString filter = dialog->GetWildcard();
-        EXPECT_EQ(filter.Freq('|'), 1u) << Utf8(filter);
-        EXPECT_EQ(Utf8(filter.BeforeFirst('|')), MP3_FILTER_NAME);
-        if (m_look)
-            m_look(*dialog);
-        if (m_path.empty())
-            return wxID_CANCEL;
-        dialog->SetPath(m_path);
-        // GTK's chooser takes the name from its folder listing, a moment later.
-        EXPECT_TRUE(uitest::WaitFor([&] { return dialog->GetPath() == m_path; }, 5000))
-            << Utf8(m_path) << " reads " << Utf8(dialog->GetPath());
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override
-    {
-        return (m_style & wxFD_SAVE ? "save dialog answered " : "open dialog answered ") + m_path;
-    }
-
-private:
-    wxWindow* m_owner;
-    long m_style;
-    wxString m_path;
-    std::function<void(wxFileDialog&)> m_look;
-};
 
 // GTK's own verdict on whether the dialog's current filter lists a file named
 // `name`, and the filter's name as GTK shows it. GTK's headers are not on the
@@ -204,115 +121,6 @@ std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file)
     return std::vector<uint8_t>(file.end() - ID3V1_SIZE, file.end());
 }
 
-class CommandTest : public CutterDlgTest {
-protected:
-    // The button's click, as the button itself sends it up to the dialog.
-    void Press(int id)
-    {
-        wxWindow* button = dlg->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
-    }
-
-    wxString Text(int id) const { return dlg->GetDlgItemText(id); }
-    void Set(int id, const wxString& text) { dlg->SetDlgItemText(id, text); }
-    void SetTimes(const std::array<const char*, 6>& texts)
-    {
-        for (size_t i = 0; i < texts.size(); ++i)
-            Set(TIME_FIELDS[i], U(texts[i]));
-    }
-    std::array<std::string, 6> Times() const
-    {
-        std::array<std::string, 6> texts;
-        for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = Utf8(Text(TIME_FIELDS[i]));
-        return texts;
-    }
-
-    // Every field's text, by control number.
-    std::map<int, std::string> Fields() const
-    {
-        std::map<int, std::string> fields;
-        for (int id : {IDC_SOURCE_PATH, IDC_TARGET_PATH})
-            fields[id] = Utf8(Text(id));
-        for (int id : TIME_FIELDS)
-            fields[id] = Utf8(Text(id));
-        for (int id : TAG_FIELDS)
-            fields[id] = Utf8(Text(id));
-        return fields;
-    }
-
-    // Fields of a job under way, to see whether a command changes them.
-    void FillEveryField()
-    {
-        Set(IDC_SOURCE_PATH, U(dir.file("earlier.mp3")));
-        Set(IDC_TARGET_PATH, U(dir.file("earlier-cut.MP3")));
-        SetTimes({"1", "2", "3", "4", "5", "6"});
-        Set(IDC_TAG_TITLE, "title");
-        Set(IDC_TAG_ARTIST, "artist");
-        Set(IDC_TAG_ALBUM, "album");
-        Set(IDC_TAG_COMMENT, "comment");
-    }
-
-    CMediaplayer& Player() const
-    {
-        return *dynamic_cast<CMediaplayer*>(dlg->FindWindow(IDC_PLAYER));
-    }
-    wxMediaCtrl* Media() const
-    {
-        for (wxWindow* child : Player().GetChildren())
-            if (auto* media = dynamic_cast<wxMediaCtrl*>(child))
-                return media;
-        return nullptr;
-    }
-
-    // A tone of `seconds` encoded by lame at 128 kbit/s, in `folder` of the
-    // scratch folder.
-    std::string Mp3(const std::string& name, double seconds, const std::string& folder = "")
-    {
-        const std::string relative = folder.empty() ? name : folder + "/" + name;
-        if (!folder.empty())
-            fs::create_directories(dir.file(folder));
-        return fixtures::MakeMp3(dir, relative, seconds, {"-b", "128"});
-    }
-
-    wxCheckBox* ExactBox() const { return Control<wxCheckBox>(IDC_EXACT_MODE); }
-
-    // The player's status line: its one text that ends in "..." when cut short.
-    std::string Status() const
-    {
-        for (wxWindow* child : Player().GetChildren())
-            if (auto* text = wxDynamicCast(child, wxStaticText))
-                if (text->HasFlag(wxST_ELLIPSIZE_END))
-                    return Utf8(text->GetLabel());
-        ADD_FAILURE() << "the player has no status line";
-        return {};
-    }
-    bool WaitStatus(const wxString& expected, int timeoutMs = LOAD_TIMEOUT_MS) const
-    {
-        return uitest::WaitFor([&] { return Status() == Utf8(expected); }, timeoutMs);
-    }
-
-    void ChooseSource(const std::string& path)
-    {
-        wxTEST_DIALOG(Press(IDC_BROWSE_SOURCE), AnswerFileDialog(dlg.get(), OPEN_STYLE, U(path)));
-    }
-    void ChooseTarget(const std::string& path)
-    {
-        wxTEST_DIALOG(Press(IDC_BROWSE_TARGET), AnswerFileDialog(dlg.get(), SAVE_STYLE, U(path)));
-    }
-    void Split(const char* message, long icon) { Split(U(message), icon); }
-    void Split(const wxString& message, long icon)
-    {
-        wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), message, icon));
-    }
-    // "分割失败！" and the reason on its second line.
-    static wxString Failed(const char* why) { return U(CUT_FAILED_MESSAGE) + "\n" + U(why); }
-
-    fixtures::TempDir dir;
-};
 
 // --- The split command's checks ---------------------------------------------
 
@@ -647,13 +455,7 @@ TEST_F(CommandTest, SetPointButtonsTakeThePlayersPosition)
     // Real clicks on the buttons inside the player, at positions half-way
     // through a second.
     const auto clickAt = [this](int button, long positionMs) {
-        Media()->Seek(positionMs);
-        ASSERT_TRUE(uitest::WaitFor(
-            [&] {
-                const auto pos = Player().GetCurrentPosition();
-                return pos && std::abs(*pos * 1000 - positionMs) < 100;
-            },
-            5000));
+        SeekTo(positionMs, 100);
         wxWindow* control = dlg->FindWindow(button);
         const wxSize size = control->GetClientSize();
         uitest::ClickAt(control, wxPoint(size.x / 2, size.y / 2));
@@ -686,91 +488,11 @@ std::vector<std::string> Id3v2OnlyArgs()
             "--ti",         CORVANE_SOURCE_DIR "/res/icons/corvane-256.png"};
 }
 
-// Runs corvane-cut with `args`; its exit status.
-int RunCorvaneCut(const std::vector<std::string>& args)
-{
-    std::string line = fixtures::ShellQuote(CORVANE_CUT_PATH);
-    for (const std::string& arg : args)
-        line += " " + fixtures::ShellQuote(arg);
-    return fixtures::RunCommand(line);
-}
-
-// "h:mm:ss.mmm", written out here for the expected messages.
-std::string ClockMs(int64_t ms)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d:%02d.%03d", int(ms / 3600000), int(ms / 60000 % 60),
-                  int(ms / 1000 % 60), int(ms % 1000));
-    return text;
-}
-
-// "分割完成！" and the stretch of an exact cut of a 44.1 kHz source.
-wxString ExactDone(int64_t startMs, int64_t endMs)
-{
-    const int64_t startSample = (startMs * 44100 + 500) / 1000;
-    const int64_t endSample = (endMs * 44100 + 500) / 1000;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", double(endSample - startSample) / 44100);
-    return U(std::string(CUT_DONE_MESSAGE) + "\n" + ClockMs(startMs) + " – " + ClockMs(endMs) +
-             "（" + seconds + " 秒）");
-}
-
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-
-class ExactModeTest : public CommandTest {
-protected:
-    // The check box set as a click sets it.
-    void SetExact(bool on)
-    {
-        ExactBox()->SetValue(on);
-        wxCommandEvent click(wxEVT_CHECKBOX, IDC_EXACT_MODE);
-        click.SetEventObject(ExactBox());
-        click.SetInt(on);
-        ExactBox()->ProcessWindowEvent(click);
-    }
-    // The window closed and opened again, as by the program's next run:
-    // the settings are read afresh from their file.
-    void Reopen(const wxString& startupSource = wxString())
-    {
-        dlg->Hide();
-        dlg.reset();
-        UseUserSettings();
-        dlg = std::make_unique<CCutterDlg>();
-        dlg->SetStartupSource(startupSource);
-        ASSERT_TRUE(dlg->CreateFromTemplate());
-        dlg->Show();
-        ASSERT_TRUE(uitest::WaitFor([this] { return dlg->IsShownOnScreen(); }, 3000));
-        uitest::Pump(100);
-    }
-    // Seeks the loaded file to `ms`, presses a set-point button and returns
-    // the position it took, in whole milliseconds.
-    int64_t SetPointAt(int button, long ms)
-    {
-        Media()->Seek(ms);
-        EXPECT_TRUE(uitest::WaitFor(
-            [&] {
-                const auto pos = Player().GetCurrentPosition();
-                return pos && std::abs(*pos * 1000 - ms) < 30;
-            },
-            5000));
-        const int64_t taken = std::lround(Player().GetCurrentPosition().value_or(0) * 1000);
-        Press(button);
-        return taken;
-    }
-    bool WaitReady()
-    {
-        return uitest::WaitFor([this] { return Player().GetCurrentPosition().has_value(); },
-                               LOAD_TIMEOUT_MS);
-    }
-    bool WaitSurveyed()
-    {
-        return uitest::WaitFor([this] { return dlg->GetSourceFacts().walked; }, LOAD_TIMEOUT_MS);
-    }
-};
 
 }  // namespace
 

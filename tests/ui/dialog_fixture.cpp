@@ -2,6 +2,8 @@
 
 #include <wx/confbase.h>
 
+#include "tests/support/fixtures.h"
+
 namespace uitest {
 
 void FocusOn(wxWindow* window)
@@ -37,6 +39,13 @@ void TypeText(const char* text)
     wxUIActionSimulator sim;
     sim.Text(text);
     Pump(80);
+}
+
+bool Xdotool(const std::string& commands)
+{
+    const bool ran = fixtures::RunCommand("xdotool " + commands) == 0;
+    Pump(100);
+    return ran;
 }
 
 }  // namespace uitest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <wx/uiaction.h>
 
@@ -23,6 +24,11 @@ void PressKey(int keyCode, int modifiers = wxMOD_NONE);
 
 // Types `text` (ASCII) into the focused window.
 void TypeText(const char* text);
+
+// Runs xdotool with `commands` (its own command chain, e.g. "mousemove 10 20
+// click 1") on the test display, then lets what it did arrive; false when it
+// failed to run.
+bool Xdotool(const std::string& commands);
 
 }  // namespace uitest
 

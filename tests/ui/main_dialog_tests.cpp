@@ -2,6 +2,7 @@
 #include <wx/fontenum.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "tests/ui/dialog_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
             expected.push_back(c.id);
         }
     }
-    ASSERT_EQ(expected.size(), playerFocusable ? 20u : 19u);
+    ASSERT_EQ(expected.size(), playerFocusable ? 21u : 20u);
 
     uitest::FocusOn(Control(IDOK));
     std::vector<int> visited{FocusedControl(*dlg)};
@@ -182,4 +183,42 @@ TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton)
         EXPECT_EQ(pressed, IDC_BROWSE_SOURCE) << "Enter in " << id;
     }
     EXPECT_TRUE(dlg->IsShown());
+}
+
+// The time row as drawn: each unit label's text ends clear of the control
+// after it, and every label's text sits at the height of the fields' text.
+TEST_F(CutterDlgTest, TimeRowLabelsClearTheNextFieldAndLineUpWithIt)
+{
+    const std::vector<wxWindow*> windows = WindowsInTemplateOrder(*dlg, CUTTER_DIALOG);
+    ASSERT_EQ(windows.size(), CUTTER_DIALOG.count);
+    const wxRect field = Control(IDC_START_HOUR)->GetRect();
+    // The control that follows a label on the row: the nearest to its right.
+    const auto nextOnTheRow = [&](const wxRect& label) {
+        int next = INT_MAX;
+        for (wxWindow* w : windows) {
+            const wxRect r = w->GetRect();
+            if (w->GetParent() == dlg.get() && r.y < label.GetBottom() && r.GetBottom() > label.y &&
+                r.x >= label.GetRight())
+                next = std::min(next, r.x);
+        }
+        return next;
+    };
+    int labels = 0;
+    for (std::size_t i = 0; i < CUTTER_DIALOG.count; ++i) {
+        const ControlTemplate& c = CUTTER_DIALOG.controls[i];
+        const wxRect label = windows[i]->GetRect();
+        if (c.kind != ControlKind::LabelLeft || label.y > field.GetBottom() ||
+            label.GetBottom() < field.y)
+            continue;
+        ++labels;
+        SCOPED_TRACE(c.text);
+        const wxSize text = windows[i]->GetTextExtent(wxString::FromUTF8(c.text));
+        const int next = nextOnTheRow(label);
+        if (next != INT_MAX) {
+            EXPECT_GE(next - (label.x + text.x), 3) << "the text runs up to the next control";
+        }
+        // Centres of the label's text and of the field, in pixels.
+        EXPECT_NEAR(label.y + text.y / 2.0, field.y + field.height / 2.0, 1.0);
+    }
+    EXPECT_EQ(labels, 7) << "小时 分钟 秒 -- 小时 分钟 秒";
 }

@@ -17,6 +17,7 @@
 #include "ui/cut_messages_internal.h"
 #include "ui/cutter_app.h"
 #include "ui/cutter_app_internal.h"
+#include "ui/fixed_landing.h"
 #include "ui/source_facts.h"
 
 namespace {
@@ -164,5 +165,45 @@ TEST(StartupSourceArgument, TakesTheFirstFileAsAnAbsolutePath)
             args.Add(wxString::FromUTF8(arg));
         EXPECT_EQ(StartupSourceArgument(args).utf8_string(), c.expected)
             << wxJoin(args, ' ').utf8_string();
+    }
+}
+
+// Where the fixed-rate cut lands, worked out by hand for lame's CBR files:
+// an Info frame, then frames of one length, lame's delay of 576 samples and
+// the decoder's 529 before time 0.
+TEST(FixedRateLanding, IsTheFirstFrameAtTheByteTheCutReckons)
+{
+    fixtures::TempDir dir;
+    const struct {
+        const char* name;
+        int rate;
+        int32_t seconds;
+        int64_t landingMs;
+        bool shown;  // more than a frame from what was asked
+    } cases[] = {
+        // Frames of 417.96 bytes on average (padded now and then) at 44.1 kHz,
+        // reckoned as 417: 9 s at byte 143 670, frame 343 after the Info
+        // frame, 343 x 1152 - 1105 samples in: 8.935 s, 2.5 frames early.
+        {"44k.mp3", 44100, 9, 8935, true},
+        // 384-byte frames at 48 kHz: 10 s at byte 147 000, frame 382 after the
+        // Info frame's 384 bytes, 382 x 1152 - 1105 samples in: 9.145 s.
+        {"48k.mp3", 48000, 10, 9145, true},
+        {"48k.mp3", 48000, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.seconds << " s");
+        const std::string path = dir.file(c.name);
+        if (!wxFileExists(path)) {
+            ASSERT_EQ(fixtures::MakeMp3(dir, c.name, 20, {"-b", "128"}, c.rate), path);
+        }
+        bool sawFirst = false;
+        const std::atomic<bool> cancel{false};
+        const SourceFacts facts = ExamineSource(path, cancel, [&](const SourceFacts& first) {
+            sawFirst = true;
+            EXPECT_FALSE(FixedRateLandingMs(first, c.seconds)) << "known before the walk";
+        });
+        ASSERT_TRUE(sawFirst && facts.walked);
+        EXPECT_EQ(FixedRateLandingMs(facts, c.seconds), c.landingMs);
+        EXPECT_EQ(FixedRateMissMs(facts, c.seconds).has_value(), c.shown);
     }
 }

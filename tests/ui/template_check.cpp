@@ -12,6 +12,7 @@
 
 #include "ui/media_player.h"
 #include "ui/time_field.h"
+#include "ui/wave_strip.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ void ExpectKind(const wxDialog& dlg, const ControlTemplate& c, wxWindow* w, wxWi
     }
     case ControlKind::Player:
         EXPECT_TRUE(dynamic_cast<CMediaplayer*>(w)) << "not the player";
+        break;
+    case ControlKind::WaveStrip:
+        EXPECT_TRUE(dynamic_cast<WaveStrip*>(w)) << "not the waveform strip";
         break;
     case ControlKind::Icon: {
         auto* icon = wxDynamicCast(w, wxStaticBitmap);

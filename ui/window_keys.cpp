@@ -1,0 +1,21 @@
+#include "ui/window_keys.h"
+
+#include <wx/defs.h>
+
+WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus)
+{
+    // Shortcuts with Ctrl or Alt belong to the controls and the toolkit.
+    if ((modifiers & ~wxMOD_SHIFT) != wxMOD_NONE || focus == FocusKind::TextEntry)
+        return WindowKey::None;
+    switch (keyCode) {
+    case WXK_SPACE:
+        return focus == FocusKind::CheckBox || modifiers != wxMOD_NONE ? WindowKey::None
+                                                                        : WindowKey::PlayPause;
+    case '[':
+        return WindowKey::SetStart;
+    case ']':
+        return WindowKey::SetEnd;
+    default:
+        return WindowKey::None;
+    }
+}
