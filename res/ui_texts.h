@@ -77,6 +77,16 @@ inline constexpr char PLAYER_STOP[] = "停止";
 inline constexpr char PLAYER_STOP_TIP[] = "停止，回到开头";
 inline constexpr char PLAYER_SLIDER_TIP[] = "拖动跳到任意位置；←/→ 每次 1 秒，PgUp/PgDn 每次 10 秒";
 
+// The buttons under the time fields: a few seconds from the start and up to
+// the end (the seconds are the window's PLAY_AROUND_MS), and the cut itself,
+// written to a temporary file and played; the status line's note meanwhile.
+inline constexpr char PLAY_FROM_START_LABEL[] = "听起始点后 3 秒";
+inline constexpr char PLAY_TO_END_LABEL[] = "听终止点前 3 秒";
+inline constexpr char PREVIEW_CUT_LABEL[] = "试听分割结果";
+inline constexpr char PREVIEW_NOTE[] = "试听：正在播放将要写入的新文件，播完或按“停止”回到原文件。";
+// The message when the player cannot play the preview (%s: its reason).
+inline constexpr char PREVIEW_UNPLAYABLE[] = "无法试听分割结果：\n%s";
+
 // The waveform strip under the player.
 inline constexpr char STRIP_TIP[] =
     "单击跳到该处；拖动绿/红标记改起始点/终止点；滚轮缩放；选中标记后 ←/→ 微调";

@@ -90,7 +90,7 @@ type_into() {
   xdotool type --delay 50 "$3"
 }
 dialog_open() { xwininfo -root -tree 2>/dev/null | grep -q '"另存为"'; }
-click 67 342                  # 浏览... of the target: the save dialog
+click 67 371                  # 浏览... of the target: the save dialog
 for _ in $(seq 100); do dialog_open && break; sleep 0.2; done
 sleep 1
 # The full name: the dialog opens in whatever folder the window remembers.
@@ -100,8 +100,8 @@ for _ in $(seq 50); do dialog_open || break; sleep 0.2; done
 dialog_open && { echo "FAIL: the save dialog did not take the target's name" >&2; exit 1; }
 type_into 196 269 1           # start: 0 h 0 min 1 s
 type_into 453 269 4           # end: 0 h 0 min 4 s
-type_into 165 416 "Window Cut"
-click 163 532                 # 开始分割
+type_into 165 445 "Window Cut"
+click 163 561                 # 开始分割
 written=""
 for _ in $(seq 100); do
   written=$(find "$work" -mindepth 1 -maxdepth 1 -type f -iname 'window-cut*' -size +0 | head -n 1)
