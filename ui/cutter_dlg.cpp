@@ -212,8 +212,7 @@ void CCutterDlg::OpenSource(const wxString& path)
     ShowSourceTag(path);
     EndPreview(PlayFrom(), false);
     m_facts = SourceFacts();
-    if (m_strip)
-        m_strip->Clear();
+    LoadEnvelope(path);
     m_examiner.Start(
         FileSystemPath(path),
         [this, path](const SourceFacts& facts) { OnSourceLooked(path, facts); },
@@ -315,6 +314,8 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (prompt)
         return Tell(prompt, wxICON_QUESTION);
     job.target = FileSystemPath(target);
+    // An exact cut is decoded again and compared with the source once written.
+    job.check = job.engine == CutEngine::Exact;
     CutReport report;
     {
         wxBusyCursor busy;
@@ -323,7 +324,7 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (report.ok())
         Tell(CutDoneText(report), wxICON_INFORMATION);
     else
-        Tell(CutFailedText(report.result, report.systemError,
+        Tell(CutFailedText(report,
                            job.engine == CutEngine::Exact ? wxString() : FixedRateHint(m_facts)),
              wxICON_EXCLAMATION);
 }

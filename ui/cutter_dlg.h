@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "job/cut_job.h"
 #include "ui/cut_preview.h"
+#include "ui/envelope_loader.h"
 #include "ui/media_player.h"
 #include "ui/source_facts.h"
 #include "ui/source_examiner.h"
@@ -117,6 +118,8 @@ private:
     void OnSourceSurveyed(const SourceFacts& facts);
     // The status line's note on the source: the hint, in fixed-rate mode alone.
     void ShowSourceNote();
+    // Decodes the source's waveform into the strip as it comes.
+    void LoadEnvelope(const wxString& path);
     // Writes the player's position, in whole seconds, into one time's fields;
     // the milliseconds past the second go to `fractionMs`.
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
@@ -156,6 +159,10 @@ private:
     WaveStrip* m_strip = nullptr;  // made with the controls; the dialog's child
     std::unique_ptr<wxMenu> m_sysMenu;
     SourceExaminer m_examiner{*this};
+    EnvelopeLoader m_envelope{*this};
+    // The player has told the file's length: the strip spans that, not the
+    // decoder's reckoning.
+    bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept

@@ -12,6 +12,7 @@
 #include "core/stream_time.h"
 #include "res/ui_texts.h"
 #include "ui/cut_messages.h"
+#include "ui/file_system_path.h"
 #include "ui/fixed_landing.h"
 #include "ui/ui_text.h"
 
@@ -21,6 +22,34 @@ namespace {
 constexpr long PLAY_AROUND_MS = 3000;
 
 }  // namespace
+
+void CCutterDlg::LoadEnvelope(const wxString& path)
+{
+    m_playerLengthKnown = false;
+    if (!m_strip)
+        return;
+    m_strip->Clear();
+    EnvelopeLoader::Handlers handlers;
+    handlers.started = [this](const PcmFormat& format, int64_t expected) {
+        m_strip->Envelope().Reset(format.sampleRate);
+        // Until the player tells the length, the decoder's reckoning spans the strip.
+        if (!m_playerLengthKnown && expected > 0)
+            m_strip->SetDuration(SamplesToMilliseconds(expected, format.sampleRate));
+    };
+    handlers.peaks = [this](std::vector<WavePeak>&& peaks) {
+        m_strip->Envelope().Append(peaks);
+        m_strip->EnvelopeChanged();
+    };
+    handlers.ended = [this](const PeakDecodeEnd& end) {
+        const int32_t rate = m_strip->Envelope().sampleRate();
+        if (!m_playerLengthKnown && rate > 0 && end.samples > 0)
+            m_strip->SetDuration(SamplesToMilliseconds(end.samples, rate));
+        if (end.failure != DecodeFailure::None)
+            m_strip->SetMessage(
+                wxString::Format(UiText(STRIP_CANNOT_DRAW), WaveProblemText(end.failure)));
+    };
+    m_envelope.Start(FileSystemPath(path), std::move(handlers));
+}
 
 void CCutterDlg::OnStripSeek(wxCommandEvent& event)
 {
@@ -49,8 +78,10 @@ void CCutterDlg::OnPlayerProgress(wxCommandEvent& event)
         return;  // the player reports while the controls are still being made
     const long length = event.GetInt();
     // A preview's length is the cut's; its time starts at the cut's start.
-    if (length > 0 && !m_previewing)
+    if (length > 0 && !m_previewing) {
         m_strip->SetDuration(length);
+        m_playerLengthKnown = true;
+    }
     const int64_t offset = m_previewing ? m_previewStartMs : 0;
     m_strip->SetPosition(length > 0 ? std::optional<int64_t>(event.GetExtraLong() + offset)
                                     : std::nullopt);
@@ -148,7 +179,7 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
     }
     if (!report.ok()) {
         const bool exact = job.engine == CutEngine::Exact;
-        return Tell(CutFailedText(report.result, report.systemError,
+        return Tell(CutFailedText(report,
                                   exact ? wxString() : FixedRateHint(m_facts)),
                     wxICON_EXCLAMATION);
     }
