@@ -240,8 +240,9 @@ void CCutterDlg::OnSourceSurveyed(const SourceFacts& facts)
 
 void CCutterDlg::ShowSourceNote()
 {
-    // Before the walk has found audio the player has no file to note.
-    if (m_facts.found)
+    // Before the walk has found audio the player has no file to note; a
+    // preview's note stays until the source is back.
+    if (m_facts.found && !m_previewing)
         m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
 }
 

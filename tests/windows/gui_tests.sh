@@ -3,7 +3,8 @@
 # runs it inside xvfb-run): the window must appear with its caption, and a
 # screenshot of it is saved; the screenshot must hold a drawn dialog, not a
 # blank or a one-colour area. Then, when a source and the Linux corvane-cut
-# are given, a cut driven from the window (source on the command line, target
+# are given, the source's waveform must show in the strip under the player,
+# and a cut driven from the window (source on the command line, target
 # through the save dialog, times and title typed, 开始分割 clicked) must write
 # the bytes the Linux program writes for the same cut.
 #
@@ -80,6 +81,15 @@ pid=$!
 wait_window '"CorvaneV[0-9].*\('
 [ -n "$id" ] || { echo "FAIL: the window did not appear for the cut" >&2; exit 1; }
 sleep 3
+# The source's waveform under the player, in the strip's own dark blue.
+strip_shot=$(dirname "$shot")/corvane-wine-strip.png
+xwd -silent -id "$id" | xwdtopnm 2>/dev/null | pnmtopng >"$strip_shot"
+wave=$(pngtopnm "$strip_shot" | ppmhist -noheader | awk '$1 == 40 && $2 == 70 && $3 == 120 { print $5 }')
+if [ "${wave:-0}" -lt 200 ]; then
+  echo "FAIL: no waveform drawn under the player (${wave:-0} pixels of it): $strip_shot" >&2
+  exit 1
+fi
+echo "test-windows: window: the strip draws the source's waveform ($wave pixels): $strip_shot"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 # Points inside the controls, in the dialog's pixels as it lays itself out
 # with the test prefix's font (see the screenshot).
