@@ -38,6 +38,7 @@ const std::string& OffendingPath(CutResult result, const CliOptions& options)
     case CutResult::TargetIsSource:
     case CutResult::TargetUnwritable:
     case CutResult::WriteFailed:
+    case CutResult::CheckFailed:
         return options.target;
     default:
         return options.source;
@@ -75,6 +76,8 @@ CutJob JobOf(const CliOptions& options)
     if (options.hasLoudness)
         job.loudnessLufs = options.loudnessLufs;
     job.allowClip = options.allowClip;
+    // -v checks what it reports: the cut written, decoded again.
+    job.check = options.exact && options.verbose;
     return job;
 }
 
@@ -111,6 +114,12 @@ void ShowExactCut(const CutReport& report, bool verbose)
                   << length << " samples at " << report.sampleRate << " Hz"
                   << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
                   << " frames written\n";
+    }
+    if (verbose && report.checked) {
+        // Reshaped sound and whole frames are checked by their count alone.
+        std::cout << "checked: the cut decodes to " << report.checkedSamples
+                  << (report.sampleExact && !report.shaped ? " samples, the source's own\n"
+                                                           : " samples, as many as asked for\n");
     }
 }
 

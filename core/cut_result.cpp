@@ -27,6 +27,8 @@ const char* DescribeCutResult(CutResult result)
         return "the end is not after the start";
     case CutResult::CannotShape:
         return "cannot shape the sound of this cut";
+    case CutResult::CheckFailed:
+        return "the cut written does not decode to the stretch asked for";
     }
     return "unknown result";
 }

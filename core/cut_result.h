@@ -20,6 +20,9 @@ enum class CutResult {
     StartBeyondEnd,  // the start lies at or beyond the end of the audio
     EmptyRange,      // the end is not after the start (at the stream's sample rate)
     CannotShape,     // a fade or gain the stream or the stretch cannot take (detail says why)
+    // The check after writing: the cut, written and left in place, does not
+    // decode to the stretch asked for (detail says how).
+    CheckFailed,
 };
 
 // One line of plain English for the command-line cutter's messages.
@@ -47,6 +50,12 @@ struct CutReport {
     double fadeOutSeconds = 0;
     int32_t gainSteps = 0;
     bool gainLowered = false;
+    // The check after writing, when the job asked for it: the samples the
+    // written file decodes to, and the first where it differs from the
+    // source's stretch (-1: none).
+    bool checked = false;
+    int64_t checkedSamples = 0;
+    int64_t checkDifference = -1;
 
     bool ok() const { return result == CutResult::Ok; }
     double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }

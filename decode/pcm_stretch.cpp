@@ -39,6 +39,7 @@ StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan
     int status = MPG123_OK;
     if (!LibraryReady() || (m_handle = mpg123_new(nullptr, &status)) == nullptr) {
         m_error = std::string("the MP3 decoder cannot start: ") + mpg123_plain_strerror(status);
+        m_failure = DecodeFailure::Unavailable;
         return;
     }
     // Quiet: failures come back as errors, not as lines on the console.
@@ -47,18 +48,18 @@ StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan
         mpg123_param(m_handle, MPG123_PREFRAMES, SEEK_PRIMING_FRAMES, 0) != MPG123_OK ||
         mpg123_format_none(m_handle) != MPG123_OK ||
         mpg123_format2(m_handle, 0, MPG123_MONO | MPG123_STEREO, ENCODING<Sample>) != MPG123_OK) {
-        Fail("the MP3 decoder cannot be set up");
+        Fail(DecodeFailure::Unavailable, "the MP3 decoder cannot be set up");
         return;
     }
     if (mpg123_open(m_handle, path.c_str()) != MPG123_OK) {
-        Fail("cannot open " + path);
+        Fail(DecodeFailure::CannotOpen, "cannot open " + path);
         return;
     }
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK) {
-        Fail("no MPEG audio in " + path);
+        Fail(DecodeFailure::NoAudio, "no MPEG audio in " + path);
         return;
     }
     m_format.sampleRate = static_cast<int32_t>(rate);
@@ -71,7 +72,8 @@ StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan
     }
     const off_t reached = mpg123_seek(m_handle, static_cast<off_t>(span.first), SEEK_SET);
     if (reached < 0) {
-        Fail("cannot find sample " + std::to_string(span.first) + " in " + path);
+        Fail(DecodeFailure::CannotSeek,
+             "cannot find sample " + std::to_string(span.first) + " in " + path);
         return;
     }
     // The seek stops at the end of a shorter stream.
@@ -89,10 +91,20 @@ StretchDecoder<Sample>::~StretchDecoder()
 }
 
 template <typename Sample>
-void StretchDecoder<Sample>::Fail(const std::string& what)
+void StretchDecoder<Sample>::Fail(DecodeFailure failure, const std::string& what)
 {
     m_error = what + ": " + mpg123_strerror(m_handle);
+    m_failure = failure;
     m_left = 0;
+}
+
+template <typename Sample>
+int64_t StretchDecoder<Sample>::length() const
+{
+    if (m_handle == nullptr || m_format.sampleRate == 0)
+        return -1;
+    const off_t samples = mpg123_length(m_handle);
+    return samples < 0 ? -1 : static_cast<int64_t>(samples);
 }
 
 template <typename Sample>
@@ -121,11 +133,12 @@ size_t StretchDecoder<Sample>::Read(Sample* out, size_t frames)
             mpg123_getformat(m_handle, &rate, &channels, &encoding);
             if (rate != m_format.sampleRate || channels != m_format.channels) {
                 m_error = "the stream changes its sample rate or channels";
+                m_failure = DecodeFailure::FormatChanged;
                 m_left = 0;
                 break;
             }
         } else if (status != MPG123_OK) {
-            Fail("cannot decode");
+            Fail(DecodeFailure::Corrupt, "cannot decode");
             break;
         }
     }

@@ -21,6 +21,17 @@ struct PcmFormat {
     int32_t channels = 0;
 };
 
+// Why a decode stopped short, for a reason to show in words of one's own.
+enum class DecodeFailure {
+    None,
+    Unavailable,    // the decoder itself cannot start
+    CannotOpen,     // the file cannot be opened
+    NoAudio,        // no MPEG audio the decoder takes in it
+    CannotSeek,     // the stretch's first sample cannot be found
+    Corrupt,        // decoding failed part way through
+    FormatChanged,  // the stream changes its sample rate or channels
+};
+
 // A stretch decoded block by block, channels interleaved. float samples are
 // at full scale at ±1 and never clipped; int16_t ones are rounded and clipped.
 template <typename Sample>
@@ -36,7 +47,12 @@ public:
     bool ok() const { return m_error.empty(); }
     // Why the file could not be opened or decoded; empty while all is well.
     const std::string& error() const { return m_error; }
+    DecodeFailure failure() const { return m_failure; }
     const PcmFormat& format() const { return m_format; }
+    // The samples a gapless player plays from the whole file, as the decoder
+    // reckons them before decoding (from the Xing frame, else from the
+    // file's size); -1 when it cannot tell.
+    int64_t length() const;
 
     // Decodes up to `frames` sample frames (one sample of each channel) into
     // `out`. Returns how many it gave: fewer only at the stretch's end, 0
@@ -44,12 +60,13 @@ public:
     size_t Read(Sample* out, size_t frames);
 
 private:
-    void Fail(const std::string& what);
+    void Fail(DecodeFailure failure, const std::string& what);
 
     mpg123_handle_struct* m_handle = nullptr;
     PcmFormat m_format;
     int64_t m_left = 0;  // sample frames still to give; -1 up to the end
     std::string m_error;
+    DecodeFailure m_failure = DecodeFailure::None;
 };
 
 extern template class StretchDecoder<float>;

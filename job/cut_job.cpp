@@ -1,4 +1,4 @@
-#include "job/cut_job.h"
+#include "job/cut_job_internal.h"
 
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "core/gain_steps.h"
 #include "core/played_length.h"
 #include "core/stream_time.h"
+#include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"
@@ -16,6 +17,39 @@
 #include "tags/tag_text.h"
 
 namespace {
+
+std::function<void(const std::string&)>& BeforeCheck()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// Decodes the written cut and compares it with the source's stretch; a cut
+// that differs fails, and stays in place.
+void CheckWritten(const CutJob& job, CutReport& report)
+{
+    if (BeforeCheck())
+        BeforeCheck()(job.target);
+    // Reshaped sound, or Layers I and II cut to whole frames: the count alone.
+    const bool sameSamples = report.sampleExact && !report.shaped;
+    const CutCheck check =
+        CheckCut(job.source, job.target, report.startSample, report.endSample, sameSamples);
+    report.checked = true;
+    report.checkedSamples = check.decoded;
+    report.checkDifference = check.firstDifference;
+    if (check.ok)
+        return;
+    report.result = CutResult::CheckFailed;
+    if (check.failure != DecodeFailure::None)
+        report.detail = "the decoder cannot read it: " + check.error;
+    else if (check.decoded != check.expected)
+        report.detail = "it decodes to " + std::to_string(check.decoded) + " samples, not " +
+                        std::to_string(check.expected);
+    else
+        report.detail = "its sample " + std::to_string(check.firstDifference) +
+                        " differs from the source's";
+    report.detail += "; left in place";
+}
 
 int32_t WholeSeconds(int64_t ms) { return static_cast<int32_t>(ms / 1000); }
 
@@ -146,6 +180,15 @@ CutReport RunCutJob(const CutJob& job)
 {
     TagRecord id3v1 = MakeCutTag(Utf8ToGbk(job.texts.title), Utf8ToGbk(job.texts.artist),
                                  Utf8ToGbk(job.texts.album), Utf8ToGbk(job.texts.comment));
-    return job.engine == CutEngine::FixedRate ? CutFixedRate(job, id3v1)
-                                              : CutExactly(job, id3v1);
+    if (job.engine == CutEngine::FixedRate)
+        return CutFixedRate(job, id3v1);
+    CutReport report = CutExactly(job, id3v1);
+    if (report.ok() && job.check)
+        CheckWritten(job, report);
+    return report;
+}
+
+void SetBeforeCheck(std::function<void(const std::string& target)> hook)
+{
+    BeforeCheck() = std::move(hook);
 }

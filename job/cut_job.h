@@ -52,6 +52,11 @@ struct CutJob {
     std::optional<double> loudnessLufs;
     bool allowClip = false;
 
+    // An exact cut, once written, is decoded and compared with the source's
+    // stretch (decode/cut_check.h); one that differs fails with CheckFailed
+    // and stays where it was written, to be looked at.
+    bool check = false;
+
     bool shaped() const
     {
         return fadeInSeconds > 0 || fadeOutSeconds > 0 || gainDb || loudnessLufs;

@@ -35,6 +35,14 @@ inline constexpr char EXACT_MODE_LABEL[] = "精确分割（按每帧实际时长
 // The second line of an exact cut's "分割完成！": the stretch actually cut and
 // its length (%s: start and end as h:mm:ss.mmm; %.1f: seconds).
 inline constexpr char CUT_DONE_RANGE[] = "%s – %s（%.1f 秒）";
+// Its third line: the samples the new file decoded to when it was checked
+// against the source after writing (%lld: their count).
+inline constexpr char CUT_CHECKED[] = "已校验：%lld 个采样";
+// After WHY_CHECK_FAILED, how the new file differs: its length in samples and
+// the stretch's, the first sample that differs, or none it can be read at all.
+inline constexpr char CHECK_COUNT_DIFFERS[] = "新文件解码为 %lld 个采样，应为 %lld 个。";
+inline constexpr char CHECK_SAMPLE_DIFFERS[] = "新文件从第 %lld 个采样起与原文件不同。";
+inline constexpr char CHECK_UNREADABLE[] = "解码器读不了新文件。";
 
 // The second line of "分割失败！": why, in one sentence.
 inline constexpr char WHY_TARGET_IS_SOURCE[] = "新文件不能是要分割的源文件本身。";
@@ -46,6 +54,8 @@ inline constexpr char WHY_SOURCE_UNREADABLE[] = "源文件无法读取。";
 inline constexpr char WHY_NO_AUDIO[] = "源文件中找不到 MPEG 音频。";
 inline constexpr char WHY_START_BEYOND_END[] = "起始点超出了音频的结尾。";
 inline constexpr char WHY_EMPTY_RANGE[] = "所选时间段内没有音频。";
+inline constexpr char WHY_CHECK_FAILED[] =
+    "写入后校验不符：新文件解码后与所选时间段不同，已保留以便检查。";
 inline constexpr char WHY_CANNOT_SHAPE[] = "无法按要求调整这段音频的淡入淡出或音量。";
 inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
@@ -77,9 +87,28 @@ inline constexpr char PLAYER_STOP[] = "停止";
 inline constexpr char PLAYER_STOP_TIP[] = "停止，回到开头";
 inline constexpr char PLAYER_SLIDER_TIP[] = "拖动跳到任意位置；←/→ 每次 1 秒，PgUp/PgDn 每次 10 秒";
 
+// The buttons under the time fields: a few seconds from the start and up to
+// the end (the seconds are the window's PLAY_AROUND_MS), and the cut itself,
+// written to a temporary file and played; the status line's note meanwhile.
+inline constexpr char PLAY_FROM_START_LABEL[] = "听起始点后 3 秒";
+inline constexpr char PLAY_TO_END_LABEL[] = "听终止点前 3 秒";
+inline constexpr char PREVIEW_CUT_LABEL[] = "试听分割结果";
+inline constexpr char PREVIEW_NOTE[] = "试听：正在播放将要写入的新文件，播完或按“停止”回到原文件。";
+// The message when the player cannot play the preview (%s: its reason).
+inline constexpr char PREVIEW_UNPLAYABLE[] = "无法试听分割结果：\n%s";
+
 // The waveform strip under the player.
 inline constexpr char STRIP_TIP[] =
     "单击跳到该处；拖动绿/红标记改起始点/终止点；滚轮缩放；选中标记后 ←/→ 微调";
+
+// Drawn in the strip when the waveform cannot be drawn, or not all of it
+// (%s: one of the reasons below).
+inline constexpr char STRIP_CANNOT_DRAW[] = "无法显示波形：%s";
+inline constexpr char WAVE_DECODER_UNAVAILABLE[] = "解码器无法启动。";
+inline constexpr char WAVE_CANNOT_OPEN[] = "文件无法打开。";
+inline constexpr char WAVE_NO_AUDIO[] = "解码器在文件中找不到 MPEG 音频。";
+inline constexpr char WAVE_BROKEN[] = "文件解码到中途出错，只显示出错之前的部分。";
+inline constexpr char WAVE_FORMAT_CHANGED[] = "文件中途改变了采样率或声道数。";
 
 // The player's status line (%s: the file's name; the reason for a failure).
 inline constexpr char PLAYER_IDLE[] = "尚未打开文件：请先在第一步中选择要分割的 MP3 文件。";

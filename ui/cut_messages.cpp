@@ -49,6 +49,8 @@ const char* ReasonText(CutResult result, int error)
         return WHY_EMPTY_RANGE;
     case CutResult::CannotShape:
         return WHY_CANNOT_SHAPE;
+    case CutResult::CheckFailed:
+        return WHY_CHECK_FAILED;
     case CutResult::ReadFailed:
         return WHY_READ_FAILED;
     case CutResult::WriteFailed:
@@ -76,6 +78,20 @@ wxString IssueText(FixedRateIssue issue, const SourceFacts& facts)
         return UiText(ISSUE_FIRST_FRAME);
     }
     return {};
+}
+
+// How the written file differs from the stretch asked for.
+wxString CheckFailedDetail(const CutReport& report)
+{
+    const int64_t expected = report.endSample - report.startSample;
+    if (report.checkedSamples != expected)
+        return wxString::Format(UiText(CHECK_COUNT_DIFFERS),
+                                static_cast<long long>(report.checkedSamples),
+                                static_cast<long long>(expected));
+    if (report.checkDifference >= 0)
+        return wxString::Format(UiText(CHECK_SAMPLE_DIFFERS),
+                                static_cast<long long>(report.checkDifference));
+    return UiText(CHECK_UNREADABLE);
 }
 
 }  // namespace
@@ -112,14 +128,42 @@ wxString ExactCutRange(const CutReport& report)
 
 wxString CutDoneText(const CutReport& report)
 {
-    const wxString done = UiText(CUT_DONE_MESSAGE);
-    return report.sampleRate > 0 ? done + "\n" + ExactCutRange(report) : done;
+    wxString text = UiText(CUT_DONE_MESSAGE);
+    if (report.sampleRate > 0)
+        text += "\n" + ExactCutRange(report);
+    if (report.checked)
+        text += "\n" + wxString::Format(UiText(CUT_CHECKED),
+                                        static_cast<long long>(report.checkedSamples));
+    return text;
 }
 
-wxString CutFailedText(CutResult result, int systemError, const wxString& hint)
+wxString CutFailedText(const CutReport& report, const wxString& hint)
 {
-    wxString text = UiText(CUT_FAILED_MESSAGE) + "\n" + FailureReason(result, systemError);
+    wxString text =
+        UiText(CUT_FAILED_MESSAGE) + "\n" + FailureReason(report.result, report.systemError);
+    if (report.result == CutResult::CheckFailed)
+        text += "\n" + CheckFailedDetail(report);
     if (!hint.empty())
         text += "\n" + hint;
     return text;
+}
+
+wxString WaveProblemText(DecodeFailure failure)
+{
+    switch (failure) {
+    case DecodeFailure::None:
+        break;
+    case DecodeFailure::Unavailable:
+        return UiText(WAVE_DECODER_UNAVAILABLE);
+    case DecodeFailure::CannotOpen:
+        return UiText(WAVE_CANNOT_OPEN);
+    case DecodeFailure::NoAudio:
+        return UiText(WAVE_NO_AUDIO);
+    case DecodeFailure::CannotSeek:
+    case DecodeFailure::Corrupt:
+        return UiText(WAVE_BROKEN);
+    case DecodeFailure::FormatChanged:
+        return UiText(WAVE_FORMAT_CHANGED);
+    }
+    return {};
 }

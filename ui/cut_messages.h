@@ -1,6 +1,6 @@
 // The words the window adds to its messages: why a cut failed, what the
-// fixed-rate cut would get wrong on a source, and the stretch an exact cut
-// made. UTF-8 texts from res/ui_texts.h.
+// fixed-rate cut would get wrong on a source, the stretch an exact cut made,
+// and why a waveform cannot be drawn. UTF-8 texts from res/ui_texts.h.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "core/cut_result.h"
+#include "decode/pcm_stretch.h"
 #include "ui/source_facts.h"
 
 // The status line's hint on a source the fixed-rate cut gets wrong; empty
@@ -22,6 +23,11 @@ wxString ClockWithMilliseconds(int64_t ms);
 wxString ExactCutRange(const CutReport& report);
 
 // The whole text of the split command's message after a cut: the stretch
-// cut follows when the report measured it (an exact cut).
+// cut follows when the report measured it (an exact cut), and the samples
+// checked when the cut was checked after writing; after a failed check, how
+// the file differs.
 wxString CutDoneText(const CutReport& report);
-wxString CutFailedText(CutResult result, int systemError, const wxString& hint);
+wxString CutFailedText(const CutReport& report, const wxString& hint);
+
+// Why the strip shows no waveform, or only part of one: what the decoder met.
+wxString WaveProblemText(DecodeFailure failure);

@@ -27,6 +27,7 @@
 #include "ui/app_icon.h"
 #include "ui/cut_messages.h"
 #include "ui/file_dialogs.h"
+#include "ui/file_system_path.h"
 #include "ui/fixed_landing.h"
 #include "ui/settings.h"
 #include "ui/ui_text.h"
@@ -34,25 +35,9 @@
 
 namespace {
 
-// The fields of the start and of the end.
-constexpr CCutterDlg::TimeFieldIds START_FIELDS{IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC};
-constexpr CCutterDlg::TimeFieldIds END_FIELDS{IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC};
-
 // Window-menu commands handled here besides the About item.
 constexpr unsigned SYS_COMMAND_CLOSE = 0xF060;
 constexpr unsigned SYS_COMMAND_MASK = 0xFFF0;
-
-// The file system's bytes of a path, as the cutter and the tag reader open it.
-std::string FileSystemPath(const wxString& path)
-{
-#ifdef __WXMSW__
-    // The core takes UTF-8 names and opens them through the wide calls.
-    return path.utf8_string();
-#else
-    const wxCharBuffer bytes = path.fn_str();
-    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
-#endif
-}
 
 // A tag text (GBK bytes) trimmed of blanks, for a field.
 wxString TagText(const char* gbk) { return wxString::FromUTF8(TagTextForDisplay(gbk)); }
@@ -94,6 +79,11 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     // The set-point buttons sit in the player; their clicks come up to here.
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnPlayFromStart, this, IDC_PLAY_FROM_START);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnPlayToEnd, this, IDC_PLAY_TO_END);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnPreviewCut, this, IDC_PREVIEW_CUT);
+    Bind(PLAYER_ENDED, &CCutterDlg::OnPlayerEnded, this, IDC_PLAYER);
+    Bind(PLAYER_GAVE_UP, &CCutterDlg::OnPlayerGaveUp, this, IDC_PLAYER);
     Bind(WAVE_STRIP_SEEK, &CCutterDlg::OnStripSeek, this, IDC_WAVE_STRIP);
     Bind(WAVE_STRIP_POINT, &CCutterDlg::OnStripPoint, this, IDC_WAVE_STRIP);
     Bind(PLAYER_PROGRESS, &CCutterDlg::OnPlayerProgress, this, IDC_PLAYER);
@@ -220,9 +210,9 @@ void CCutterDlg::OpenSource(const wxString& path)
     ResetFields();
     ShowPath(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
+    EndPreview(PlayFrom(), false);
     m_facts = SourceFacts();
-    if (m_strip)
-        m_strip->Clear();
+    LoadEnvelope(path);
     m_examiner.Start(
         FileSystemPath(path),
         [this, path](const SourceFacts& facts) { OnSourceLooked(path, facts); },
@@ -250,8 +240,9 @@ void CCutterDlg::OnSourceSurveyed(const SourceFacts& facts)
 
 void CCutterDlg::ShowSourceNote()
 {
-    // Before the walk has found audio the player has no file to note.
-    if (m_facts.found)
+    // Before the walk has found audio the player has no file to note; a
+    // preview's note stays until the source is back.
+    if (m_facts.found && !m_previewing)
         m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
 }
 
@@ -314,67 +305,40 @@ void CCutterDlg::OnEndEdited(wxCommandEvent&)
     ShowPointsOnStrip();
 }
 
-void CCutterDlg::OnStripSeek(wxCommandEvent& event) { m_player.Seek(event.GetExtraLong()); }
-
-void CCutterDlg::OnStripPoint(wxCommandEvent& event)
-{
-    const int64_t ms = event.GetExtraLong();
-    const auto seconds = static_cast<int32_t>(ms / 1000);
-    // The strip snaps to whole seconds in fixed mode: no fraction then.
-    const int fraction = static_cast<int>(ms % 1000);
-    if (event.GetInt() == static_cast<int>(StripPoint::Start))
-        WriteTime(START_FIELDS, seconds, fraction, m_startFractionMs);
-    else
-        WriteTime(END_FIELDS, seconds, fraction, m_endFractionMs);
-}
-
-void CCutterDlg::OnPlayerProgress(wxCommandEvent& event)
-{
-    if (!m_strip)
-        return;  // the player reports while the controls are still being made
-    const long length = event.GetInt();
-    if (length > 0)
-        m_strip->SetDuration(length);
-    m_strip->SetPosition(length > 0 ? std::optional<int64_t>(event.GetExtraLong())
-                                    : std::nullopt);
-}
-
-void CCutterDlg::ShowPointsOnStrip()
-{
-    if (!m_strip)
-        return;
-    const TimeTexts texts = ReadTimeTexts();
-    // -1 for a time the strip cannot show; an end of 0 asks for nothing yet.
-    const int32_t start = ReadTimeFields(texts[0], texts[1], texts[2]).value_or(-1);
-    const int32_t end = ReadTimeFields(texts[3], texts[4], texts[5]).value_or(-1);
-    const bool exact = ExactMode();
-    const auto ms = [exact](int32_t seconds, int fraction, int32_t least) {
-        return seconds >= least
-                   ? std::optional<int64_t>(int64_t{seconds} * 1000 + (exact ? fraction : 0))
-                   : std::nullopt;
-    };
-    m_strip->SetPoints(ms(start, m_startFractionMs, 0), ms(end, m_endFractionMs, 1));
-    const auto landing = [&](int32_t seconds, int32_t least) {
-        return !exact && seconds >= least ? FixedRateMissMs(m_facts, seconds) : std::nullopt;
-    };
-    m_strip->SetLandings(landing(start, 0), landing(end, 1));
-}
-
 void CCutterDlg::OnSplit(wxCommandEvent&)
 {
-    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    CutJob job;
+    const char* prompt = ReadJob(job);
     const wxString target = GetDlgItemText(IDC_TARGET_PATH);
+    if (!prompt && target.empty())
+        prompt = NO_TARGET_PROMPT;
+    if (prompt)
+        return Tell(prompt, wxICON_QUESTION);
+    job.target = FileSystemPath(target);
+    // An exact cut is decoded again and compared with the source once written.
+    job.check = job.engine == CutEngine::Exact;
+    CutReport report;
+    {
+        wxBusyCursor busy;
+        report = RunCutJob(job);
+    }
+    if (report.ok())
+        Tell(CutDoneText(report), wxICON_INFORMATION);
+    else
+        Tell(CutFailedText(report,
+                           job.engine == CutEngine::Exact ? wxString() : FixedRateHint(m_facts)),
+             wxICON_EXCLAMATION);
+}
+
+const char* CCutterDlg::ReadJob(CutJob& job) const
+{
+    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
     const std::optional<CutTimes> times = ReadCutTimes(ReadTimeTexts());
     if (source.empty())
-        return Tell(NO_SOURCE_PROMPT, wxICON_QUESTION);
+        return NO_SOURCE_PROMPT;
     if (!times)
-        return Tell(NO_TIMES_PROMPT, wxICON_QUESTION);
-    if (target.empty())
-        return Tell(NO_TARGET_PROMPT, wxICON_QUESTION);
-
-    CutJob job;
+        return NO_TIMES_PROMPT;
     job.source = FileSystemPath(source);
-    job.target = FileSystemPath(target);
     job.engine = ExactMode() ? CutEngine::Exact : CutEngine::FixedRate;
     // The set-point buttons' milliseconds count for the exact cut alone.
     const bool exact = job.engine == CutEngine::Exact;
@@ -384,17 +348,7 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
                  GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
                  GetDlgItemText(IDC_TAG_ALBUM).utf8_string(),
                  GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
-    CutReport report;
-    {
-        wxBusyCursor busy;
-        report = RunCutJob(job);
-    }
-    if (report.ok())
-        Tell(CutDoneText(report), wxICON_INFORMATION);
-    else
-        Tell(CutFailedText(report.result, report.systemError,
-                           exact ? wxString() : FixedRateHint(m_facts)),
-             wxICON_EXCLAMATION);
+    return nullptr;
 }
 
 bool CCutterDlg::ExactMode() const
@@ -438,7 +392,7 @@ void CCutterDlg::ShowSourceTag(const wxString& path)
 
 void CCutterDlg::SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs)
 {
-    const std::optional<double> position = m_player.GetCurrentPosition();
+    const std::optional<double> position = SourcePosition();
     const std::optional<int32_t> seconds = position ? WholeSeconds(*position) : std::nullopt;
     if (!seconds)
         return;  // no file, or no position to tell: the fields stay

@@ -4,12 +4,17 @@
 // MFC-style names stand for in wxWidgets: ui/template_dialog.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
 #include "res/resource.h"
+#include "job/cut_job.h"
+#include "ui/cut_preview.h"
+#include "ui/envelope_loader.h"
 #include "ui/media_player.h"
 #include "ui/source_facts.h"
 #include "ui/source_examiner.h"
@@ -29,6 +34,8 @@ public:
         int minutes;
         int seconds;
     };
+    static constexpr TimeFieldIds START_FIELDS{IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC};
+    static constexpr TimeFieldIds END_FIELDS{IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC};
     // The four tag fields: title, artist, album, comment.
     static constexpr int TAG_FIELDS[] = {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TAG_ALBUM,
                                          IDC_TAG_COMMENT};
@@ -46,6 +53,9 @@ public:
 
     // A source to open as soon as the window is up (`corvane FILE`).
     void SetStartupSource(const wxString& path) { m_startupSource = path; }
+
+    // The temporary file a preview plays; empty while there is none.
+    const wxString& GetPreviewFile() const { return m_preview.path(); }
 
     // What the look at the current source found (all false until it is done).
     const SourceFacts& GetSourceFacts() const { return m_facts; }
@@ -79,10 +89,20 @@ protected:
     void OnStripSeek(wxCommandEvent& event);
     void OnStripPoint(wxCommandEvent& event);
     void OnPlayerProgress(wxCommandEvent& event);
+    // Hearing the stretch: its first seconds, its last ones, and the cut
+    // itself (buttons 1026, 1027, 1028); the end of a file in the player.
+    void OnPlayFromStart(wxCommandEvent& event);
+    void OnPlayToEnd(wxCommandEvent& event);
+    void OnPreviewCut(wxCommandEvent& event);
+    void OnPlayerEnded(wxCommandEvent& event);
+    void OnPlayerGaveUp(wxCommandEvent& event);
     // The window's own keys (ui/window_keys.h), before the focused control's.
     void OnWindowKey(wxKeyEvent& event);
 
     wxIconBundle m_hIcon;
+    // Before the player, so that the player lets go of the preview's file
+    // before the preview removes it.
+    CutPreview m_preview;
     CMediaplayer m_player;
 
 private:
@@ -98,15 +118,38 @@ private:
     void OnSourceSurveyed(const SourceFacts& facts);
     // The status line's note on the source: the hint, in fixed-rate mode alone.
     void ShowSourceNote();
+    // Decodes the source's waveform into the strip as it comes.
+    void LoadEnvelope(const wxString& path);
     // Writes the player's position, in whole seconds, into one time's fields;
     // the milliseconds past the second go to `fractionMs`.
     void SetPointFromPlayer(const TimeFieldIds& fields, int& fractionMs);
     // Writes `seconds` into one time's fields, then `milliseconds` past it
     // into `fractionMs`.
     void WriteTime(const TimeFieldIds& fields, int32_t seconds, int milliseconds, int& fractionMs);
-    // The strip's points and, in fixed mode, the fixed-rate cut's landings,
-    // as the fields (and the exact mode's milliseconds) ask for them.
+    // The start and end the fields (and the exact mode's milliseconds) ask
+    // for, in milliseconds: none for a time the fields do not give, and for
+    // an end of 0, which asks for nothing yet. The whole seconds too.
+    struct Points {
+        std::optional<int64_t> startMs, endMs;
+        int32_t startSeconds = -1, endSeconds = -1;
+    };
+    Points ReadPoints() const;
+    // The strip's points and, in fixed mode, the fixed-rate cut's landings.
     void ShowPointsOnStrip();
+    // The job the fields ask for, but its target; the prompt for what is
+    // missing (source, times), or nullptr.
+    const char* ReadJob(CutJob& job) const;
+    // The player's position in the source's time (during a preview, the
+    // cut's position plus where the cut starts).
+    std::optional<double> SourcePosition() const;
+    // Whether there is a source, and `point` in it, to play; else the prompt
+    // for what is missing.
+    bool CanPlayAt(const std::optional<int64_t>& point);
+    // Plays a stretch of the source, first taking it back from a preview.
+    void PlaySource(const PlayFrom& play);
+    // Ends a preview: its file goes; the source comes back to the player
+    // as `then` asks, unless another file takes its place.
+    void EndPreview(const PlayFrom& then, bool reopen = true);
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
     // A message box of the split command, with the OK button alone.
@@ -116,10 +159,19 @@ private:
     WaveStrip* m_strip = nullptr;  // made with the controls; the dialog's child
     std::unique_ptr<wxMenu> m_sysMenu;
     SourceExaminer m_examiner{*this};
+    EnvelopeLoader m_envelope{*this};
+    // The player has told the file's length: the strip spans that, not the
+    // decoder's reckoning.
+    bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept
     // for the exact cut until the user edits that time.
     int m_startFractionMs = 0;
     int m_endFractionMs = 0;
+    // A preview plays: its time 0 is the source's m_previewStartMs, and the
+    // source goes back to m_previewReturnMs when it ends.
+    bool m_previewing = false;
+    int64_t m_previewStartMs = 0;
+    long m_previewReturnMs = 0;
 };

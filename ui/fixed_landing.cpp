@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/exact_cutter.h"
-#include "core/segment_cutter.h"
+#include "core/stream_time.h"
 
 std::optional<int64_t> FixedRateLandingMs(const SourceFacts& facts, int32_t seconds)
 {

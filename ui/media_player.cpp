@@ -11,6 +11,9 @@
 #include "res/ui_texts.h"
 #include "ui/ui_text.h"
 
+wxDEFINE_EVENT(PLAYER_ENDED, wxCommandEvent);
+wxDEFINE_EVENT(PLAYER_GAVE_UP, wxCommandEvent);
+
 namespace {
 
 // A load normally answers within a fraction of a second; a slow disk or the
@@ -21,6 +24,9 @@ constexpr int OPEN_TIMEOUT_MS = 10000;
 // its worker thread stops that file and takes the new one within milliseconds.
 constexpr int SETTLE_MS = 250;
 constexpr int TICK_MS = 200;
+// How often a stretch that plays is checked for its end: the pause comes
+// at most this late.
+constexpr int UNTIL_MS = 20;
 
 // Collects what wx logs while the media layer is being called, so that the
 // layer's own words reach the user in the player's message rather than in a
@@ -97,6 +103,7 @@ CMediaplayer::CMediaplayer()
     m_tick.Bind(wxEVT_TIMER, &CMediaplayer::OnTick, this);
     m_settle.Bind(wxEVT_TIMER, &CMediaplayer::OnSettled, this);
     m_openTimeout.Bind(wxEVT_TIMER, &CMediaplayer::OnOpenTimeout, this);
+    m_until.Bind(wxEVT_TIMER, &CMediaplayer::OnUntil, this);
 }
 
 CMediaplayer::~CMediaplayer()
@@ -105,6 +112,7 @@ CMediaplayer::~CMediaplayer()
     m_tick.Stop();
     m_settle.Stop();
     m_openTimeout.Stop();
+    m_until.Stop();
     // The children go while the handlers they may still call are alive.
     DestroyChildren();
 }
@@ -151,11 +159,12 @@ bool CMediaplayer::CreateMediaControl()
     return true;
 }
 
-void CMediaplayer::Open(const wxString& path)
+void CMediaplayer::Open(const wxString& path, const PlayFrom& then)
 {
     if (!m_status)
         return;  // never created: there is nothing to open a file in
     m_note.clear();
+    m_then = then;
     const wxString unreadable = UnreadableReason(path);
     if (!unreadable.empty()) {
         // The earlier file goes; nothing takes its place.
@@ -213,6 +222,8 @@ void CMediaplayer::EnterState(State state, const wxString& detail, Media media)
     // Whatever the one-shot timers waited for belongs to the state left.
     m_settle.Stop();
     m_openTimeout.Stop();
+    m_until.Stop();
+    m_untilMs = -1;
     m_settling = false;
     m_state = state;
     switch (state) {
@@ -234,6 +245,9 @@ void CMediaplayer::EnterState(State state, const wxString& detail, Media media)
     case State::Ready:
         // The tick started by the opening goes on: position and length.
         ShowReady();
+        if (m_then.fromMs > 0 || m_then.play)
+            PlayStretch(m_then);
+        m_then = PlayFrom();
         break;
     case State::Failed:
         m_tick.Stop();  // nothing moves until the next file
@@ -243,6 +257,7 @@ void CMediaplayer::EnterState(State state, const wxString& detail, Media media)
             m_settle.StartOnce(SETTLE_MS);
         }
         ShowFailure(detail);
+        SendFailed(detail);
         break;
     }
 }
@@ -258,10 +273,16 @@ void CMediaplayer::CheckOpening()
 {
     if (m_state != State::Opening || m_settling)
         return;
-    if (m_media->Length() > 0)
+    if (m_media->Length() > 0) {
         EnterState(State::Ready);
-    else if (m_media->GetState() == wxMEDIASTATE_STOPPED)
+    } else if (m_media->GetState() == wxMEDIASTATE_STOPPED) {
         EnterState(State::Failed, UiText(PLAYER_UNDECODABLE));
+    } else if (m_then.play && m_media->GetState() == wxMEDIASTATE_PAUSED) {
+        // Loaded, but of unknown length: GStreamer reckons the length of an
+        // MP3 without a Xing frame only from what it has read, which for a
+        // file to be played anyway comes by playing it.
+        m_media->Play();
+    }
 }
 
 void CMediaplayer::OnMediaEvent(wxMediaEvent&)
@@ -276,6 +297,52 @@ void CMediaplayer::OnMediaFinished(wxMediaEvent&)
     m_media->Pause();
     m_media->Seek(0);
     ShowProgress();
+    SendEnded();
+}
+
+void CMediaplayer::PlayStretch(const PlayFrom& play)
+{
+    if (ReadyLength() <= 0)
+        return;
+    Seek(play.fromMs);
+    if (!play.play)
+        return;
+    m_media->Play();
+    m_untilMs = play.untilMs;
+    if (m_untilMs >= 0)
+        m_until.Start(UNTIL_MS);
+    ShowProgress();
+}
+
+void CMediaplayer::OnUntil(wxTimerEvent&)
+{
+    // Paused or moved away by the user: the stretch is theirs now.
+    if (m_untilMs < 0 || ReadyLength() <= 0 || m_media->GetState() != wxMEDIASTATE_PLAYING) {
+        m_until.Stop();
+        m_untilMs = -1;
+        return;
+    }
+    if (m_media->Tell() < m_untilMs)
+        return;
+    m_media->Pause();
+    m_until.Stop();
+    m_untilMs = -1;
+    ShowProgress();
+}
+
+void CMediaplayer::SendFailed(const wxString& why)
+{
+    wxCommandEvent failed(PLAYER_GAVE_UP, GetId());
+    failed.SetEventObject(this);
+    failed.SetString(why);
+    ProcessWindowEvent(failed);
+}
+
+void CMediaplayer::SendEnded()
+{
+    wxCommandEvent ended(PLAYER_ENDED, GetId());
+    ended.SetEventObject(this);
+    ProcessWindowEvent(ended);
 }
 
 void CMediaplayer::OnSettled(wxTimerEvent&)

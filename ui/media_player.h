@@ -23,6 +23,21 @@ class wxTimerEvent;
 // milliseconds; the length is 0 while no file is ready.
 wxDECLARE_EVENT(PLAYER_PROGRESS, wxCommandEvent);
 
+// Sent up to the window when a file stops by itself or by the stop button:
+// it played to its end (and went back to its start), or was stopped.
+wxDECLARE_EVENT(PLAYER_ENDED, wxCommandEvent);
+// Sent up to the window when the player cannot play the file it was given:
+// GetString() says why, as the status line does.
+wxDECLARE_EVENT(PLAYER_GAVE_UP, wxCommandEvent);
+
+// What the player does with a file once it is ready: where it stands, whether
+// it plays, and where it pauses (-1: it plays on to the end).
+struct PlayFrom {
+    long fromMs = 0;
+    bool play = false;
+    long untilMs = -1;
+};
+
 class CMediaplayer : public wxPanel {
 public:
     CMediaplayer();
@@ -34,11 +49,12 @@ public:
     // buttons the dialog places inside it.
     bool Create(wxWindow* parent, wxWindowID id, const wxRect& rect);
 
-    // Loads the file at `path` (replacing any earlier one), paused at its start.
-    // A file that cannot be played leaves the player showing why; an error the
-    // media layer reports at once also goes to a message box. The dialog
-    // carries on either way.
-    void Open(const wxString& path);
+    // Loads the file at `path` (replacing any earlier one), paused at its
+    // start unless `then` asks for another place or for playing. A file that
+    // cannot be played leaves the player showing why; an error the media
+    // layer reports at once also goes to a message box. The dialog carries
+    // on either way.
+    void Open(const wxString& path, const PlayFrom& then = {});
 
     // Refuses the file the dialog found unfit without handing it to the media
     // layer: the earlier file goes, and the status line says `why`.
@@ -53,6 +69,8 @@ public:
     void PlayPause();
     // Moves a ready file to `ms`, playing or paused as it was.
     void Seek(long ms);
+    // Plays a ready file from `play.fromMs`, pausing at `play.untilMs`.
+    void PlayStretch(const PlayFrom& play);
 
     // Current playback position in seconds, unrounded; none when nothing is
     // loaded or the media layer cannot tell.
@@ -107,6 +125,11 @@ private:
     void OnMediaFinished(wxMediaEvent& event);
     void OnSettled(wxTimerEvent& event);
     void OnOpenTimeout(wxTimerEvent& event);
+    void OnUntil(wxTimerEvent& event);
+    // Tells the window that the file stopped (PLAYER_ENDED), or cannot be
+    // played (PLAYER_GAVE_UP).
+    void SendEnded();
+    void SendFailed(const wxString& why);
     // The control's length in milliseconds while it has a file ready, else 0.
     long ReadyLength() const;
 
@@ -128,4 +151,7 @@ private:
     wxTimer m_tick;         // refreshes position and length while a file is opening or ready
     wxTimer m_settle;       // one shot: the control has dealt with the latest Load() or Stop()
     wxTimer m_openTimeout;  // one shot: the control never got the file ready
+    PlayFrom m_then;        // what Open asked for once the file is ready
+    long m_untilMs = -1;    // where a stretch that plays pauses; -1 for none
+    wxTimer m_until;        // watches for it while it plays
 };

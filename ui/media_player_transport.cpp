@@ -181,6 +181,7 @@ void CMediaplayer::PlayPause()
 {
     if (ReadyLength() <= 0)
         return;
+    m_untilMs = -1;
     if (m_media->GetState() == wxMEDIASTATE_PLAYING)
         m_media->Pause();
     else
@@ -193,10 +194,12 @@ void CMediaplayer::Seek(long ms)
     const long length = ReadyLength();
     if (length <= 0)
         return;
+    m_untilMs = -1;
     m_media->Seek(std::clamp(ms, 0L, length));
     // The control moves a moment later; show where it is going meanwhile.
     ShowPosition(ms, length);
 }
+
 
 void CMediaplayer::OnStop(wxCommandEvent&)
 {
@@ -209,6 +212,7 @@ void CMediaplayer::OnStop(wxCommandEvent&)
     m_media->Seek(0);
     // The control moves a moment later; show where it is going meanwhile.
     ShowPosition(0, length);
+    SendEnded();
 }
 
 void CMediaplayer::OnSliderTrack(wxScrollEvent& event)

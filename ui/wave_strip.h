@@ -15,7 +15,7 @@
 #include <wx/control.h>
 
 #include "ui/strip_view.h"
-#include "ui/wave_envelope.h"
+#include "decode/wave_envelope.h"
 
 class wxScrollBar;
 class wxScrollEvent;
@@ -63,6 +63,7 @@ public:
         return point == StripPoint::Start ? m_startLanding : m_endLanding;
     }
     std::optional<int64_t> PositionMs() const { return m_position; }
+    const wxString& Message() const { return m_message; }
     // Where the waveform is drawn: the client area above the scroll bar's row.
     wxRect WaveArea() const;
     // The column of `ms` in the client area (the audio's end in the last

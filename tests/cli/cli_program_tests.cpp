@@ -273,7 +273,7 @@ std::vector<ExitCase> ExitCases()
          false,
          // Frames 19 to 48 after lame's 1105 samples, and the two made ones.
          "cut 0:00:00.500 to 0:00:01.250 (0.750 s, 33075 samples at 44100 Hz), 32 frames "
-         "written\n"},
+         "written\nchecked: the cut decodes to 33075 samples, the source's own\n"},
         {{"--exact", "in.mp3", "out.mp3", "9", "20"},
          0,
          "the end lies beyond the audio's end; cut to 0:00:10.000",

@@ -12,30 +12,13 @@
 #include <vector>
 
 #include "tests/core/pcm_decode.h"
+#include "tests/decode/source_kinds.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
 namespace {
 
-struct Kind {
-    const char* name;
-    int sampleRate;
-    int channels;
-    std::vector<std::string> lameArgs;
-    Judge judge;  // ffmpeg, but for free format, which it cannot decode
-};
-
-void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
-
-const Kind KINDS[] = {
-    {"Cbr44JointStereo", 44100, 2, {"-b", "128", "-m", "j"}, Judge::Ffmpeg},
-    {"Vbr48Stereo", 48000, 2, {"-V", "2"}, Judge::Ffmpeg},
-    // Frames too small for a LAME tag; a reservoir that reaches back over many frames.
-    {"Crc22MonoLowRate", 22050, 1, {"-b", "32", "-p"}, Judge::Ffmpeg},
-    {"Mpeg25At8k", 8000, 1, {"-b", "16"}, Judge::Ffmpeg},
-    {"FreeFormat", 44100, 2, {"--freeformat", "-b", "400"}, Judge::Mpg123},
-    {"NoLameTag", 44100, 1, {"-b", "96", "-t"}, Judge::Ffmpeg},
-};
+using Kind = SourceKind;
 
 // mpg123 and ffmpeg round differently; a stretch one sample off, or one
 // whose decoder state was not rebuilt, differs by hundreds or thousands.
@@ -149,7 +132,7 @@ TEST_P(PcmStretchTest, BlockByBlockReadsGiveTheSameSamples)
     EXPECT_EQ(decoder.Read(pieces.data(), 1), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(LameFiles, PcmStretchTest, testing::ValuesIn(KINDS), fixtures::CaseName());
+INSTANTIATE_TEST_SUITE_P(LameFiles, PcmStretchTest, testing::ValuesIn(SOURCE_KINDS), fixtures::CaseName());
 
 TEST(PcmStretchErrors, FilesWithoutAudioGiveAReasonAndNoSamples)
 {

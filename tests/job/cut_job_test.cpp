@@ -7,12 +7,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/segment_cutter.h"
 #include "job/cut_job.h"
+#include "job/cut_job_internal.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -188,3 +191,56 @@ TEST_F(CutJobTest, MissingSourceIsReportedWithTheSystemsReason)
 }
 
 }  // namespace
+
+// The check after writing: an exact cut the job asks to check is decoded
+// again; one spoiled between writing and checking fails, and stays.
+TEST_F(CutJobTest, ACheckedCutIsDecodedAgainAndASpoiledOneFailsAndStays)
+{
+    CutJob job = Job(CutEngine::Exact, "checked.mp3");
+    job.check = true;
+    CutReport report = RunCutJob(job);
+    ASSERT_TRUE(report.ok()) << report.detail;
+    EXPECT_TRUE(report.checked);
+    EXPECT_EQ(report.checkedSamples, report.endSample - report.startSample);
+    EXPECT_EQ(report.checkDifference, -1);
+
+    // Unasked, or in fixed-rate mode, there is no check.
+    job.check = false;
+    EXPECT_FALSE(RunCutJob(job).checked);
+    CutJob fixed = Job(CutEngine::FixedRate, "fixed.mp3");
+    fixed.check = true;
+    EXPECT_FALSE(RunCutJob(fixed).checked);
+
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> spoil;
+        bool countDiffers;
+        const char* detail;
+    } cases[] = {
+        {"made short", [](Bytes& b) { b.resize(b.size() - 2000); }, true, "it decodes to "},
+        // A byte of main data, 100 bytes into a frame half-way through.
+        {"a byte changed",
+         [](Bytes& b) {
+             size_t at = b.size() / 2;
+             while (at + 1 < b.size() && !(b[at] == 0xFF && (b[at + 1] & 0xE0) == 0xE0))
+                 ++at;
+             b.at(at + 100) ^= 0x55;
+         },
+         false, "differs from the source's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBeforeCheck([&](const std::string& target) {
+            Bytes bytes = fixtures::ReadBytes(target);
+            c.spoil(bytes);
+            fixtures::WriteBytes(target, bytes);
+        });
+        job.check = true;
+        report = RunCutJob(job);
+        SetBeforeCheck(nullptr);
+        EXPECT_EQ(report.result, CutResult::CheckFailed);
+        EXPECT_NE(report.detail.find(c.detail), std::string::npos) << report.detail;
+        EXPECT_EQ(report.checkedSamples != report.endSample - report.startSample, c.countDiffers);
+        EXPECT_TRUE(std::filesystem::exists(job.target)) << "the spoiled cut is gone";
+    }
+}

@@ -25,12 +25,9 @@ void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// 16-bit PCM: a tone with a sweep and some noise, so that the encoder never
-// produces runs of identical frames; a second channel holds a steady lower
-// tone, so that joint stereo has a side signal to code.
-std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate, int channels)
+// A WAV file's header for `samples` sample frames of 16-bit PCM.
+std::vector<uint8_t> WavHeader(uint32_t samples, int sampleRate, int channels)
 {
-    const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
     const uint32_t blockAlign = 2 * static_cast<uint32_t>(channels);
     const uint32_t dataBytes = samples * blockAlign;
     std::vector<uint8_t> wav;
@@ -47,7 +44,16 @@ std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate, int channels)
     PutLittleEndian(wav, 16, 2);  // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     PutLittleEndian(wav, dataBytes, 4);
+    return wav;
+}
 
+// 16-bit PCM: a tone with a sweep and some noise, so that the encoder never
+// produces runs of identical frames; a second channel holds a steady lower
+// tone, so that joint stereo has a side signal to code.
+std::vector<uint8_t> MakeToneWav(double seconds, int sampleRate, int channels)
+{
+    const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
+    std::vector<uint8_t> wav = WavHeader(samples, sampleRate, channels);
     std::mt19937 noise(12345);
     std::uniform_real_distribution<double> jitter(-1.0, 1.0);
     const double pi = std::acos(-1.0);
@@ -112,12 +118,15 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
         ADD_FAILURE() << "cannot write " << path;
 }
 
-std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
-                    const std::vector<std::string>& lameArgs, int sampleRate, int channels)
+namespace {
+
+// Encodes the WAV file `wav` with lame into `dir`/`name`.
+std::string EncodeWav(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& wav,
+                      const std::vector<std::string>& lameArgs)
 {
     const std::string wavPath = dir.file(name + ".wav");
     const std::string mp3Path = dir.file(name);
-    WriteBytes(wavPath, MakeToneWav(seconds, sampleRate, channels));
+    WriteBytes(wavPath, wav);
 
     std::string command = "lame --quiet";
     for (const std::string& argument : lameArgs)
@@ -131,6 +140,37 @@ std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
         return "";
     }
     return mp3Path;
+}
+
+}  // namespace
+
+std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
+                    const std::vector<std::string>& lameArgs, int sampleRate, int channels)
+{
+    return EncodeWav(dir, name, MakeToneWav(seconds, sampleRate, channels), lameArgs);
+}
+
+std::string MakeMp3FromSamples(const TempDir& dir, const std::string& name,
+                               const std::vector<int16_t>& samples,
+                               const std::vector<std::string>& lameArgs, int sampleRate)
+{
+    std::vector<uint8_t> wav = WavHeader(static_cast<uint32_t>(samples.size()), sampleRate, 1);
+    for (int16_t sample : samples)
+        PutLittleEndian(wav, static_cast<uint16_t>(sample), 2);
+    return EncodeWav(dir, name, wav, lameArgs);
+}
+
+std::vector<int16_t> SilenceToneSilence(double before, double tone, double after, int sampleRate)
+{
+    const auto count = [sampleRate](double seconds) {
+        return static_cast<size_t>(std::lround(seconds * sampleRate));
+    };
+    std::vector<int16_t> samples(count(before), 0);
+    const double pi = std::acos(-1.0);
+    for (size_t i = 0; i < count(tone); ++i)
+        samples.push_back(static_cast<int16_t>(16384 * std::sin(2 * pi * 440.0 * i / sampleRate)));
+    samples.resize(samples.size() + count(after), 0);
+    return samples;
 }
 
 int RunCommand(const std::string& commandLine)

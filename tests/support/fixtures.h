@@ -37,6 +37,17 @@ std::string MakeMp3(const TempDir& dir, const std::string& name, double seconds,
                     const std::vector<std::string>& lameArgs, int sampleRate = 44100,
                     int channels = 1);
 
+// Encodes `samples` (16-bit mono PCM at `sampleRate` Hz) with lame and the
+// extra `lameArgs` into `dir`/`name`, as MakeMp3 does.
+std::string MakeMp3FromSamples(const TempDir& dir, const std::string& name,
+                               const std::vector<int16_t>& samples,
+                               const std::vector<std::string>& lameArgs, int sampleRate = 44100);
+
+// `before` seconds of silence, `tone` of a 440 Hz tone at half scale, then
+// `after` of silence.
+std::vector<int16_t> SilenceToneSilence(double before, double tone, double after,
+                                        int sampleRate = 44100);
+
 // Runs a command line through the shell; returns its exit status (0-255), or
 // -1 when it could not be run. Output goes where `redirect` sends it.
 int RunCommand(const std::string& commandLine);

@@ -73,8 +73,10 @@ wxString ExactDone(int64_t startMs, int64_t endMs)
     const int64_t endSample = (endMs * 44100 + 500) / 1000;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", double(endSample - startSample) / 44100);
+    // The check after writing decodes the stretch's every sample.
     return U(std::string(CUT_DONE_MESSAGE) + "\n" + ClockMs(startMs) + " – " + ClockMs(endMs) +
-             "（" + seconds + " 秒）");
+             "（" + seconds + " 秒）\n已校验：" + std::to_string(endSample - startSample) +
+             " 个采样");
 }
 
 }  // namespace cmdtest

@@ -85,7 +85,8 @@ int RunCorvaneCut(const std::vector<std::string>& args);
 // "h:mm:ss.mmm", written out here for the expected messages.
 std::string ClockMs(int64_t ms);
 
-// "分割完成！" and the stretch of an exact cut of a 44.1 kHz source.
+// "分割完成！", the stretch of an exact cut of a 44.1 kHz source, and the
+// samples checked after writing.
 wxString ExactDone(int64_t startMs, int64_t endMs);
 
 }  // namespace cmdtest

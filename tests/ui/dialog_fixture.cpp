@@ -4,6 +4,9 @@
 
 #include "tests/support/fixtures.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace uitest {
 
 void FocusOn(wxWindow* window)
@@ -39,6 +42,34 @@ void TypeText(const char* text)
     wxUIActionSimulator sim;
     sim.Text(text);
     Pump(80);
+}
+
+wxImage ScreenImage(const wxRect& screenRect)
+{
+    // xwd reads the screen's own pixels; a wxScreenDC may hand back an older copy.
+    fixtures::TempDir dir;
+    const std::string ppm = dir.file("screen.ppm");
+    if (fixtures::RunCommand("xwd -silent -root | xwdtopnm 2>/dev/null | pnmdepth 255 > " +
+                             fixtures::ShellQuote(ppm)) != 0) {
+        ADD_FAILURE() << "xwd could not read the screen";
+        return wxImage();
+    }
+    // A binary PPM: "P6", width, height, the largest value (255), then RGB bytes.
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(ppm);
+    std::istringstream header(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(64, bytes.size())));
+    std::string magic;
+    int width = 0, height = 0, largest = 0;
+    header >> magic >> width >> height >> largest;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    if (magic != "P6" || largest != 255 || bytes.size() < start + size_t(width) * height * 3) {
+        ADD_FAILURE() << "no 8-bit PPM of the screen: " << magic << " " << width << "x" << height
+                      << " up to " << largest << ", " << bytes.size() << " bytes";
+        return wxImage();
+    }
+    wxImage screen(width, height, false);
+    std::copy(bytes.begin() + start, bytes.begin() + start + size_t(width) * height * 3,
+              screen.GetData());
+    return screen.GetSubImage(screenRect);
 }
 
 bool Xdotool(const std::string& commands)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
 #include "tests/ui/ui_test_support.h"
@@ -24,6 +25,10 @@ void PressKey(int keyCode, int modifiers = wxMOD_NONE);
 
 // Types `text` (ASCII) into the focused window.
 void TypeText(const char* text);
+
+// What the display shows in `screenRect`, as X holds it (xwd of the whole
+// screen); an image that is not IsOk() after a reported failure.
+wxImage ScreenImage(const wxRect& screenRect);
 
 // Runs xdotool with `commands` (its own command chain, e.g. "mousemove 10 20
 // click 1") on the test display, then lets what it did arrive; false when it

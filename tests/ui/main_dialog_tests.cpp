@@ -86,7 +86,7 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
             expected.push_back(c.id);
         }
     }
-    ASSERT_EQ(expected.size(), playerFocusable ? 21u : 20u);
+    ASSERT_EQ(expected.size(), playerFocusable ? 24u : 23u);
 
     uitest::FocusOn(Control(IDOK));
     std::vector<int> visited{FocusedControl(*dlg)};

@@ -59,7 +59,7 @@ TEST_F(CutterDlgTest, EveryStatusTheWindowWritesFitsItsLine)
             status = text;
     ASSERT_NE(status, nullptr);
 
-    std::vector<wxString> texts{U(PLAYER_IDLE), U(PLAYER_READY)};
+    std::vector<wxString> texts{U(PLAYER_IDLE), U(PLAYER_READY), U(PREVIEW_NOTE)};
     for (const SourceFacts& facts : SourcesTheHintNames()) {
         texts.push_back(FixedRateHint(facts));
         EXPECT_FALSE(texts.back().empty()) << "a source without a hint";

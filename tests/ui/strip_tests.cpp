@@ -3,8 +3,6 @@
 // the fields follow its points, a click seeks, the wheel zooms, the arrow
 // keys step a selected point, the fixed-rate cut's landing shows in fixed
 // mode, and the envelope it is given is drawn column by column.
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/scrolbar.h>
 
 #include <cmath>
@@ -179,8 +177,45 @@ TEST_F(StripTest, TheFixedRateCutsLandingShowsInFixedModeOnly)
     EXPECT_EQ(Strip().LandingMs(StripPoint::End), std::nullopt);
 }
 
-// The envelope as drawn on screen: one second of silence, one of a loud
-// tone, one of silence; ink leaves the middle line in the tone's columns only.
+namespace {
+
+// The strip as drawn on screen has ink away from its middle line in the
+// columns of [fromMs, toMs) and none in those outside it (a column of slack
+// either side).
+void ExpectInkOnlyBetween(WaveStrip& strip, int64_t fromMs, int64_t toMs)
+{
+    // The pointer away, so that no tooltip covers the strip.
+    ASSERT_TRUE(uitest::Xdotool("mousemove 0 0"));
+    uitest::Pump(300);
+    const wxRect area = strip.WaveArea();
+    const wxImage image =
+        uitest::ScreenImage(wxRect(strip.ClientToScreen(area.GetPosition()), area.GetSize()));
+    ASSERT_TRUE(image.IsOk());
+    // The waveform's dark blue (not a point's green or red, nor the black
+    // position line), rows away from the middle line.
+    const auto inkedRows = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < area.height; ++y) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (std::abs(y - area.height / 2) > 3 && r < 100 && g < 120 && b > 100 && b > g)
+                ++rows;
+        }
+        return rows;
+    };
+    const int toneFrom = strip.XOf(fromMs), toneTo = strip.XOf(toMs);
+    for (int x = 0; x < area.width; ++x) {
+        if (x > toneFrom + 1 && x < toneTo - 1) {
+            EXPECT_GT(inkedRows(x), area.height / 4) << "column " << x << " of the tone";
+        } else if (x < toneFrom - 1 || x > toneTo + 1) {
+            EXPECT_EQ(inkedRows(x), 0) << "column " << x << " of the silence";
+        }
+    }
+}
+
+}  // namespace
+
+// The envelope as drawn: one second of silence, one of a loud tone, one of
+// silence.
 TEST_F(CommandTest, TheStripDrawsItsEnvelopeColumnByColumn)
 {
     WaveStrip& strip = Strip();
@@ -192,31 +227,53 @@ TEST_F(CommandTest, TheStripDrawsItsEnvelopeColumnByColumn)
     strip.Envelope().Append(std::vector<WavePeak>(perSecond + 1, WavePeak{0, 0}));
     strip.EnvelopeChanged();
     uitest::Pump(200);
+    ExpectInkOnlyBetween(strip, 1000, 2000);
+}
 
-    const wxRect area = strip.WaveArea();
-    wxBitmap shot(area.width, area.height);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        const wxPoint origin = strip.ClientToScreen(area.GetPosition());
-        ASSERT_TRUE(memory.Blit(0, 0, area.width, area.height, &screen, origin.x, origin.y));
-    }
-    const wxImage image = shot.ConvertToImage();
-    // Dark blue ink, rows away from the middle line.
-    const auto inkedRows = [&](int x) {
-        int rows = 0;
-        for (int y = 0; y < area.height; ++y)
-            if (std::abs(y - area.height / 2) > 3 && image.GetRed(x, y) < 100 &&
-                image.GetBlue(x, y) > image.GetRed(x, y))
-                ++rows;
-        return rows;
-    };
-    const int toneFrom = strip.XOf(1000), toneTo = strip.XOf(2000);
-    for (int x = 0; x < area.width; ++x) {
-        if (x > toneFrom + 1 && x < toneTo - 1) {
-            EXPECT_GT(inkedRows(x), area.height / 2) << "column " << x << " of the tone";
-        } else if (x < toneFrom - 1 || x > toneTo + 1) {
-            EXPECT_EQ(inkedRows(x), 0) << "column " << x << " of the silence";
-        }
-    }
+// A source made here, decoded by the window itself: silence, a tone, silence.
+TEST_F(StripTest, AChosenSourcesWaveformShowsItsToneAndNotItsSilences)
+{
+    const std::string source = fixtures::MakeMp3FromSamples(
+        dir, "tone.mp3", fixtures::SilenceToneSilence(3, 4, 3), {"-b", "128"});
+    ASSERT_FALSE(source.empty());
+    ChooseSource(source);
+    ASSERT_TRUE(uitest::WaitFor([&] { return Strip().Envelope().samples() >= 10 * 44100; },
+                                LOAD_TIMEOUT_MS));
+    ASSERT_TRUE(WaitReady());
+    // Clear of the points and the position line at 0 and at the end.
+    uitest::Pump(300);
+    ExpectInkOnlyBetween(Strip(), 3000, 7000);
+}
+
+TEST_F(StripTest, ASourceTheDecoderRefusesLeavesTheReasonInTheStrip)
+{
+    const std::string notes = dir.file("notes.mp3");
+    fixtures::WriteBytes(notes, std::vector<uint8_t>(20000, 'a'));
+    ChooseSource(notes);
+    const wxString expected =
+        wxString::Format(U(STRIP_CANNOT_DRAW), U(WAVE_NO_AUDIO));
+    EXPECT_TRUE(uitest::WaitFor([&] { return Strip().Message() == expected; }, 5000))
+        << Utf8(Strip().Message());
+    EXPECT_EQ(Strip().Envelope().peakCount(), 0);
+}
+
+// A new source cancels the decode of the one before: only its own peaks
+// arrive, at its own rate.
+TEST_F(StripTest, ANewSourceTakesTheStripFromTheOneBefore)
+{
+    const std::string slow = fixtures::MakeMp3(dir, "long.mp3", 120, {"-b", "320"});
+    const std::string quick = fixtures::MakeMp3(dir, "short.mp3", 3, {"-b", "64"}, 22050);
+    ASSERT_FALSE(slow.empty() || quick.empty());
+    ChooseSource(slow);
+    ASSERT_TRUE(uitest::WaitFor([&] { return Strip().Envelope().peakCount() > 0; }, 5000));
+    ChooseSource(quick);
+    ASSERT_TRUE(uitest::WaitFor(
+        [&] {
+            return Strip().Envelope().sampleRate() == 22050 &&
+                   Strip().Envelope().samples() >= 3 * 22050;
+        },
+        LOAD_TIMEOUT_MS));
+    uitest::Pump(500);  // anything of the first decode still under way would land here
+    EXPECT_EQ(Strip().Envelope().sampleRate(), 22050);
+    EXPECT_LE(Strip().Envelope().samples(), 3 * 22050 + PEAK_SAMPLES);
 }

@@ -3,7 +3,8 @@
 # runs it inside xvfb-run): the window must appear with its caption, and a
 # screenshot of it is saved; the screenshot must hold a drawn dialog, not a
 # blank or a one-colour area. Then, when a source and the Linux corvane-cut
-# are given, a cut driven from the window (source on the command line, target
+# are given, the source's waveform must show in the strip under the player,
+# and a cut driven from the window (source on the command line, target
 # through the save dialog, times and title typed, 开始分割 clicked) must write
 # the bytes the Linux program writes for the same cut.
 #
@@ -80,6 +81,15 @@ pid=$!
 wait_window '"CorvaneV[0-9].*\('
 [ -n "$id" ] || { echo "FAIL: the window did not appear for the cut" >&2; exit 1; }
 sleep 3
+# The source's waveform under the player, in the strip's own dark blue.
+strip_shot=$(dirname "$shot")/corvane-wine-strip.png
+xwd -silent -id "$id" | xwdtopnm 2>/dev/null | pnmtopng >"$strip_shot"
+wave=$(pngtopnm "$strip_shot" | ppmhist -noheader | awk '$1 == 40 && $2 == 70 && $3 == 120 { print $5 }')
+if [ "${wave:-0}" -lt 200 ]; then
+  echo "FAIL: no waveform drawn under the player (${wave:-0} pixels of it): $strip_shot" >&2
+  exit 1
+fi
+echo "test-windows: window: the strip draws the source's waveform ($wave pixels): $strip_shot"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 # Points inside the controls, in the dialog's pixels as it lays itself out
 # with the test prefix's font (see the screenshot).
@@ -90,7 +100,7 @@ type_into() {
   xdotool type --delay 50 "$3"
 }
 dialog_open() { xwininfo -root -tree 2>/dev/null | grep -q '"另存为"'; }
-click 67 342                  # 浏览... of the target: the save dialog
+click 67 371                  # 浏览... of the target: the save dialog
 for _ in $(seq 100); do dialog_open && break; sleep 0.2; done
 sleep 1
 # The full name: the dialog opens in whatever folder the window remembers.
@@ -100,8 +110,8 @@ for _ in $(seq 50); do dialog_open || break; sleep 0.2; done
 dialog_open && { echo "FAIL: the save dialog did not take the target's name" >&2; exit 1; }
 type_into 196 269 1           # start: 0 h 0 min 1 s
 type_into 453 269 4           # end: 0 h 0 min 4 s
-type_into 165 416 "Window Cut"
-click 163 532                 # 开始分割
+type_into 165 445 "Window Cut"
+click 163 561                 # 开始分割
 written=""
 for _ in $(seq 100); do
   written=$(find "$work" -mindepth 1 -maxdepth 1 -type f -iname 'window-cut*' -size +0 | head -n 1)

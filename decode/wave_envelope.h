@@ -1,10 +1,13 @@
-// The waveform the strip draws: the lowest and highest sample of every
-// stretch of PEAK_SAMPLES samples, all channels together, at a byte each, so
-// that two hours at 48 kHz take under 5 MB. Filled block by block as the
-// audio is decoded; asked for the peak under any stretch of samples.
+// The waveform of a file's audio as the window draws it: the lowest and
+// highest sample of every stretch of PEAK_SAMPLES samples, all channels
+// together, at a byte each, so that two hours at 48 kHz take under 5 MB.
+// Filled block by block as the audio is decoded (in blocks of storage that
+// never move, so that it never holds two copies while growing); asked for the
+// peak under any stretch of samples.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -13,7 +16,7 @@ constexpr int32_t PEAK_SAMPLES = 144;
 constexpr int32_t PEAK_FULL_SCALE = 127;
 
 struct WavePeak {
-    int8_t low = 0;   // -PEAK_FULL_SCALE..PEAK_FULL_SCALE of full scale
+    int8_t low = 0;  // -PEAK_FULL_SCALE..PEAK_FULL_SCALE of full scale
     int8_t high = 0;
 };
 
@@ -35,5 +38,5 @@ public:
 
 private:
     int32_t m_sampleRate = 0;
-    std::vector<WavePeak> m_peaks;
+    std::deque<WavePeak> m_peaks;
 };

@@ -1,12 +1,11 @@
-#include "ui/wave_envelope.h"
+#include "decode/wave_envelope.h"
 
 #include <algorithm>
 
 void WaveEnvelope::Reset(int32_t sampleRate)
 {
     m_sampleRate = sampleRate;
-    m_peaks.clear();
-    m_peaks.shrink_to_fit();
+    std::deque<WavePeak>().swap(m_peaks);
 }
 
 void WaveEnvelope::Append(const std::vector<WavePeak>& peaks)
