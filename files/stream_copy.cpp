@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/copy_method.h"
 #include "files/file_seek.h"
 
 #ifndef _WIN32
@@ -14,12 +15,12 @@
 namespace {
 
 #if defined(__linux__)
-// Linux moves the bytes inside the kernel, from the source's cached pages to
-// the target's, with no trip through this process (dd's read and write copy
-// every byte twice); bench/cut_vs_dd times it beside read/write on the
-// machine at hand. Returns the bytes moved; it stops at the source's end or
-// at any error (EXDEV, EINVAL, ENOSYS among them), and the caller's chunked
-// copy does the rest, which tells a read failure from a write failure.
+// copy_file_range, which lets a file server copy between two of its files
+// without the bytes crossing the network (ChooseCopyMethod says when;
+// bench/cut_vs_dd times it beside read/write on the machine at hand).
+// Returns the bytes moved; it stops at the source's end or at any error
+// (EXDEV, EINVAL, ENOSYS among them), and the caller's chunked copy does the
+// rest, which tells a read failure from a write failure.
 int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetOffset,
                    int64_t count)
 {
@@ -61,7 +62,7 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
 {
     CopyOutcome outcome;
 #if defined(__linux__)
-    if (count > 0) {
+    if (count > 0 && ChooseCopyMethod(fileno(source), fileno(target)) == CopyMethod::Kernel) {
         errno = 0;
         const int64_t moved = KernelCopy(source, target, count);
         if (moved < 0) {
@@ -124,7 +125,7 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
     const int in = fileno(source);
     const int out = fileno(target);
 #if defined(__linux__)
-    if (count > 0)
+    if (count > 0 && ChooseCopyMethod(in, out) == CopyMethod::Kernel)
         outcome.copied = KernelCopy(in, sourceOffset, out, targetOffset, count);
 #endif
     // The reads run ahead of the copy.

@@ -1,0 +1,18 @@
+// Which way a stretch of bytes is copied between two files: through this
+// process in large chunks, or inside the kernel with copy_file_range.
+#pragma once
+
+#include <cstdint>
+
+enum class CopyMethod {
+    ReadWrite,  // read and write in large chunks, as dd does
+    Kernel,     // copy_file_range, where the file server copies for us
+};
+
+// The method for a source and a target on filesystems of these types (the
+// f_type of statfs, as 32 bits: it is signed on some systems). Pure, so that the rule is tested by a table.
+CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem);
+
+// The method for the files open as these descriptors; read/write when their
+// filesystems cannot be told, and on systems without copy_file_range.
+CopyMethod ChooseCopyMethod(int source, int target);
