@@ -56,7 +56,7 @@ private:
     void PlanNext(size_t index);
     void Frame(int64_t index, const WalkFrame& frame);
     void StopWalk(Entry& entry, bool reachedEnd);
-    bool WriteWalked();
+    bool WriteWalked(bool ended);
     bool Report(Entry& entry, CutReport report);
     static void BeforeBufferMoves(void* walk);
 
@@ -140,10 +140,15 @@ void SharedWalk::StopWalk(Entry& entry, bool reachedEnd)
     entry.variableBitrate = m_walker->variableBitrate();
 }
 
-// Writes the cuts whose walk is over, in order. False once one failed.
-bool SharedWalk::WriteWalked()
+// Writes the cuts whose walk is over, in order, each once the one after it
+// has been walked too (or none is to come, or `ended`): its copy then goes on
+// beside the walk of the next instead of holding the walk up. False once
+// one failed.
+bool SharedWalk::WriteWalked(bool ended)
 {
-    while (!m_cuts.empty() && m_cuts.front()->walked) {
+    while (!m_cuts.empty() && m_cuts.front()->walked &&
+           (ended || (m_cuts.size() > 1 && m_cuts[1]->walked) ||
+            (m_cuts.size() == 1 && (!m_next || m_next->failed)))) {
         Entry& entry = *m_cuts.front();
         const CutReport report =
             entry.cut->Finish(entry.walkedFrames, entry.reachedEnd, entry.variableBitrate);
@@ -210,7 +215,7 @@ void SharedWalk::Run()
     while ((step = walker.Next(frame)) == WalkStep::Frame) {
         const int64_t index = m_walked++;
         Frame(index, frame);
-        if (!WriteWalked())
+        if (!WriteWalked(false))
             return;
         if (m_cuts.empty() && m_next && m_next->failed) {
             Report(*m_next, m_next->cut->report());
@@ -232,7 +237,7 @@ void SharedWalk::Run()
         if (!entry->walked)
             StopWalk(*entry, true);
     }
-    if (!WriteWalked())
+    if (!WriteWalked(true))
         return;
     while (m_next) {
         if (!m_next->failed)
