@@ -7,7 +7,9 @@
 // settled frames) and its frame arithmetic: core/exact_plan.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,3 +41,30 @@ CutReport CutExactSamples(const std::string& sourcePath, const std::string& targ
                           int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
                           const std::vector<uint8_t>* id3v2 = nullptr,
                           const CutShaping* shaping = nullptr);
+
+// One stretch of many cut from the same source: [startSample, endSample)
+// into `target`, with its tags (none: no ID3v1 tag; empty: no ID3v2 tag).
+struct ExactPart {
+    std::string target;
+    int64_t startSample = 0;
+    int64_t endSample = 0;
+    std::optional<Id3v1Block> id3v1;
+    std::vector<uint8_t> id3v2;
+};
+
+// What a cut of many parts asks its caller, and tells it, part by part.
+class ExactPartSource {
+public:
+    virtual ~ExactPartSource() = default;
+    // Part `index`, asked in order, as the walk nears it: a part's tags are
+    // made only when it is cut.
+    virtual ExactPart Part(size_t index) = 0;
+    // Part `index` is written, or failed; after a failure nothing more is cut.
+    virtual void Done(size_t index, const CutReport& report) = 0;
+};
+
+// Cuts `count` parts, each starting at or after the one before, in a single
+// walk of the source: each target gets what CutExactSamples would write for
+// it, its frames copied by the kernel while the walk goes on. Stops at the
+// first part that fails; the parts before it stay, and it leaves nothing.
+void CutExactParts(const std::string& sourcePath, size_t count, ExactPartSource& parts);

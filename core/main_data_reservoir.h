@@ -26,9 +26,14 @@ class MainDataReservoir {
 public:
     // Takes in the frame of `length` bytes at `offset`. Returns whether it
     // reached back further than the reservoir held before it. `keepBytes`
-    // false counts the bytes without keeping them.
+    // false counts the bytes without keeping them. Kept bytes are read
+    // where they lie only when Hold() or bytes() is called: they must stay
+    // in place until then.
     bool Feed(int64_t offset, const uint8_t* frame, int32_t length, const HeaderProbe& header,
               bool keepBytes = true);
+    // Copies the bytes fed since the last call that a decoder may still
+    // reach back to; a walk calls it before its buffer moves.
+    void Hold() const;
 
     // Bytes a decoder holds now.
     int32_t available() const { return m_available; }
@@ -37,11 +42,27 @@ public:
     const std::vector<HeldFrame>& young() const { return m_young; }
     // The newest main-data bytes kept, at least `available()` of them while
     // every frame was fed with its bytes; the newest last.
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    const std::vector<uint8_t>& bytes() const
+    {
+        Hold();
+        return m_bytes;
+    }
 
 private:
+    // Main data fed but not yet copied: a frame's bytes are copied only
+    // when they are about to move, and then only the newest that a decoder
+    // can reach, so that a long walk copies almost none of them.
+    struct Span {
+        const uint8_t* data;
+        int32_t size;
+    };
+
     int32_t m_available = 0;
-    std::vector<uint8_t> m_bytes;
+    int32_t m_limit = 0;
+    mutable std::vector<uint8_t> m_bytes;
+    mutable std::vector<Span> m_spans;
+    mutable size_t m_firstSpan = 0;  // spans before it are older than the limit reaches
+    mutable int32_t m_spanBytes = 0;  // from m_firstSpan on
     bool m_filling = true;
     std::vector<HeldFrame> m_young;
 };

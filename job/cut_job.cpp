@@ -9,6 +9,7 @@
 #include "core/stream_time.h"
 #include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
+#include "job/cut_tags.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 #include "core/segment_cutter.h"
@@ -144,45 +145,40 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
     return report;
 }
 
-CutReport CutExactly(const CutJob& job, TagRecord& id3v1)
+CutReport CutExactly(const CutJob& job)
 {
-    std::vector<uint8_t> id3v2;
-    if (job.tagged) {
-        if (job.keepSourceTags)
-            KeepSourceYearAndGenre(id3v1, job.source);
-        id3v2 = RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string(),
-                               job.track);
-    }
-    const Id3v1Block block = id3v1.Block();
+    const ExactCutTags tags = MakeExactCutTags(job);
+    const Id3v1Block* id3v1 = tags.id3v1 ? &*tags.id3v1 : nullptr;
+    const std::vector<uint8_t>* id3v2 = tags.id3v2.empty() ? nullptr : &tags.id3v2;
     if (job.shaped()) {
         int64_t start = 0, end = 0;
         CutShaping shaping;
         const CutReport planned = PlanShaping(job, start, end, shaping);
         if (!planned.ok())
             return planned;
-        CutReport report = CutExactSamples(job.source, job.target, start, end,
-                                           job.tagged ? &block : nullptr,
-                                           id3v2.empty() ? nullptr : &id3v2, &shaping);
+        CutReport report =
+            CutExactSamples(job.source, job.target, start, end, id3v1, id3v2, &shaping);
         report.endClamped = report.endClamped || planned.endClamped;
         report.gainLowered = planned.gainLowered;
         return report;
     }
     if (job.endSample > 0)
-        return CutExactSamples(job.source, job.target, job.startSample, job.endSample,
-                               job.tagged ? &block : nullptr, id3v2.empty() ? nullptr : &id3v2);
-    return CutExact(job.source, job.target, job.startMs, job.endMs,
-                    job.tagged ? &block : nullptr, id3v2.empty() ? nullptr : &id3v2);
+        return CutExactSamples(job.source, job.target, job.startSample, job.endSample, id3v1,
+                               id3v2);
+    return CutExact(job.source, job.target, job.startMs, job.endMs, id3v1, id3v2);
 }
 
 }  // namespace
 
 CutReport RunCutJob(const CutJob& job)
 {
-    TagRecord id3v1 = MakeCutTag(Utf8ToGbk(job.texts.title), Utf8ToGbk(job.texts.artist),
-                                 Utf8ToGbk(job.texts.album), Utf8ToGbk(job.texts.comment));
-    if (job.engine == CutEngine::FixedRate)
+    if (job.engine == CutEngine::FixedRate) {
+        const TagRecord id3v1 =
+            MakeCutTag(Utf8ToGbk(job.texts.title), Utf8ToGbk(job.texts.artist),
+                       Utf8ToGbk(job.texts.album), Utf8ToGbk(job.texts.comment));
         return CutFixedRate(job, id3v1);
-    CutReport report = CutExactly(job, id3v1);
+    }
+    CutReport report = CutExactly(job);
     if (report.ok() && job.check)
         CheckWritten(job, report);
     return report;

@@ -14,6 +14,7 @@
 #include "files/source_file.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
+#include "job/cut_tags.h"
 #include "parts/part_names.h"
 
 namespace {
@@ -70,6 +71,66 @@ bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
             cueError.message;
     return false;
 }
+
+// The planned parts as the engine asks for them, each with its tags as a
+// single exact cut of it would have them, made only when the walk nears it.
+class PartsToCut : public ExactPartSource {
+public:
+    PartsToCut(const PartsJob& job, const std::string& album, PartsReport& report,
+               void (*onPart)(const PartOutcome&, void*), void* context)
+        : m_job(job), m_album(album), m_report(report), m_onPart(onPart), m_context(context)
+    {
+    }
+
+    ExactPart Part(size_t index) override
+    {
+        const PartOutcome& outcome = m_report.parts[index];
+        CutJob cut;
+        cut.source = m_job.source;
+        cut.target = outcome.target;
+        cut.tagged = m_job.tagged;
+        cut.texts = m_job.texts;
+        if (!outcome.part.title.empty())
+            cut.texts.title = outcome.part.title;
+        if (!outcome.part.performer.empty())
+            cut.texts.artist = outcome.part.performer;
+        if (!m_album.empty())
+            cut.texts.album = m_album;
+        cut.track =
+            std::to_string(outcome.part.number) + "/" + std::to_string(m_report.parts.size());
+        ExactCutTags tags = MakeExactCutTags(cut);
+        ExactPart part;
+        part.target = outcome.target;
+        part.startSample = outcome.part.startSample;
+        part.endSample = outcome.part.endSample;
+        part.id3v1 = tags.id3v1;
+        part.id3v2 = std::move(tags.id3v2);
+        return part;
+    }
+
+    void Done(size_t index, const CutReport& report) override
+    {
+        PartOutcome& outcome = m_report.parts[index];
+        outcome.report = report;
+        if (!report.ok()) {
+            m_failedAt = static_cast<int64_t>(index);
+            return;
+        }
+        if (m_onPart)
+            m_onPart(outcome, m_context);
+    }
+
+    bool failed() const { return m_failedAt >= 0; }
+    size_t failedAt() const { return static_cast<size_t>(m_failedAt); }
+
+private:
+    const PartsJob& m_job;
+    const std::string& m_album;
+    PartsReport& m_report;
+    void (*m_onPart)(const PartOutcome&, void*);
+    void* m_context;
+    int64_t m_failedAt = -1;
+};
 
 std::string Stem(const std::string& path)
 {
@@ -142,29 +203,13 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     if (job.dryRun)
         return report;
 
-    for (PartOutcome& outcome : report.parts) {
-        CutJob cut;
-        cut.source = job.source;
-        cut.target = outcome.target;
-        cut.engine = CutEngine::Exact;
-        cut.startSample = outcome.part.startSample;
-        cut.endSample = outcome.part.endSample;
-        cut.tagged = job.tagged;
-        cut.texts = job.texts;
-        if (!outcome.part.title.empty())
-            cut.texts.title = outcome.part.title;
-        if (!outcome.part.performer.empty())
-            cut.texts.artist = outcome.part.performer;
-        if (!request.cue.title.empty())
-            cut.texts.album = request.cue.title;
-        cut.track = std::to_string(outcome.part.number) + "/" + std::to_string(report.parts.size());
-        outcome.report = RunCutJob(cut);
-        if (!outcome.report.ok())
-            return Failed(report, PartsFailure::CutFailed,
-                          "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
-                              ") failed: " + DescribeCutResult(outcome.report.result));
-        if (onPart)
-            onPart(outcome, context);
+    PartsToCut parts(job, request.cue.title, report, onPart, context);
+    CutExactParts(job.source, report.parts.size(), parts);
+    if (parts.failed()) {
+        const PartOutcome& outcome = report.parts[parts.failedAt()];
+        return Failed(report, PartsFailure::CutFailed,
+                      "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
+                          ") failed: " + DescribeCutResult(outcome.report.result));
     }
     return report;
 }
