@@ -123,6 +123,8 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
         }
         if (!window)
             return false;
+        if (c.disabled)
+            window->Disable();
         previous = window;
     }
 

@@ -267,8 +267,9 @@ TEST_F(ShapeRowTest, FadesShowAsRampsThatFollowTheFieldsAndThePoints)
     const int left = Column(Strip(), 2000) - 2, right = Column(Strip(), 10000) + 2;
     for (int x = 0; x < static_cast<int>(rows.size()); ++x) {
         const bool between = x > Column(Strip(), 5000) + 2 && x < Column(Strip(), 8000) - 2;
-        if (x < left || x > right || between)
+        if (x < left || x > right || between) {
             EXPECT_EQ(rows[static_cast<size_t>(x)], -1) << "column " << x;
+        }
     }
 
     // The ramps go with the start point and the fields.

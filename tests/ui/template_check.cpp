@@ -135,7 +135,7 @@ void ExpectMatchesTemplate(const wxDialog& dlg, const DialogTemplate& tmpl)
             EXPECT_EQ(w->GetId(), c.id);
         }
         EXPECT_TRUE(w->IsShown());
-        EXPECT_TRUE(w->IsEnabled());
+        EXPECT_EQ(w->IsEnabled(), !c.disabled);
         ExpectKind(dlg, c, w, i > 0 ? windows[i - 1] : nullptr);
 
         // Place and size, measured in the dialog's own units.
