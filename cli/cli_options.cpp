@@ -288,13 +288,7 @@ bool CheckShaping(const CliOptions& options, std::string& error)
     CutJob asked;
     asked.startMs = options.startMs;
     asked.endMs = options.endMs;
-    asked.fadeInSeconds = options.fadeInSeconds;
-    asked.fadeOutSeconds = options.fadeOutSeconds;
-    if (options.hasGain)
-        asked.gainDb = options.gainDb;
-    if (options.hasLoudness)
-        asked.loudnessLufs = options.loudnessLufs;
-    asked.allowClip = options.allowClip;
+    PutShaping(options, asked);
     const ShapeProblem problem = CheckJobShaping(asked);
     if (problem == ShapeProblem::GainAndLoudness)
         error = "--gain and --loudness both set the volume; give one";
@@ -392,6 +386,15 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
 }
 
 }  // namespace
+
+void PutShaping(const CliOptions& options, CutJob& job)
+{
+    job.fadeInSeconds = options.fadeInSeconds;
+    job.fadeOutSeconds = options.fadeOutSeconds;
+    job.gainDb = options.hasGain ? std::optional<double>(options.gainDb) : std::nullopt;
+    job.loudnessLufs = options.hasLoudness ? std::optional<double>(options.loudnessLufs) : std::nullopt;
+    job.allowClip = options.allowClip;
+}
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error)
 {

@@ -20,17 +20,6 @@ namespace {
 
 class ShapeRowTest : public ExactModeTest {
 protected:
-    // A 20-second source in the player and the stretch 2 s to 10 s.
-    std::string LoadSong()
-    {
-        const std::string source = Mp3("song.mp3", 20);
-        EXPECT_FALSE(source.empty());
-        ChooseSource(source);
-        EXPECT_TRUE(WaitReady());
-        EXPECT_TRUE(uitest::WaitFor([this] { return Strip().View().duration() > 19000; }, 5000));
-        SetTimes({"0", "0", "2", "0", "0", "10"});
-        return source;
-    }
     bool Enabled(int id) const { return Control(id)->IsEnabled(); }
     wxCheckBox* LoudnessBox() const { return Control<wxCheckBox>(IDC_LOUDNESS); }
     void SetLoudness(bool on)
@@ -97,7 +86,8 @@ TEST_F(ShapeRowTest, TheRowFollowsTheExactBoxAndIsRemembered)
 // 1.5 dB steps (-3 dB is two steps: 3.0 dB).
 TEST_F(ShapeRowTest, AShapedCutEqualsCorvaneCutsAndSaysWhatWasApplied)
 {
-    const std::string source = LoadSong();
+    LoadSong();
+    const std::string& source = song;
     SetExact(true);
     Set(IDC_FADE_IN, "1.5");
     Set(IDC_FADE_OUT, U("2"));
