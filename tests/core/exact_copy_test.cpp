@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,31 +132,47 @@ TEST(RangeCopier, RegularTargetTakesEachStretchAtItsPlaceAndKeepsThePositions)
     }
 }
 
+// What a copier from `sourcePath` into a pipe sends through it; `use` drives
+// the copier, and may write into the pipe itself.
+Bytes ThroughPipe(const std::string& sourcePath,
+                  const std::function<void(RangeCopier&, std::FILE* out)>& use)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    Bytes received;
+    std::thread reader([&] { received = Drain(ends[0]); });
+    std::FILE* in = std::fopen(sourcePath.c_str(), "rb");
+    std::FILE* out = fdopen(ends[1], "wb");
+    if (in && out) {
+        RangeCopier copier(in, out);
+        EXPECT_FALSE(copier.positional());
+        use(copier, out);
+    } else {
+        ADD_FAILURE() << "cannot open the source or the pipe";
+    }
+    if (out)
+        std::fclose(out);
+    else
+        close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    if (in)
+        std::fclose(in);
+    return received;
+}
+
 TEST(RangeCopier, PipeTakesTheStretchesInOrderAfterWhatWasWrittenFirst)
 {
     fixtures::TempDir dir;
     const Bytes source = Pattern(9 * 1024 * 1024);
     fixtures::WriteBytes(dir.file("in"), source);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    Bytes received;
-    std::thread reader([&] { received = Drain(ends[0]); });
-    std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
-    std::FILE* out = fdopen(ends[1], "wb");
-    ASSERT_TRUE(in && out);
     const std::vector<Stretch> stretches = Stretches(0, 14000);
-    {
-        RangeCopier copier(in, out);
-        EXPECT_FALSE(copier.positional());
+    const Bytes received = ThroughPipe(dir.file("in"), [&](RangeCopier& copier, std::FILE* out) {
         for (const Stretch& s : stretches)
             copier.Add(s.source, s.target, s.bytes);
         ASSERT_EQ(std::fwrite("head", 1, 4, out), 4u);
         EXPECT_EQ(copier.Finish().status, CopyStatus::Ok);
-    }
-    std::fclose(out);
-    reader.join();
-    close(ends[0]);
-    std::fclose(in);
+    });
     Bytes expected = {'h', 'e', 'a', 'd'};
     const Bytes copied = Copied(source, stretches, 0);
     expected.insert(expected.end(), copied.begin(), copied.end());
@@ -212,24 +229,11 @@ TEST(RangeCopier, MadeFramesLandInTheirTurnAmongTheStretches)
     }
     {
         SCOPED_TRACE("a pipe");
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        Bytes received;
-        std::thread reader([&] { received = Drain(ends[0]); });
-        std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
-        std::FILE* out = fdopen(ends[1], "wb");
-        ASSERT_TRUE(in && out);
         Bytes expected;
-        {
-            RangeCopier copier(in, out);
-            EXPECT_FALSE(copier.positional());
+        const Bytes received = ThroughPipe(dir.file("in"), [&](RangeCopier& copier, std::FILE*) {
             feed(copier, expected);
             EXPECT_EQ(copier.Finish().status, CopyStatus::Ok);
-        }
-        std::fclose(out);
-        reader.join();
-        close(ends[0]);
-        std::fclose(in);
+        });
         EXPECT_EQ(received, expected);
     }
 }
