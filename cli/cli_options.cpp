@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "cli/time_text.h"
+#include "job/shape_values.h"
 
 #include <cmath>
 #include <cstddef>
@@ -65,51 +66,58 @@ bool ParseDecibels(const std::string& text, double& db)
     return end == text.c_str() + text.size() && db < 0 && db >= -120;
 }
 
-// A decimal number, as --fade-in, --gain and --loudness take it.
-bool ParseNumber(const std::string& text, double& value)
-{
-    if (text.empty() || text.size() > 16 || text.find_first_not_of("+-.0123456789") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
 bool IsShapeOption(const std::string& name)
 {
     return name == "--fade-in" || name == "--fade-out" || name == "--gain" || name == "--loudness";
 }
 
+ShapeValue ShapeValueOf(const std::string& name)
+{
+    if (name == "--fade-in")
+        return ShapeValue::FadeIn;
+    if (name == "--fade-out")
+        return ShapeValue::FadeOut;
+    return name == "--gain" ? ShapeValue::Gain : ShapeValue::Loudness;
+}
+
 bool ParseShapeOption(const std::string& name, const std::string& value, CliOptions& options,
                       std::string& error)
 {
+    const ShapeValue which = ShapeValueOf(name);
     double number = 0;
-    if (!ParseNumber(value, number)) {
-        error = "invalid " + name + " '" + value + "': expected a number";
+    const std::string invalid = "invalid " + name + " '" + value + "': ";
+    switch (ParseShapeValue(which, value, number)) {
+    case ShapeProblem::None:
+        break;
+    case ShapeProblem::NotANumber:
+        error = invalid + "expected a number";
+        return false;
+    case ShapeProblem::NegativeFade:
+        error = invalid + "a fade lasts 0 seconds or more";
+        return false;
+    case ShapeProblem::GainBeyondField:
+        error = invalid + "the global gain field holds -382.5 to 382.5 dB";
+        return false;
+    default:
+        error = invalid + "expected a target in LUFS, -70 to 0";
         return false;
     }
     options.exact = true;
-    if (name == "--fade-in" || name == "--fade-out") {
-        if (number < 0) {
-            error = "invalid " + name + " '" + value + "': a fade lasts 0 seconds or more";
-            return false;
-        }
-        (name == "--fade-in" ? options.fadeInSeconds : options.fadeOutSeconds) = number;
-    } else if (name == "--gain") {
-        // global_gain moves by 255 steps of 1.5 dB at most either way.
-        if (number < -382.5 || number > 382.5) {
-            error = "invalid --gain '" + value + "': the global gain field holds -382.5 to 382.5 dB";
-            return false;
-        }
+    switch (which) {
+    case ShapeValue::FadeIn:
+        options.fadeInSeconds = number;
+        break;
+    case ShapeValue::FadeOut:
+        options.fadeOutSeconds = number;
+        break;
+    case ShapeValue::Gain:
         options.hasGain = true;
         options.gainDb = number;
-    } else {
-        if (number > 0 || number < -70) {
-            error = "invalid --loudness '" + value + "': expected a target in LUFS, -70 to 0";
-            return false;
-        }
+        break;
+    case ShapeValue::Loudness:
         options.hasLoudness = true;
         options.loudnessLufs = number;
+        break;
     }
     return true;
 }
@@ -277,24 +285,22 @@ std::string CountText(size_t count)
 // What the shaping options ask for, against the stretch asked for.
 bool CheckShaping(const CliOptions& options, std::string& error)
 {
-    if (options.hasGain && options.hasLoudness) {
+    CutJob asked;
+    asked.startMs = options.startMs;
+    asked.endMs = options.endMs;
+    PutShaping(options, asked);
+    const ShapeProblem problem = CheckJobShaping(asked);
+    if (problem == ShapeProblem::GainAndLoudness)
         error = "--gain and --loudness both set the volume; give one";
-        return false;
-    }
-    if (options.allowClip && !options.hasGain && !options.hasLoudness) {
+    else if (problem == ShapeProblem::ClipWithoutVolume)
         error = "--allow-clip needs --gain or --loudness";
-        return false;
+    else if (problem != ShapeProblem::None) {
+        const bool in = problem == ShapeProblem::FadeInLongerThanCut;
+        error = std::string(in ? "--fade-in" : "--fade-out") + " of " +
+                std::to_string(in ? options.fadeInSeconds : options.fadeOutSeconds).substr(0, 6) +
+                " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) + ")";
     }
-    const double seconds = double(options.endMs - options.startMs) / 1000.0;
-    for (const auto& [name, fade] : {std::pair<const char*, double>{"--fade-in", options.fadeInSeconds},
-                                     {"--fade-out", options.fadeOutSeconds}}) {
-        if (fade > seconds) {
-            error = std::string(name) + " of " + std::to_string(fade).substr(0, 6) +
-                    " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) + ")";
-            return false;
-        }
-    }
-    return true;
+    return problem == ShapeProblem::None;
 }
 
 // Checks the positional arguments against the mode and stores them.
@@ -380,6 +386,15 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
 }
 
 }  // namespace
+
+void PutShaping(const CliOptions& options, CutJob& job)
+{
+    job.fadeInSeconds = options.fadeInSeconds;
+    job.fadeOutSeconds = options.fadeOutSeconds;
+    job.gainDb = options.hasGain ? std::optional<double>(options.gainDb) : std::nullopt;
+    job.loudnessLufs = options.hasLoudness ? std::optional<double>(options.loudnessLufs) : std::nullopt;
+    job.allowClip = options.allowClip;
+}
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error)
 {

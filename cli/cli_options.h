@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "job/cut_job.h"
 #include "parts/part_plan.h"
 
 enum class CliMode { Cut, Split, Info, Help, Version };
@@ -68,6 +69,10 @@ struct CliOptions {
 // option of the same kind wins. --help and --version end the parse at once.
 // Returns false with a one-line reason in `error` on a usage error.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+
+// Puts the shaping options (fades, --gain, --loudness, --allow-clip) into
+// `job`'s fields of the same names.
+void PutShaping(const CliOptions& options, CutJob& job);
 
 // The --help text.
 const char* CliUsageText();

@@ -69,13 +69,7 @@ CutJob JobOf(const CliOptions& options)
     job.endMs = options.exact ? options.endMs : int64_t{options.endSeconds} * 1000;
     job.tagged = !options.noTag;
     job.texts = {options.title, options.artist, options.album, options.comment};
-    job.fadeInSeconds = options.fadeInSeconds;
-    job.fadeOutSeconds = options.fadeOutSeconds;
-    if (options.hasGain)
-        job.gainDb = options.gainDb;
-    if (options.hasLoudness)
-        job.loudnessLufs = options.loudnessLufs;
-    job.allowClip = options.allowClip;
+    PutShaping(options, job);
     // -v checks what it reports: the cut written, decoded again.
     job.check = options.exact && options.verbose;
     return job;

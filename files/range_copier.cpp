@@ -20,6 +20,9 @@ namespace {
 // Bytes gathered before a stretch goes to the thread: large enough that the
 // handing over costs nothing, small enough that the copy keeps close behind.
 constexpr int64_t HAND_OVER_SIZE = 4 * 1024 * 1024;
+// Made bytes gathered before they go on: a whole shaped stretch is made frame
+// by frame, and a write each would cost more than the bytes.
+constexpr size_t MADE_GATHER_SIZE = 1024 * 1024;
 
 // The outcome of copying one stretch of `bytes` bytes.
 CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
@@ -147,7 +150,7 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
     if (followsOn) {
         m_pending.bytes += bytes;
     } else {
-        Hand(m_pending);
+        HandPending();
         m_pending = {sourceOffset, targetOffset, bytes, nullptr};
     }
     if (m_pending.bytes >= HAND_OVER_SIZE && m_positional) {
@@ -156,16 +159,35 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
     }
 }
 
-void RangeCopier::AddMade(int64_t targetOffset, std::vector<uint8_t> bytes)
+void RangeCopier::AddMade(int64_t targetOffset, const std::vector<uint8_t>& bytes)
 {
     if (bytes.empty())
         return;
+    const bool followsOn = !m_pendingMade.empty() &&
+                           m_madeTarget + static_cast<int64_t>(m_pendingMade.size()) == targetOffset;
+    if (!followsOn) {
+        HandPending();
+        m_madeTarget = targetOffset;
+        m_pendingMade.reserve(MADE_GATHER_SIZE + bytes.size());
+    }
+    m_pendingMade.insert(m_pendingMade.end(), bytes.begin(), bytes.end());
+    if (m_pendingMade.size() >= MADE_GATHER_SIZE) {
+        HandPending();
+        m_pendingMade.reserve(MADE_GATHER_SIZE + bytes.size());
+    }
+}
+
+void RangeCopier::HandPending()
+{
     Hand(m_pending);
     m_pending = {};
+    if (m_pendingMade.empty())
+        return;
     Stretch stretch;
-    stretch.target = targetOffset;
-    stretch.bytes = static_cast<int64_t>(bytes.size());
-    stretch.made = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    stretch.target = m_madeTarget;
+    stretch.bytes = static_cast<int64_t>(m_pendingMade.size());
+    stretch.made = std::make_shared<const std::vector<uint8_t>>(std::move(m_pendingMade));
+    m_pendingMade.clear();
     Hand(stretch);
 }
 
@@ -253,8 +275,7 @@ CopyOutcome RangeCopier::Finish()
     if (m_finished)
         return m_outcome;
     m_finished = true;
-    Hand(m_pending);
-    m_pending = {};
+    HandPending();
 #if CORVANE_COPY_AT
     if (m_worker) {
         {

@@ -29,8 +29,9 @@ public:
     // the target. Stretches that follow on from each other are copied as one.
     void Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes);
     // `bytes`, made by the caller, for `targetOffset` of the target, in their
-    // turn among the stretches.
-    void AddMade(int64_t targetOffset, std::vector<uint8_t> bytes);
+    // turn among the stretches. Made bytes that follow on from each other
+    // are written as one.
+    void AddMade(int64_t targetOffset, const std::vector<uint8_t>& bytes);
     // Copies what is left and waits for the copy; the first failure, if
     // any. A source that ends before a stretch does fails as a read.
     CopyOutcome Finish();
@@ -45,6 +46,8 @@ private:
     struct Worker;
 
     void Hand(const Stretch& stretch);
+    // Hands on what is gathered: a stretch of the source, or made bytes.
+    void HandPending();
     void StartWorker();
     CopyOutcome CopyHere(const Stretch& stretch);
     static CopyOutcome WriteMade(std::FILE* target, const Stretch& stretch, bool positional);
@@ -53,6 +56,8 @@ private:
     std::FILE* m_target;
     bool m_positional = false;
     Stretch m_pending;               // gathered, not yet handed on
+    std::vector<uint8_t> m_pendingMade;  // made bytes gathered for m_madeTarget
+    int64_t m_madeTarget = 0;
     std::vector<Stretch> m_waiting;  // for Finish, or for the thread once worth one
     int64_t m_waitingBytes = 0;
     CopyOutcome m_outcome;

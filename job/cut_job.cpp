@@ -121,6 +121,17 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
     shaping.fadeOutSeconds = job.fadeOutSeconds;
     if (!job.gainDb && !job.loudnessLufs)
         return report;
+    std::optional<int32_t> steps;
+    if (job.gainDb && !job.loudnessLufs) {
+        steps = StepsFromDecibels(*job.gainDb);
+        if (!steps)
+            return Refused(CutResult::CannotShape, "a gain beyond what the global gain field can hold");
+        // A gain that cannot clip needs no decode of the stretch.
+        if (*steps <= 0 || job.allowClip) {
+            shaping.gainSteps = *steps;
+            return report;
+        }
+    }
     const StretchLoudness measured = MeasureStretchLoudness(job.source, {start, end - start});
     if (!measured.error.empty())
         return Refused(CutResult::CannotShape, "cannot decode the stretch: " + measured.error);
@@ -133,15 +144,9 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
         report.gainLowered = gain.lowered;
         return report;
     }
-    const std::optional<int32_t> steps = StepsFromDecibels(*job.gainDb);
-    if (!steps)
-        return Refused(CutResult::CannotShape, "a gain beyond what the global gain field can hold");
-    shaping.gainSteps = *steps;
-    if (!job.allowClip) {
-        const PeakLimit limit = LimitStepsToPeak(*steps, measured.samplePeak);
-        shaping.gainSteps = limit.steps;
-        report.gainLowered = limit.lowered;
-    }
+    const PeakLimit limit = LimitStepsToPeak(*steps, measured.samplePeak);
+    shaping.gainSteps = limit.steps;
+    report.gainLowered = limit.lowered;
     return report;
 }
 

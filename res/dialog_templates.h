@@ -15,6 +15,7 @@ enum class ControlKind {
     TimeField,      // right-aligned edit that takes typed digits only
     UpDown,         // arrows that step the time field before it
     TagField,       // single-line edit, any text
+    NumberField,    // right-aligned single-line edit for a decimal; its text is the default
     LabelLeft,      // static text, left-aligned
     LabelRight,     // static text, right-aligned
     GroupBox,       // frame with a caption, no tab stop
@@ -30,6 +31,8 @@ struct ControlTemplate {
     ControlKind kind;
     const char* text;
     int x, y, w, h;  // dialog units
+    // Greyed out when made (the dialog enables it when it applies).
+    bool disabled = false;
 };
 
 struct DialogTemplate {
@@ -44,13 +47,13 @@ struct DialogTemplate {
 };
 
 inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
-    {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 328, 124, 35},
+    {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 344, 124, 35},
     {IDC_BROWSE_SOURCE, "IDC_BROWSE_SOURCE", ControlKind::DefPushButton, "浏览...", 17, 20, 56, 22},
     {IDC_SOURCE_PATH, "IDC_SOURCE_PATH", ControlKind::PathField, "", 84, 24, 250, 15},
     {IDC_STATIC, "", ControlKind::GroupBox, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
     {IDC_STATIC, "", ControlKind::GroupBox, "第二步:选择要分割的时间段", 7, 53, 342, 144},
     {IDC_STATIC, "", ControlKind::GroupBox, "第三步:指定新生成的MP3文件的保存位置", 7, 203, 342, 44},
-    {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 328, 188, 35},
+    {IDC_SPLIT, "IDC_SPLIT", ControlKind::PushButton, "开始分割", 15, 344, 188, 35},
     {IDC_BROWSE_TARGET, "IDC_BROWSE_TARGET", ControlKind::PushButton, "浏览...", 17, 218, 56, 22},
     {IDC_TARGET_PATH, "IDC_TARGET_PATH", ControlKind::PathField, "", 84, 222, 250, 15},
     {IDC_STATIC, "", ControlKind::LabelLeft, "小时", 53, 162, 16, 8},
@@ -95,13 +98,29 @@ inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
      14},
     {IDC_PREVIEW_CUT, "IDC_PREVIEW_CUT", ControlKind::PushButton, PREVIEW_CUT_LABEL, 234, 177, 100,
      14},
+    // The shaping row, between the check box and "开始分割"; last, so that
+    // the Tab order of every earlier control stays. Its controls start
+    // greyed out: they apply to exact cuts alone.
+    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_IN_LABEL, 15, 329, 16, 8},
+    {IDC_FADE_IN, "IDC_FADE_IN", ControlKind::NumberField, "", 33, 326, 24, 14, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 59, 329, 8, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_OUT_LABEL, 75, 329, 16, 8},
+    {IDC_FADE_OUT, "IDC_FADE_OUT", ControlKind::NumberField, "", 93, 326, 24, 14, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 119, 329, 8, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, GAIN_LABEL, 135, 329, 16, 8},
+    {IDC_GAIN, "IDC_GAIN", ControlKind::NumberField, "", 153, 326, 28, 14, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, DECIBEL_UNIT, 183, 329, 10, 8},
+    {IDC_LOUDNESS, "IDC_LOUDNESS", ControlKind::CheckBox, LOUDNESS_LABEL, 201, 327, 54, 12, true},
+    {IDC_LOUDNESS_TARGET, "IDC_LOUDNESS_TARGET", ControlKind::NumberField, LOUDNESS_DEFAULT, 257,
+     326, 24, 14, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, LUFS_UNIT, 283, 329, 20, 8},
 };
 
 inline constexpr DialogTemplate CUTTER_DIALOG = {
     IDD_CUTTER_DIALOG,
     CORVANE_CAPTION "  " CORVANE_PUBLISHER "(" CORVANE_WEB_ADDRESS ")",
     356,
-    370,
+    386,
     CUTTER_CONTROLS,
     sizeof CUTTER_CONTROLS / sizeof CUTTER_CONTROLS[0],
 };

@@ -54,3 +54,9 @@
 #define IDC_PLAY_FROM_START 1026
 #define IDC_PLAY_TO_END 1027
 #define IDC_PREVIEW_CUT 1028
+// The shaping row of exact mode, above "开始分割".
+#define IDC_FADE_IN 1029
+#define IDC_FADE_OUT 1030
+#define IDC_GAIN 1031
+#define IDC_LOUDNESS 1032
+#define IDC_LOUDNESS_TARGET 1033

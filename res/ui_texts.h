@@ -32,6 +32,38 @@ inline constexpr char CUT_FAILED_MESSAGE[] = "分割失败！";
 
 // The exact mode's check box, above "开始分割".
 inline constexpr char EXACT_MODE_LABEL[] = "精确分割（按每帧实际时长，支持 VBR、封面、各种采样率）";
+// The shaping row under it, for exact cuts alone: its labels and units, the
+// loudness check box, the target its field starts with, and the row's tip.
+inline constexpr char FADE_IN_LABEL[] = "淡入";
+inline constexpr char FADE_OUT_LABEL[] = "淡出";
+inline constexpr char GAIN_LABEL[] = "音量";
+inline constexpr char SECONDS_UNIT[] = "秒";
+inline constexpr char DECIBEL_UNIT[] = "dB";
+inline constexpr char LUFS_UNIT[] = "LUFS";
+inline constexpr char LOUDNESS_LABEL[] = "响度统一";
+inline constexpr char LOUDNESS_DEFAULT[] = "-14";
+inline constexpr char SHAPE_ROW_TIP[] =
+    "淡入、淡出填秒数（如 2.0），音量填 dB（如 -3.0），空或 0 表示不调整；"
+    "勾选“响度统一”则把音量调到所填响度（LUFS），代替音量一栏。只改每帧的增益，不重新编码。";
+// What a shaping field is called in its prompt.
+inline constexpr char FADE_IN_NAME[] = "淡入秒数";
+inline constexpr char FADE_OUT_NAME[] = "淡出秒数";
+inline constexpr char GAIN_NAME[] = "音量";
+inline constexpr char LOUDNESS_NAME[] = "响度目标";
+// The prompts for a shaping value the cut cannot take (%s: the field's name
+// and its text; %.1f: seconds).
+inline constexpr char SHAPE_NOT_A_NUMBER[] = "%s应填一个数字（如 2.0 或 -3.0），而不是“%s”。";
+inline constexpr char SHAPE_NEGATIVE_FADE[] = "%s不能小于 0。";
+inline constexpr char SHAPE_GAIN_BEYOND[] = "音量只能在 -382.5 到 +382.5 dB 之间。";
+inline constexpr char SHAPE_LOUDNESS_RANGE[] = "响度目标应在 -70 到 0 LUFS 之间（手机铃声常用 -14）。";
+inline constexpr char SHAPE_FADE_TOO_LONG[] = "%s（%.1f 秒）比所选时间段（%.1f 秒）还长。";
+// The line of "分割完成！" that says how the sound was shaped, its parts
+// joined by SHAPE_DONE_JOIN (%.1f: seconds, dB; %s: the sign).
+inline constexpr char SHAPE_DONE_FADE_IN[] = "淡入 %.1f 秒";
+inline constexpr char SHAPE_DONE_FADE_OUT[] = "淡出 %.1f 秒";
+inline constexpr char SHAPE_DONE_GAIN[] = "音量 %s%.1f dB";
+inline constexpr char SHAPE_DONE_LOWERED[] = "（已调低，以免削波）";
+inline constexpr char SHAPE_DONE_JOIN[] = "、";
 // The second line of an exact cut's "分割完成！": the stretch actually cut and
 // its length (%s: start and end as h:mm:ss.mmm; %.1f: seconds).
 inline constexpr char CUT_DONE_RANGE[] = "%s – %s（%.1f 秒）";

@@ -1,7 +1,11 @@
 #include "ui/cut_messages_internal.h"
 
 #include <cerrno>
+#include <cmath>
 
+#include <wx/arrstr.h>
+
+#include "core/gain_steps.h"
 #include "core/stream_time.h"
 #include "res/ui_texts.h"
 #include "ui/ui_text.h"
@@ -126,11 +130,36 @@ wxString ExactCutRange(const CutReport& report)
                             report.endSeconds() - report.startSeconds());
 }
 
-wxString CutDoneText(const CutReport& report)
+wxString ShapeDoneText(const CutReport& report, bool volumeAsked)
+{
+    if (!report.shaped)
+        return {};
+    wxArrayString parts;
+    if (report.fadeInSeconds > 0)
+        parts.Add(wxString::Format(UiText(SHAPE_DONE_FADE_IN), report.fadeInSeconds));
+    if (report.fadeOutSeconds > 0)
+        parts.Add(wxString::Format(UiText(SHAPE_DONE_FADE_OUT), report.fadeOutSeconds));
+    if (report.gainSteps != 0 || report.gainLowered || volumeAsked) {
+        const double db = DecibelsOfSteps(report.gainSteps);
+        // The typeset minus, as the row's tip and the README write it.
+        const wxString sign = report.gainSteps < 0   ? wxString::FromUTF8("−")
+                              : report.gainSteps > 0 ? wxString("+")
+                                                     : wxString();
+        wxString gain = wxString::Format(UiText(SHAPE_DONE_GAIN), sign, std::fabs(db));
+        if (report.gainLowered)
+            gain += UiText(SHAPE_DONE_LOWERED);
+        parts.Add(gain);
+    }
+    return wxJoin(parts, UiText(SHAPE_DONE_JOIN)[0], 0);
+}
+
+wxString CutDoneText(const CutReport& report, bool volumeAsked)
 {
     wxString text = UiText(CUT_DONE_MESSAGE);
     if (report.sampleRate > 0)
         text += "\n" + ExactCutRange(report);
+    if (const wxString shape = ShapeDoneText(report, volumeAsked); !shape.empty())
+        text += "\n" + shape;
     if (report.checked)
         text += "\n" + wxString::Format(UiText(CUT_CHECKED),
                                         static_cast<long long>(report.checkedSamples));

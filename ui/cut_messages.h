@@ -22,11 +22,17 @@ wxString ClockWithMilliseconds(int64_t ms);
 // "0:01:05.250 – 0:01:35.000（30.0 秒）".
 wxString ExactCutRange(const CutReport& report);
 
+// How a shaped cut's sound was shaped, as applied (fades to the granule,
+// the gain in its 1.5 dB steps and whether the clip limit lowered it), e.g.
+// "淡入 2.0 秒、淡出 3.0 秒、音量 −3.0 dB"; empty for a cut not shaped. The
+// volume is named when it changed, or when `volumeAsked` even at 0 dB.
+wxString ShapeDoneText(const CutReport& report, bool volumeAsked);
+
 // The whole text of the split command's message after a cut: the stretch
-// cut follows when the report measured it (an exact cut), and the samples
-// checked when the cut was checked after writing; after a failed check, how
-// the file differs.
-wxString CutDoneText(const CutReport& report);
+// cut follows when the report measured it (an exact cut), then how it was
+// shaped, and the samples checked when the cut was checked after writing;
+// after a failed check, how the file differs.
+wxString CutDoneText(const CutReport& report, bool volumeAsked = false);
 wxString CutFailedText(const CutReport& report, const wxString& hint);
 
 // Why the strip shows no waveform, or only part of one: what the decoder met.

@@ -71,6 +71,9 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseTarget, this, IDC_BROWSE_TARGET);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSplit, this, IDC_SPLIT);
     Bind(wxEVT_CHECKBOX, &CCutterDlg::OnExactMode, this, IDC_EXACT_MODE);
+    for (int id : {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS_TARGET})
+        Bind(wxEVT_TEXT, &CCutterDlg::OnShapeEdited, this, id);
+    Bind(wxEVT_CHECKBOX, &CCutterDlg::OnShapeEdited, this, IDC_LOUDNESS);
     for (int id : {IDC_START_HOUR, IDC_START_MIN, IDC_START_SEC})
         Bind(wxEVT_TEXT, &CCutterDlg::OnStartEdited, this, id);
     for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
@@ -131,6 +134,7 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
         exact->SetValue(ReadExactMode());
     if (m_strip)
         m_strip->SetExactMode(ExactMode());
+    RestoreShapeRow();
     SetDropTarget(new SourceDropTarget(*this));
 
     // F1 asks for help; the application answers it.
@@ -266,7 +270,9 @@ void CCutterDlg::OnExactMode(wxCommandEvent& event)
     ShowSourceNote();
     if (m_strip)
         m_strip->SetExactMode(event.IsChecked());
+    EnableShapeRow();
     ShowPointsOnStrip();
+    ShowFadesOnStrip();
 }
 
 void CCutterDlg::OnWindowKey(wxKeyEvent& event)
@@ -308,11 +314,11 @@ void CCutterDlg::OnEndEdited(wxCommandEvent&)
 void CCutterDlg::OnSplit(wxCommandEvent&)
 {
     CutJob job;
-    const char* prompt = ReadJob(job);
+    wxString prompt = ReadJob(job);
     const wxString target = GetDlgItemText(IDC_TARGET_PATH);
-    if (!prompt && target.empty())
-        prompt = NO_TARGET_PROMPT;
-    if (prompt)
+    if (prompt.empty() && target.empty())
+        prompt = UiText(NO_TARGET_PROMPT);
+    if (!prompt.empty())
         return Tell(prompt, wxICON_QUESTION);
     job.target = FileSystemPath(target);
     // An exact cut is decoded again and compared with the source once written.
@@ -323,21 +329,21 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
         report = RunCutJob(job);
     }
     if (report.ok())
-        Tell(CutDoneText(report), wxICON_INFORMATION);
+        Tell(CutDoneText(report, job.gainDb || job.loudnessLufs), wxICON_INFORMATION);
     else
         Tell(CutFailedText(report,
                            job.engine == CutEngine::Exact ? wxString() : FixedRateHint(m_facts)),
              wxICON_EXCLAMATION);
 }
 
-const char* CCutterDlg::ReadJob(CutJob& job) const
+wxString CCutterDlg::ReadJob(CutJob& job) const
 {
     const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
     const std::optional<CutTimes> times = ReadCutTimes(ReadTimeTexts());
     if (source.empty())
-        return NO_SOURCE_PROMPT;
+        return UiText(NO_SOURCE_PROMPT);
     if (!times)
-        return NO_TIMES_PROMPT;
+        return UiText(NO_TIMES_PROMPT);
     job.source = FileSystemPath(source);
     job.engine = ExactMode() ? CutEngine::Exact : CutEngine::FixedRate;
     // The set-point buttons' milliseconds count for the exact cut alone.
@@ -348,7 +354,8 @@ const char* CCutterDlg::ReadJob(CutJob& job) const
                  GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
                  GetDlgItemText(IDC_TAG_ALBUM).utf8_string(),
                  GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
-    return nullptr;
+    // The fixed-rate cut stays as it always was: never shaped.
+    return exact ? ReadShaping(ShapeRow(), job) : wxString();
 }
 
 bool CCutterDlg::ExactMode() const

@@ -16,6 +16,7 @@
 #include "ui/cut_preview.h"
 #include "ui/envelope_loader.h"
 #include "ui/media_player.h"
+#include "ui/shape_input.h"
 #include "ui/source_facts.h"
 #include "ui/source_examiner.h"
 #include "ui/split_input.h"
@@ -83,6 +84,7 @@ protected:
     void OnSetEnd(wxCommandEvent& event);
     void OnSplit(wxCommandEvent& event);
     void OnExactMode(wxCommandEvent& event);
+    void OnShapeEdited(wxCommandEvent& event);
     void OnStartEdited(wxCommandEvent& event);
     void OnEndEdited(wxCommandEvent& event);
     // The strip's clicks and points, and the player's position for it.
@@ -136,9 +138,17 @@ private:
     Points ReadPoints() const;
     // The strip's points and, in fixed mode, the fixed-rate cut's landings.
     void ShowPointsOnStrip();
-    // The job the fields ask for, but its target; the prompt for what is
-    // missing (source, times), or nullptr.
-    const char* ReadJob(CutJob& job) const;
+    // The job the fields ask for, but its target: in exact mode with the
+    // shaping row's fades and volume. The prompt for what is missing
+    // (source, times) or a shaping value the cut cannot take, else empty.
+    wxString ReadJob(CutJob& job) const;
+    // The shaping row (ui/cutter_dlg_shape.cpp): its texts, the row as last
+    // left put back, its fields enabled in exact mode (the gain's or the
+    // loudness target's, as the loudness box says), and its fades on the strip.
+    ShapeTexts ShapeRow() const;
+    void RestoreShapeRow();
+    void EnableShapeRow();
+    void ShowFadesOnStrip();
     // The player's position in the source's time (during a preview, the
     // cut's position plus where the cut starts).
     std::optional<double> SourcePosition() const;

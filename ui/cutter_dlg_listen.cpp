@@ -167,7 +167,7 @@ void CCutterDlg::PlaySource(const PlayFrom& play)
 void CCutterDlg::OnPreviewCut(wxCommandEvent&)
 {
     CutJob job;
-    if (const char* prompt = ReadJob(job))
+    if (const wxString prompt = ReadJob(job); !prompt.empty())
         return Tell(prompt, wxICON_QUESTION);
     // Back where the source stood, when the preview is over.
     const long returnMs =

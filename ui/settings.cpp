@@ -12,6 +12,11 @@ constexpr const char* APP_NAME = "corvane";
 constexpr const char* EXACT_MODE_KEY = "/Window/ExactMode";
 constexpr const char* OPEN_FOLDER_KEY = "/Window/OpenFolder";
 constexpr const char* SAVE_FOLDER_KEY = "/Window/SaveFolder";
+constexpr const char* FADE_IN_KEY = "/Shape/FadeIn";
+constexpr const char* FADE_OUT_KEY = "/Shape/FadeOut";
+constexpr const char* GAIN_KEY = "/Shape/Gain";
+constexpr const char* LOUDNESS_KEY = "/Shape/Loudness";
+constexpr const char* LOUDNESS_TARGET_KEY = "/Shape/LoudnessTarget";
 
 const char* FolderKey(FolderKind kind)
 {
@@ -56,6 +61,32 @@ void WriteExactMode(bool on)
 {
     if (wxConfigBase* config = Config()) {
         config->Write(EXACT_MODE_KEY, on);
+        Save(*config);
+    }
+}
+
+ShapeTexts ReadShapeTexts(const ShapeTexts& defaults)
+{
+    wxConfigBase* config = Config();
+    if (!config)
+        return defaults;
+    ShapeTexts texts;
+    texts.fadeIn = config->Read(FADE_IN_KEY, defaults.fadeIn);
+    texts.fadeOut = config->Read(FADE_OUT_KEY, defaults.fadeOut);
+    texts.gain = config->Read(GAIN_KEY, defaults.gain);
+    texts.loudness = config->ReadBool(LOUDNESS_KEY, defaults.loudness);
+    texts.loudnessTarget = config->Read(LOUDNESS_TARGET_KEY, defaults.loudnessTarget);
+    return texts;
+}
+
+void WriteShapeTexts(const ShapeTexts& texts)
+{
+    if (wxConfigBase* config = Config()) {
+        config->Write(FADE_IN_KEY, texts.fadeIn);
+        config->Write(FADE_OUT_KEY, texts.fadeOut);
+        config->Write(GAIN_KEY, texts.gain);
+        config->Write(LOUDNESS_KEY, texts.loudness);
+        config->Write(LOUDNESS_TARGET_KEY, texts.loudnessTarget);
         Save(*config);
     }
 }

@@ -1,9 +1,11 @@
-// What the window remembers between runs: the exact mode's check box and the
-// folders last used by the open and save dialogs. They live in the user's
+// What the window remembers between runs: the exact mode's check box, the
+// shaping row under it and the folders last used by the open and save dialogs. They live in the user's
 // config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
 #pragma once
 
 #include <wx/string.h>
+
+#include "ui/shape_input.h"
 
 // Makes that file the application's wxConfig. Until this is called (or a
 // test sets a config of its own) nothing is read or written.
@@ -11,6 +13,10 @@ void UseUserSettings();
 
 bool ReadExactMode();
 void WriteExactMode(bool on);
+
+// The shaping row as last left; `defaults` for what was never written.
+ShapeTexts ReadShapeTexts(const ShapeTexts& defaults);
+void WriteShapeTexts(const ShapeTexts& texts);
 
 enum class FolderKind { Open, Save };
 

@@ -47,6 +47,8 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
         return new CUpDown(at.parent, c.id, at.pos, at.size, wxDynamicCast(previous, wxTextCtrl));
     case ControlKind::TagField:
         return new wxTextCtrl(at.parent, c.id, text, at.pos, at.size);
+    case ControlKind::NumberField:
+        return new wxTextCtrl(at.parent, c.id, text, at.pos, at.size, wxTE_RIGHT);
     case ControlKind::LabelLeft:
     case ControlKind::LabelRight: {
         const long align = c.kind == ControlKind::LabelLeft ? wxALIGN_LEFT : wxALIGN_RIGHT;
@@ -121,6 +123,8 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
         }
         if (!window)
             return false;
+        if (c.disabled)
+            window->Disable();
         previous = window;
     }
 

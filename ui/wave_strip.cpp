@@ -113,6 +113,15 @@ void WaveStrip::SetLandings(std::optional<int64_t> startMs, std::optional<int64_
     Refresh();
 }
 
+void WaveStrip::SetFades(int64_t inMs, int64_t outMs)
+{
+    if (inMs == m_fadeInMs && outMs == m_fadeOutMs)
+        return;
+    m_fadeInMs = inMs;
+    m_fadeOutMs = outMs;
+    Refresh();
+}
+
 void WaveStrip::SetExactMode(bool exact) { m_exact = exact; }
 
 void WaveStrip::SetGranule(double ms)

@@ -1,6 +1,7 @@
 // The waveform strip under the player: the audio's peak envelope, the start
 // and end points over the shaded stretch between them, the player's position
-// as a line and, in fixed mode, where the fixed-rate cut really lands. A click
+// as a line, the fades as ramps over the stretch and, in fixed mode, where
+// the fixed-rate cut really lands. A click
 // asks the player to seek there; dragging a point moves it (to the
 // millisecond in exact mode, to the whole second in fixed mode); the wheel
 // zooms around the pointer, with a scroll bar while zoomed; with a point
@@ -17,6 +18,7 @@
 #include "ui/strip_view.h"
 #include "decode/wave_envelope.h"
 
+class wxDC;
 class wxScrollBar;
 class wxScrollEvent;
 
@@ -49,6 +51,12 @@ public:
     // Where the fixed-rate cut lands for the start and the end, where that is
     // more than a frame from what was asked; none elsewhere.
     void SetLandings(std::optional<int64_t> startMs, std::optional<int64_t> endMs);
+    // The fades asked for, in milliseconds (0: none): ramps rising from the
+    // start over the fade-in and falling to the end over the fade-out, each
+    // kept within the stretch.
+    void SetFades(int64_t inMs, int64_t outMs);
+    int64_t FadeInMs() const { return m_fadeInMs; }
+    int64_t FadeOutMs() const { return m_fadeOutMs; }
     // Exact mode moves points to the millisecond and steps them by granules.
     void SetExactMode(bool exact);
     // A granule's length: the arrow keys' step in exact mode, and the zoom's limit.
@@ -80,6 +88,8 @@ private:
     void MovePoint(StripPoint point, double ms);
     void SendSeek(int64_t ms);
     void SyncScrollBar();
+    // The fades' shade under the waveform, or their lines over it.
+    void DrawFades(wxDC& dc, const wxRect& area, bool lines) const;
     void LayOut();
 
     void OnPaint(wxPaintEvent& event);
@@ -102,6 +112,8 @@ private:
     std::optional<int64_t> m_position;
     std::optional<int64_t> m_startLanding;
     std::optional<int64_t> m_endLanding;
+    int64_t m_fadeInMs = 0;
+    int64_t m_fadeOutMs = 0;
     bool m_exact = false;
     double m_granuleMs = 576.0 * 1000 / 44100;
     std::optional<StripPoint> m_selected;

@@ -1,5 +1,6 @@
 // How the strip draws itself: the shaded stretch, the envelope a column at a
-// time, the landings of the fixed-rate cut, the two points and the position.
+// time, the fades' ramps, the landings of the fixed-rate cut, the two points
+// and the position.
 #include "ui/wave_strip.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ const wxColour START_COLOUR(0, 150, 60);
 const wxColour END_COLOUR(210, 40, 40);
 const wxColour POSITION_COLOUR(0, 0, 0);
 const wxColour MESSAGE_COLOUR(110, 110, 110);
+// Above a ramp the sound is faded down: lighter than the stretch's shade.
+const wxColour FADED(232, 238, 246);
+const wxColour RAMP_COLOUR(230, 130, 0);
 // A point's flag at the top, in pixels: where it can be seen to be grabbed.
 constexpr int FLAG = 6;
 
@@ -29,6 +33,33 @@ int YOf(const wxRect& area, int v)
 }
 
 }  // namespace
+
+void WaveStrip::DrawFades(wxDC& dc, const wxRect& area, bool lines) const
+{
+    const std::optional<int64_t> end = PointMs(StripPoint::End);
+    if (!m_start || !end || *end <= *m_start || (m_fadeInMs <= 0 && m_fadeOutMs <= 0))
+        return;
+    const int top = area.y;
+    const int bottom = area.GetBottom();
+    // Each ramp as the amplitude it leaves, full height where nothing is
+    // faded: the faded part shaded under the waveform, the line over it.
+    const auto ramp = [&](int64_t silentMs, int64_t fullMs) {
+        const wxPoint silent(XOf(silentMs), bottom), full(XOf(fullMs), top);
+        if (lines) {
+            dc.SetPen(wxPen(RAMP_COLOUR, 2));
+            dc.DrawLine(silent, full);
+            return;
+        }
+        const wxPoint faded[] = {silent, full, {silent.x, top}};
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(FADED));
+        dc.DrawPolygon(3, faded);
+    };
+    if (m_fadeInMs > 0)
+        ramp(*m_start, std::min(*end, *m_start + m_fadeInMs));
+    if (m_fadeOutMs > 0)
+        ramp(*end, std::max(*m_start, *end - m_fadeOutMs));
+}
 
 void WaveStrip::OnPaint(wxPaintEvent&)
 {
@@ -50,6 +81,9 @@ void WaveStrip::OnPaint(wxPaintEvent&)
         }
     }
 
+    if (known)
+        DrawFades(dc, area, false);
+
     // One column at a time: the peak of the samples under it.
     const int32_t rate = m_envelope.sampleRate();
     if (known && rate > 0) {
@@ -66,6 +100,7 @@ void WaveStrip::OnPaint(wxPaintEvent&)
     }
 
     if (known) {
+        DrawFades(dc, area, true);
         const auto drawPoint = [&](std::optional<int64_t> ms, const wxColour& colour,
                                    StripPoint point, wxPenStyle style) {
             if (!ms)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,35 +132,110 @@ TEST(RangeCopier, RegularTargetTakesEachStretchAtItsPlaceAndKeepsThePositions)
     }
 }
 
+// What a copier from `sourcePath` into a pipe sends through it; `use` drives
+// the copier, and may write into the pipe itself.
+Bytes ThroughPipe(const std::string& sourcePath,
+                  const std::function<void(RangeCopier&, std::FILE* out)>& use)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    Bytes received;
+    std::thread reader([&] { received = Drain(ends[0]); });
+    std::FILE* in = std::fopen(sourcePath.c_str(), "rb");
+    std::FILE* out = fdopen(ends[1], "wb");
+    if (in && out) {
+        RangeCopier copier(in, out);
+        EXPECT_FALSE(copier.positional());
+        use(copier, out);
+    } else {
+        ADD_FAILURE() << "cannot open the source or the pipe";
+    }
+    if (out)
+        std::fclose(out);
+    else
+        close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    if (in)
+        std::fclose(in);
+    return received;
+}
+
 TEST(RangeCopier, PipeTakesTheStretchesInOrderAfterWhatWasWrittenFirst)
 {
     fixtures::TempDir dir;
     const Bytes source = Pattern(9 * 1024 * 1024);
     fixtures::WriteBytes(dir.file("in"), source);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    Bytes received;
-    std::thread reader([&] { received = Drain(ends[0]); });
-    std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
-    std::FILE* out = fdopen(ends[1], "wb");
-    ASSERT_TRUE(in && out);
     const std::vector<Stretch> stretches = Stretches(0, 14000);
-    {
-        RangeCopier copier(in, out);
-        EXPECT_FALSE(copier.positional());
+    const Bytes received = ThroughPipe(dir.file("in"), [&](RangeCopier& copier, std::FILE* out) {
         for (const Stretch& s : stretches)
             copier.Add(s.source, s.target, s.bytes);
         ASSERT_EQ(std::fwrite("head", 1, 4, out), 4u);
         EXPECT_EQ(copier.Finish().status, CopyStatus::Ok);
-    }
-    std::fclose(out);
-    reader.join();
-    close(ends[0]);
-    std::fclose(in);
+    });
     Bytes expected = {'h', 'e', 'a', 'd'};
     const Bytes copied = Copied(source, stretches, 0);
     expected.insert(expected.end(), copied.begin(), copied.end());
     EXPECT_EQ(received, expected);
+}
+
+// Made bytes between stretches of the source, as a shaped cut hands them
+// frame by frame: the first run longer than what the copier gathers at
+// once. Each lands in its turn, at its place in a file and in order in a pipe.
+TEST(RangeCopier, MadeFramesLandInTheirTurnAmongTheStretches)
+{
+    fixtures::TempDir dir;
+    const Bytes source = Pattern(4 * 1024 * 1024);
+    fixtures::WriteBytes(dir.file("in"), source);
+    const auto made = [](int i) { return Bytes(417, static_cast<uint8_t>(i % 251)); };
+    // Source offset, bytes; or, with no source (-1), that many made frames.
+    const std::pair<int64_t, int> plan[] = {
+        {0, 417 * 100}, {-1, 3000}, {417 * 5000, 417 * 2000}, {-1, 10}, {417 * 200, 417}};
+    const auto feed = [&](RangeCopier& copier, Bytes& expected) {
+        int64_t target = 0;
+        int frame = 0;
+        for (const auto& [offset, count] : plan) {
+            if (offset >= 0) {
+                copier.Add(offset, target, count);
+                expected.insert(expected.end(), source.begin() + offset,
+                                source.begin() + offset + count);
+                target += count;
+                continue;
+            }
+            for (int i = 0; i < count; ++i, ++frame, target += 417) {
+                copier.AddMade(target, made(frame));
+                const Bytes bytes = made(frame);
+                expected.insert(expected.end(), bytes.begin(), bytes.end());
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("a file");
+        std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+        std::FILE* out = std::fopen(dir.file("out").c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        Bytes expected;
+        {
+            RangeCopier copier(in, out);
+            ASSERT_TRUE(copier.positional());
+            feed(copier, expected);
+            const CopyOutcome outcome = copier.Finish();
+            EXPECT_EQ(outcome.status, CopyStatus::Ok);
+            EXPECT_EQ(outcome.copied, static_cast<int64_t>(expected.size()));
+        }
+        std::fclose(in);
+        std::fclose(out);
+        EXPECT_EQ(fixtures::ReadBytes(dir.file("out")), expected);
+    }
+    {
+        SCOPED_TRACE("a pipe");
+        Bytes expected;
+        const Bytes received = ThroughPipe(dir.file("in"), [&](RangeCopier& copier, std::FILE*) {
+            feed(copier, expected);
+            EXPECT_EQ(copier.Finish().status, CopyStatus::Ok);
+        });
+        EXPECT_EQ(received, expected);
+    }
 }
 
 TEST(RangeCopier, FailuresSayWhichSideFailed)

@@ -4,7 +4,9 @@
 // gain; a loudness target lands where ffmpeg's ebur128 filter measures it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <optional>
 #include <cstring>
@@ -28,6 +30,7 @@ struct Source {
     int rate;
     int channels;
     bool ffmpegDecodes;  // not free format
+    bool coverArt = false;
 };
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
@@ -35,6 +38,11 @@ void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
 const Source SOURCES[] = {
     {"Cbr44JointStereo", "lame --quiet -b 128 -m j $IN $OUT", 44100, 2, true},
     {"Vbr48", "lame --quiet -V 3 --resample 48 $IN $OUT", 48000, 2, true},
+    // A 300x300 picture ahead of the audio, in lame's own ID3v2 tag.
+    {"Vbr48CoverArt",
+     "ffmpeg -v error -y -f lavfi -i testsrc=s=300x300 -frames:v 1 $OUT.jpg && "
+     "lame --quiet -V 3 --resample 48 --ti $OUT.jpg $IN $OUT",
+     48000, 2, true, true},
     {"Crc22Mono", "lame --quiet -p -m m -b 48 --resample 22.05 $IN $OUT", 22050, 1, true},
     {"Mpeg25At8k", "lame --quiet -m m -b 16 --resample 8 $IN $OUT", 8000, 1, true},
     {"FreeFormat", "lame --quiet --freeformat -b 400 $IN $OUT", 44100, 2, false},
@@ -122,6 +130,14 @@ TEST_P(ShapedCut, ChangesOnlyTheGainsAndIsHeardAsAsked)
     const Source& s = GetParam();
     fixtures::TempDir dir;
     const std::string source = MakeSource(dir, s);
+    if (s.coverArt) {
+        const Bytes head = fixtures::ReadBytes(source);
+        const std::string text(head.begin(), head.begin() + std::min<size_t>(head.size(), 64));
+        ASSERT_EQ(text.rfind("ID3", 0), 0u) << "no ID3v2 tag ahead of the audio";
+        ASSERT_NE(std::search(head.begin(), head.end(), std::begin("APIC"), std::end("APIC") - 1),
+                  head.end())
+            << "no picture in it";
+    }
     CutJob job;
     job.source = source;
     job.engine = CutEngine::Exact;

@@ -235,6 +235,16 @@ bool ExactModeTest::WaitReady()
                            LOAD_TIMEOUT_MS);
 }
 
+void ExactModeTest::LoadSong()
+{
+    song = Mp3("song.mp3", 20);
+    ASSERT_FALSE(song.empty());
+    ChooseSource(song);
+    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(uitest::WaitFor([this] { return Strip().View().duration() > 19000; }, 5000));
+    SetTimes({"0", "0", "2", "0", "0", "10"});
+}
+
 bool ExactModeTest::WaitSurveyed()
 {
     return uitest::WaitFor([this] { return dlg->GetSourceFacts().walked; }, LOAD_TIMEOUT_MS);

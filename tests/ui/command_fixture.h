@@ -145,4 +145,8 @@ protected:
     int64_t SetPointAt(int button, long ms);
     bool WaitReady();
     bool WaitSurveyed();
+    // A 20-second source in the player, the strip spanning it, and the
+    // stretch 2 s to 10 s asked for in the fields; its path in `song`.
+    void LoadSong();
+    std::string song;
 };

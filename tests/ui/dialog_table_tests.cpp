@@ -17,13 +17,13 @@ struct Row {
 
 // In template order.
 constexpr Row MAIN_DIALOG_ROWS[] = {
-    {1, "退   出", 218, 328, 124, 35},
+    {1, "退   出", 218, 344, 124, 35},
     {1000, "浏览...", 17, 20, 56, 22},
     {1001, "", 84, 24, 250, 15},
     {-1, "第一步:选择要分割的MP3文件", 7, 7, 342, 41},
     {-1, "第二步:选择要分割的时间段", 7, 53, 342, 144},
     {-1, "第三步:指定新生成的MP3文件的保存位置", 7, 203, 342, 44},
-    {1003, "开始分割", 15, 328, 188, 35},
+    {1003, "开始分割", 15, 344, 188, 35},
     {1002, "浏览...", 17, 218, 56, 22},
     {1004, "", 84, 222, 250, 15},
     {-1, "小时", 53, 162, 16, 8},
@@ -62,6 +62,18 @@ constexpr Row MAIN_DIALOG_ROWS[] = {
     {1026, "听起始点后 3 秒", 18, 177, 100, 14},
     {1027, "听终止点前 3 秒", 126, 177, 100, 14},
     {1028, "试听分割结果", 234, 177, 100, 14},
+    {-1, "淡入", 15, 329, 16, 8},
+    {1029, "", 33, 326, 24, 14},
+    {-1, "秒", 59, 329, 8, 8},
+    {-1, "淡出", 75, 329, 16, 8},
+    {1030, "", 93, 326, 24, 14},
+    {-1, "秒", 119, 329, 8, 8},
+    {-1, "音量", 135, 329, 16, 8},
+    {1031, "", 153, 326, 28, 14},
+    {-1, "dB", 183, 329, 10, 8},
+    {1032, "响度统一", 201, 327, 54, 12},
+    {1033, "-14", 257, 326, 24, 14},
+    {-1, "LUFS", 283, 329, 20, 8},
 };
 
 }  // namespace
@@ -69,7 +81,7 @@ constexpr Row MAIN_DIALOG_ROWS[] = {
 TEST(MainDialogTable, MatchesTheLayoutRowByRow)
 {
     constexpr std::size_t ROWS = sizeof MAIN_DIALOG_ROWS / sizeof MAIN_DIALOG_ROWS[0];
-    static_assert(ROWS == 45);
+    static_assert(ROWS == 57);
     ASSERT_EQ(CUTTER_DIALOG.count, ROWS);
     for (std::size_t i = 0; i < ROWS; ++i) {
         const Row& want = MAIN_DIALOG_ROWS[i];
@@ -83,4 +95,8 @@ TEST(MainDialogTable, MatchesTheLayoutRowByRow)
         EXPECT_EQ(got.w, want.w);
         EXPECT_EQ(got.h, want.h);
     }
+    // 16 units taller than before the shaping row, which sits between the
+    // check box and the two buttons.
+    EXPECT_EQ(CUTTER_DIALOG.w, 356);
+    EXPECT_EQ(CUTTER_DIALOG.h, 386);
 }

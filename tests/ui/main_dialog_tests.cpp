@@ -1,4 +1,5 @@
 // The main dialog as its template describes it, and how it starts and ends.
+#include <wx/checkbox.h>
 #include <wx/fontenum.h>
 
 #include <algorithm>
@@ -63,51 +64,64 @@ TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit)
 TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
 {
     // The Tab stops are the template's buttons, fields and player, in
-    // template order. The player counts only while one of its own parts
-    // can take the focus (its transport may be disabled with no file).
+    // template order, but those disabled: the shaping row in fixed-rate
+    // mode, and in exact mode the loudness target until its box is ticked.
+    // The player counts only while one of its own parts can take the focus
+    // (its transport may be disabled with no file).
     bool playerFocusable = false;
     for (wxWindow* part : Control(IDC_PLAYER)->GetChildren())
         if (part->GetId() != IDC_SET_START && part->GetId() != IDC_SET_END)
             playerFocusable |= part->IsEnabled() && part->AcceptsFocusFromKeyboard();
-    std::vector<int> expected;
-    for (const ControlTemplate& c : CUTTER_DIALOG) {
-        switch (c.kind) {
-        case ControlKind::LabelLeft:
-        case ControlKind::LabelRight:
-        case ControlKind::GroupBox:
-        case ControlKind::UpDown:
-        case ControlKind::Icon:
-            break;
-        case ControlKind::Player:
-            if (playerFocusable)
-                expected.push_back(c.id);
-            break;
-        default:
-            expected.push_back(c.id);
-        }
-    }
-    ASSERT_EQ(expected.size(), playerFocusable ? 24u : 23u);
+    for (bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact" : "fixed rate");
+        auto* box = Control<wxCheckBox>(IDC_EXACT_MODE);
+        box->SetValue(exact);
+        wxCommandEvent click(wxEVT_CHECKBOX, IDC_EXACT_MODE);
+        click.SetEventObject(box);
+        click.SetInt(exact);
+        box->ProcessWindowEvent(click);
 
-    uitest::FocusOn(Control(IDOK));
-    std::vector<int> visited{FocusedControl(*dlg)};
-    for (int i = 0; i < 40; ++i) {
-        wxWindow* before = wxWindow::FindFocus();
-        uitest::PressKey(WXK_TAB);
-        ASSERT_TRUE(uitest::WaitFor(
-            [&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
-            << "Tab left the focus on " << FocusedControl(*dlg);
-        const int id = FocusedControl(*dlg);
-        if (id == IDOK)
-            break;
-        if (id != visited.back())
-            visited.push_back(id);
+        std::vector<int> expected;
+        for (const ControlTemplate& c : CUTTER_DIALOG) {
+            switch (c.kind) {
+            case ControlKind::LabelLeft:
+            case ControlKind::LabelRight:
+            case ControlKind::GroupBox:
+            case ControlKind::UpDown:
+            case ControlKind::Icon:
+                break;
+            case ControlKind::Player:
+                if (playerFocusable)
+                    expected.push_back(c.id);
+                break;
+            default:
+                if (Control(c.id)->IsEnabled())
+                    expected.push_back(c.id);
+            }
+        }
+        ASSERT_EQ(expected.size(), (playerFocusable ? 24u : 23u) + (exact ? 4u : 0u));
+
+        uitest::FocusOn(Control(IDOK));
+        std::vector<int> visited{FocusedControl(*dlg)};
+        for (int i = 0; i < 40; ++i) {
+            wxWindow* before = wxWindow::FindFocus();
+            uitest::PressKey(WXK_TAB);
+            ASSERT_TRUE(uitest::WaitFor(
+                [&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
+                << "Tab left the focus on " << FocusedControl(*dlg);
+            const int id = FocusedControl(*dlg);
+            if (id == IDOK)
+                break;
+            if (id != visited.back())
+                visited.push_back(id);
+        }
+        EXPECT_EQ(visited, expected);
+        // The order the user reads: start hours come last of the times.
+        const auto at = [&](int id) {
+            return std::find(visited.begin(), visited.end(), id) - visited.begin();
+        };
+        EXPECT_EQ(at(IDC_START_HOUR), at(IDC_END_SEC) + 1);
     }
-    EXPECT_EQ(visited, expected);
-    // The order the user reads: start hours come last of the times.
-    const auto at = [&](int id) {
-        return std::find(visited.begin(), visited.end(), id) - visited.begin();
-    };
-    EXPECT_EQ(at(IDC_START_HOUR), at(IDC_END_SEC) + 1);
 }
 
 TEST_F(CutterDlgTest, ResetFieldsClearsAllButTheSource)
@@ -185,13 +199,13 @@ TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton)
     EXPECT_TRUE(dlg->IsShown());
 }
 
-// The time row as drawn: each unit label's text ends clear of the control
-// after it, and every label's text sits at the height of the fields' text.
-TEST_F(CutterDlgTest, TimeRowLabelsClearTheNextFieldAndLineUpWithIt)
+// The rows of fields and their labels as drawn, the time row and the
+// shaping row: each label's text ends clear of the control after it, and
+// every label's text sits at the height of the fields' text.
+TEST_F(CutterDlgTest, RowLabelsClearTheNextFieldAndLineUpWithIt)
 {
     const std::vector<wxWindow*> windows = WindowsInTemplateOrder(*dlg, CUTTER_DIALOG);
     ASSERT_EQ(windows.size(), CUTTER_DIALOG.count);
-    const wxRect field = Control(IDC_START_HOUR)->GetRect();
     // The control that follows a label on the row: the nearest to its right.
     const auto nextOnTheRow = [&](const wxRect& label) {
         int next = INT_MAX;
@@ -203,22 +217,51 @@ TEST_F(CutterDlgTest, TimeRowLabelsClearTheNextFieldAndLineUpWithIt)
         }
         return next;
     };
-    int labels = 0;
-    for (std::size_t i = 0; i < CUTTER_DIALOG.count; ++i) {
-        const ControlTemplate& c = CUTTER_DIALOG.controls[i];
-        const wxRect label = windows[i]->GetRect();
-        if (c.kind != ControlKind::LabelLeft || label.y > field.GetBottom() ||
-            label.GetBottom() < field.y)
-            continue;
-        ++labels;
-        SCOPED_TRACE(c.text);
-        const wxSize text = windows[i]->GetTextExtent(wxString::FromUTF8(c.text));
-        const int next = nextOnTheRow(label);
-        if (next != INT_MAX) {
-            EXPECT_GE(next - (label.x + text.x), 3) << "the text runs up to the next control";
+    const struct {
+        int field;
+        int labels;
+        const char* which;
+    } rows[] = {
+        {IDC_START_HOUR, 7, "小时 分钟 秒 -- 小时 分钟 秒"},
+        {IDC_FADE_IN, 7, "淡入 秒 淡出 秒 音量 dB LUFS"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.which);
+        const wxRect field = Control(row.field)->GetRect();
+        int labels = 0;
+        for (std::size_t i = 0; i < CUTTER_DIALOG.count; ++i) {
+            const ControlTemplate& c = CUTTER_DIALOG.controls[i];
+            const wxRect label = windows[i]->GetRect();
+            if (c.kind != ControlKind::LabelLeft || label.y > field.GetBottom() ||
+                label.GetBottom() < field.y)
+                continue;
+            ++labels;
+            SCOPED_TRACE(c.text);
+            const wxSize text = windows[i]->GetTextExtent(wxString::FromUTF8(c.text));
+            const int next = nextOnTheRow(label);
+            if (next != INT_MAX) {
+                EXPECT_GE(next - (label.x + text.x), 3) << "the text runs up to the next control";
+            }
+            // Centres of the label's text and of the field, in pixels.
+            EXPECT_NEAR(label.y + text.y / 2.0, field.y + field.height / 2.0, 1.0);
         }
-        // Centres of the label's text and of the field, in pixels.
-        EXPECT_NEAR(label.y + text.y / 2.0, field.y + field.height / 2.0, 1.0);
+        EXPECT_EQ(labels, row.labels);
     }
-    EXPECT_EQ(labels, 7) << "小时 分钟 秒 -- 小时 分钟 秒";
+}
+
+// The shaping row sits clear of the check box above it and the buttons
+// under it, and its loudness box shows its whole label.
+TEST_F(CutterDlgTest, TheShapingRowStandsClearOfItsNeighbours)
+{
+    const wxRect top = Control(IDC_EXACT_MODE)->GetRect();
+    for (int id : {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS, IDC_LOUDNESS_TARGET}) {
+        SCOPED_TRACE(id);
+        const wxRect r = Control(id)->GetRect();
+        EXPECT_GT(r.y, top.GetBottom());
+        EXPECT_LT(r.GetBottom(), Control(IDC_SPLIT)->GetRect().y);
+        EXPECT_LT(r.GetBottom(), Control(IDOK)->GetRect().y);
+    }
+    auto* loudness = Control<wxCheckBox>(IDC_LOUDNESS);
+    EXPECT_GE(loudness->GetSize().x, loudness->GetBestSize().x) << "its label is cut off";
+    EXPECT_LT(loudness->GetRect().GetRight(), Control(IDC_LOUDNESS_TARGET)->GetRect().x);
 }

@@ -30,17 +30,6 @@ bool ScrollBarShown(WaveStrip& strip)
 
 class StripTest : public ExactModeTest {
 protected:
-    // A 20-second source in the player, the strip spanning it, and the
-    // stretch 2 s to 10 s asked for in the fields.
-    void LoadSong()
-    {
-        const std::string source = Mp3("song.mp3", 20);
-        ASSERT_FALSE(source.empty());
-        ChooseSource(source);
-        ASSERT_TRUE(WaitReady());
-        ASSERT_TRUE(uitest::WaitFor([this] { return Strip().View().duration() > 19000; }, 5000));
-        SetTimes({"0", "0", "2", "0", "0", "10"});
-    }
     // The middle of the waveform at the column of `ms`.
     wxPoint At(int64_t ms) const
     {

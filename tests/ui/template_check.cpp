@@ -43,12 +43,15 @@ void ExpectKind(const wxDialog& dlg, const ControlTemplate& c, wxWindow* w, wxWi
     }
     case ControlKind::PathField:
     case ControlKind::TimeField:
-    case ControlKind::TagField: {
+    case ControlKind::TagField:
+    case ControlKind::NumberField: {
         auto* edit = wxDynamicCast(w, wxTextCtrl);
         ASSERT_TRUE(edit) << "not an edit";
-        EXPECT_EQ(edit->GetValue().utf8_string(), "") << "a field holds text at start";
+        // Only a number field starts with text: its default.
+        EXPECT_EQ(edit->GetValue().utf8_string(), c.text) << "a field holds other text at start";
         EXPECT_EQ(edit->IsEditable(), c.kind != ControlKind::PathField);
-        EXPECT_EQ(edit->HasFlag(wxTE_RIGHT), c.kind == ControlKind::TimeField);
+        EXPECT_EQ(edit->HasFlag(wxTE_RIGHT),
+                  c.kind == ControlKind::TimeField || c.kind == ControlKind::NumberField);
         EXPECT_FALSE(edit->IsMultiLine());
         break;
     }
@@ -132,7 +135,7 @@ void ExpectMatchesTemplate(const wxDialog& dlg, const DialogTemplate& tmpl)
             EXPECT_EQ(w->GetId(), c.id);
         }
         EXPECT_TRUE(w->IsShown());
-        EXPECT_TRUE(w->IsEnabled());
+        EXPECT_EQ(w->IsEnabled(), !c.disabled);
         ExpectKind(dlg, c, w, i > 0 ? windows[i - 1] : nullptr);
 
         // Place and size, measured in the dialog's own units.
