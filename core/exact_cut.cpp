@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/frame_probe.h"
 #include "core/lame_crc.h"
 #include "core/side_info.h"
 #include "core/trailing_tags.h"
@@ -99,12 +100,50 @@ bool ExactCut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
         std::memcpy(out, run.made->data() + (run.bytes - take), static_cast<size_t>(take));
         return true;
     }
+    if (run.shapedIndex >= 0) {
+        // Frame by frame from the back, each made again.
+        std::vector<uint8_t> frame;
+        int64_t end = run.bytes;
+        size_t k = 0;
+        int64_t framesBytes = 0;
+        while (framesBytes < run.bytes)
+            framesBytes += m_xing.lengths()[run.firstRecord + k++];
+        while (end > run.bytes - take) {
+            const int64_t length = m_xing.lengths()[run.firstRecord + --k];
+            const int64_t at = end - length;
+            if (!RemakeFrame(run, k, at, frame))
+                return false;
+            const int64_t from = at > run.bytes - take ? at : run.bytes - take;
+            std::memcpy(out + (from - (run.bytes - take)), frame.data() + (from - at),
+                        static_cast<size_t>(end - from));
+            end = at;
+        }
+        return true;
+    }
     errno = 0;
     if (SeekFile(m_source.get(), run.offset + run.bytes - take, SEEK_SET) != 0 ||
         std::fread(out, 1, static_cast<size_t>(take), m_source.get()) != static_cast<size_t>(take)) {
         m_readFailedAt = errno != 0 ? errno : EIO;
         return false;
     }
+    return true;
+}
+
+// Frame `k` of a shaped run, `at` bytes into it, read from the source and
+// shaped again as the walk shaped it. False when reading failed.
+bool ExactCut::RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vector<uint8_t>& frame)
+{
+    const int64_t length = m_xing.lengths()[run.firstRecord + k];
+    frame.resize(static_cast<size_t>(length));
+    errno = 0;
+    if (SeekFile(m_source.get(), run.offset + at, SEEK_SET) != 0 ||
+        std::fread(frame.data(), 1, frame.size(), m_source.get()) != frame.size()) {
+        m_readFailedAt = errno != 0 ? errno : EIO;
+        return false;
+    }
+    const int32_t size = static_cast<int32_t>(length);
+    ShiftGlobalGains(frame.data(), size, ProbeHeader(frame.data(), 4),
+                     StepsOf(run.shapedIndex + static_cast<int64_t>(k)));
     return true;
 }
 
@@ -161,7 +200,8 @@ void ExactCut::RecordLead(const MainDataReservoir& reservoir, int64_t audioEnd)
         if (area > 0)
             m_realInCut = m_realInCut + area < limit ? m_realInCut + area : limit;
         const int64_t index = m_plan.firstCopied - m_lead + (&held - &reservoir.young().front());
-        Record(frame, Copied(frame, index, false), frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
+        Record(frame, index, Copied(frame, index, false),
+               frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
     }
     SumPending();
 }
@@ -234,9 +274,20 @@ bool ExactCut::SumKeptFramesAgain()
 {
     m_xing.RestartCrc();
     std::vector<uint8_t> chunk(64 * 1024);
+    std::vector<uint8_t> frame;
     for (const SourceRun& run : m_runs) {
         if (run.made) {
             m_xing.Sum(run.made->data(), static_cast<size_t>(run.bytes));
+            continue;
+        }
+        if (run.shapedIndex >= 0) {
+            int64_t at = 0;
+            for (size_t k = 0; at < run.bytes; ++k) {
+                if (!RemakeFrame(run, k, at, frame))
+                    return false;
+                m_xing.Sum(frame.data(), frame.size());
+                at += static_cast<int64_t>(frame.size());
+            }
             continue;
         }
         errno = 0;
@@ -264,11 +315,10 @@ bool ExactCut::SumKeptFramesAgain()
 // A Layer III frame as the cut writes it: null when its own bytes will do,
 // else made silent, when a decoder of the source (`starved`) or of the cut
 // would not find the main data it reaches back to.
-std::shared_ptr<const std::vector<uint8_t>> ExactCut::Copied(const WalkFrame& frame, int64_t index,
-                                                       bool starved)
+CopiedFrame ExactCut::Copied(const WalkFrame& frame, int64_t index, bool starved)
 {
     if (!m_layer3)
-        return nullptr;
+        return {};
     const int32_t reach = ReadMainDataBegin(frame.bytes, frame.length, frame.header);
     const int32_t held = m_realInCut;
     const int32_t area = frame.length - MainDataOffset(frame.header);
@@ -280,13 +330,13 @@ std::shared_ptr<const std::vector<uint8_t>> ExactCut::Copied(const WalkFrame& fr
     const GranuleSteps steps = StepsOf(index);
     const bool shaped = !silenced && (steps[0] != 0 || steps[1] != 0);
     if (!silenced && !shaped)
-        return nullptr;
+        return {};
     auto made = std::make_shared<std::vector<uint8_t>>(frame.bytes, frame.bytes + frame.length);
     if (silenced)
         SilenceSideInfo(made->data(), frame.header, held);
     else
         ShiftGlobalGains(made->data(), frame.length, frame.header, steps);
-    return made;
+    return {std::move(made), shaped};
 }
 
 // The shape for the plan's stretch. False (the report's detail says why)
@@ -350,9 +400,9 @@ GranuleSteps ExactCut::StepsOf(int64_t index) const
 }
 
 // Adds a copied frame to the cut's records, its CRC and its runs.
-void ExactCut::Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8_t>> made,
-                 bool nearTheEnd)
+void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied, bool nearTheEnd)
 {
+    std::shared_ptr<const std::vector<uint8_t>>& made = copied.made;
     // The record whose slot this frame takes is settled first.
     const size_t record = m_xing.lengths().size();
     if (record + 1 > CRC_HISTORY)
@@ -361,15 +411,21 @@ void ExactCut::Record(const WalkFrame& frame, std::shared_ptr<const std::vector<
     m_frameOffset[record % CRC_HISTORY] = frame.offset;
     m_xing.Add(frame.length);
     m_freeCheck.Add(frame, record);
-    if (made) {
-        m_runs.push_back({frame.offset, frame.length, made});
-        m_made.emplace(record, std::move(made));
+    const int64_t shapedIndex = copied.shaped ? index : -1;
+    if (made && !copied.shaped) {
+        m_runs.push_back({frame.offset, frame.length, made, -1, record});
     } else if (!m_runs.empty() && !m_runs.back().made &&
-               m_runs.back().offset + m_runs.back().bytes == frame.offset) {
+               m_runs.back().offset + m_runs.back().bytes == frame.offset &&
+               (m_runs.back().shapedIndex < 0) == (shapedIndex < 0) &&
+               (shapedIndex < 0 || m_runs.back().shapedIndex +
+                                           static_cast<int64_t>(record - m_runs.back().firstRecord) ==
+                                       shapedIndex)) {
         m_runs.back().bytes += frame.length;
     } else {
-        m_runs.push_back({frame.offset, frame.length, nullptr});
+        m_runs.push_back({frame.offset, frame.length, nullptr, shapedIndex, record});
     }
+    if (made)
+        m_made.emplace(record, std::move(made));
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,
@@ -432,7 +488,7 @@ void ExactCut::Take(int64_t index, const WalkFrame& frame, bool starved, int64_t
 {
     if (index > m_plan.lastWanted)
         return;
-    Record(frame, Copied(frame, index, starved), frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
+    Record(frame, index, Copied(frame, index, starved), frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
 }
 
 CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate)

@@ -27,11 +27,22 @@
 #include "files/target_file.h"
 
 // Consecutive copied frames that lie back to back in the source, or one
-// frame written as the cut made it (`made`).
+// frame written as the cut made it (`made`). Frames whose only change is
+// their global gains are not kept but made again from the source when read
+// back, so that a shaped cut holds no more than a plain one.
 struct SourceRun {
-    int64_t offset;
-    int64_t bytes;
+    int64_t offset = 0;
+    int64_t bytes = 0;
     std::shared_ptr<const std::vector<uint8_t>> made;
+    int64_t shapedIndex = -1;  // the walk's index of its first frame, when shaped
+    size_t firstRecord = 0;    // its first frame's record
+};
+
+// A copied frame as the cut writes it: its own bytes (null), or made;
+// `shaped` when the change is only its global gains.
+struct CopiedFrame {
+    std::shared_ptr<const std::vector<uint8_t>> made;
+    bool shaped = false;
 };
 
 class ExactCut {
@@ -71,15 +82,14 @@ private:
     bool SumKeptFramesAgain();
     bool DropFramesPastTheEnd();
     bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
+    bool RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vector<uint8_t>& frame);
     void StartCopy(const WalkFrame& frame, const MainDataReservoir& reservoir);
     bool CopyFromReservoirStart(const MainDataReservoir& reservoir);
     void RecordLead(const MainDataReservoir& reservoir, int64_t audioEnd);
-    std::shared_ptr<const std::vector<uint8_t>> Copied(const WalkFrame& frame, int64_t index,
-                                                       bool starved);
+    CopiedFrame Copied(const WalkFrame& frame, int64_t index, bool starved);
     bool PlanShape(const CutShaping& shaping);
     GranuleSteps StepsOf(int64_t index) const;
-    void Record(const WalkFrame& frame, std::shared_ptr<const std::vector<uint8_t>> made,
-                bool nearTheEnd);
+    void Record(const WalkFrame& frame, int64_t index, CopiedFrame copied, bool nearTheEnd);
     void OpenTarget();
     void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);

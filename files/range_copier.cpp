@@ -23,6 +23,10 @@ constexpr int64_t HAND_OVER_SIZE = 4 * 1024 * 1024;
 // Made bytes gathered before they go on: a whole shaped stretch is made frame
 // by frame, and a write each would cost more than the bytes.
 constexpr size_t MADE_GATHER_SIZE = 1024 * 1024;
+// Made bytes the thread may have queued before the caller waits for it: a
+// walk that makes every frame runs ahead of the writes, and would otherwise
+// hold the whole cut in memory.
+constexpr int64_t MADE_QUEUE_LIMIT = 4 * 1024 * 1024;
 
 // The outcome of copying one stretch of `bytes` bytes.
 CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
@@ -54,9 +58,12 @@ bool Tally(CopyOutcome& total, const CopyOutcome& one)
 struct RangeCopier::Worker {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable drained;  // made bytes left the queue
     std::deque<Stretch> queue;
+    int64_t queuedMade = 0;
     bool closed = false;     // nothing more will come
     bool abandoned = false;  // stop at once
+    bool stopped = false;    // the thread takes nothing more
     CopyOutcome outcome;
     std::thread thread;
 
@@ -76,11 +83,18 @@ struct RangeCopier::Worker {
             const CopyOutcome one =
                 stretch.made ? WriteMade(target, stretch, true)
                              : CopyAt(source, stretch.source, target, stretch.target, stretch.bytes);
+            if (stretch.made) {
+                std::lock_guard<std::mutex> lock(mutex);
+                queuedMade -= stretch.bytes;
+                drained.notify_one();
+            }
             if (!Tally(total, Judged(one, stretch.bytes)))
                 break;
         }
         std::lock_guard<std::mutex> lock(mutex);
         outcome = total;
+        stopped = true;
+        drained.notify_one();
     }
 };
 
@@ -242,8 +256,15 @@ void RangeCopier::Hand(const Stretch& stretch)
     if (!m_worker)
         StartWorker();
     {
-        std::lock_guard<std::mutex> lock(m_worker->mutex);
-        m_worker->queue.insert(m_worker->queue.end(), m_waiting.begin(), m_waiting.end());
+        std::unique_lock<std::mutex> lock(m_worker->mutex);
+        Worker& worker = *m_worker;
+        worker.drained.wait(lock, [&worker] {
+            return worker.stopped || worker.queuedMade < MADE_QUEUE_LIMIT;
+        });
+        for (const Stretch& waiting : m_waiting)
+            if (waiting.made)
+                worker.queuedMade += waiting.bytes;
+        worker.queue.insert(worker.queue.end(), m_waiting.begin(), m_waiting.end());
     }
     m_worker->wake.notify_one();
     m_waiting.clear();
