@@ -3,7 +3,11 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/gain_steps.h"
@@ -17,6 +21,48 @@ struct MeterDeleter {
     void operator()(ebur128_state* state) const { ebur128_destroy(&state); }
 };
 using Meter = std::unique_ptr<ebur128_state, MeterDeleter>;
+
+// Blocks decoded ahead of the meter: the decoder and the meter each take
+// about half the time, so each runs on a core of its own.
+constexpr size_t BLOCKS_AHEAD = 4;
+
+// Decoded blocks handed from the decoding thread to the meter, in order;
+// an empty block ends them.
+class BlockQueue {
+public:
+    void Put(std::vector<float>&& block)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_room.wait(lock, [this] { return m_stopped || m_blocks.size() < BLOCKS_AHEAD; });
+        if (m_stopped)
+            return;
+        m_blocks.push_back(std::move(block));
+        m_ready.notify_one();
+    }
+    std::vector<float> Take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_blocks.empty(); });
+        std::vector<float> block = std::move(m_blocks.front());
+        m_blocks.pop_front();
+        m_room.notify_one();
+        return block;
+    }
+    // The meter stops early: the decoder puts nothing more.
+    void Stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        m_room.notify_one();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    std::deque<std::vector<float>> m_blocks;
+    bool m_stopped = false;
+};
 
 }  // namespace
 
@@ -36,17 +82,34 @@ StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan
         loudness.error = "the loudness meter cannot start";
         return loudness;
     }
-    std::vector<float> block(BLOCK_FRAMES * channels);
+    BlockQueue queue;
+    std::thread decoding([&decoder, &queue, channels] {
+        for (size_t given = BLOCK_FRAMES; given == BLOCK_FRAMES;) {
+            std::vector<float> block(BLOCK_FRAMES * channels);
+            given = decoder.Read(block.data(), BLOCK_FRAMES);
+            block.resize(given * channels);
+            if (given > 0)
+                queue.Put(std::move(block));
+        }
+        queue.Put({});
+    });
+    bool metered = true;
     for (;;) {
-        const size_t given = decoder.Read(block.data(), BLOCK_FRAMES);
-        if (given > 0 &&
-            ebur128_add_frames_float(meter.get(), block.data(), given) != EBUR128_SUCCESS) {
-            loudness.error = "the loudness meter failed";
-            return loudness;
+        const std::vector<float> block = queue.Take();
+        const size_t given = block.size() / channels;
+        if (given == 0)
+            break;
+        if (ebur128_add_frames_float(meter.get(), block.data(), given) != EBUR128_SUCCESS) {
+            metered = false;
+            queue.Stop();
+            break;
         }
         loudness.samples += static_cast<int64_t>(given);
-        if (given < BLOCK_FRAMES)
-            break;
+    }
+    decoding.join();
+    if (!metered) {
+        loudness.error = "the loudness meter failed";
+        return loudness;
     }
     if (!decoder.ok()) {
         loudness.error = decoder.error();

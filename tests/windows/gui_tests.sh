@@ -111,7 +111,7 @@ dialog_open && { echo "FAIL: the save dialog did not take the target's name" >&2
 type_into 196 269 1           # start: 0 h 0 min 1 s
 type_into 453 269 4           # end: 0 h 0 min 4 s
 type_into 165 445 "Window Cut"
-click 163 561                 # 开始分割
+click 163 587                 # 开始分割 (16 units under the shaping row)
 written=""
 for _ in $(seq 100); do
   written=$(find "$work" -mindepth 1 -maxdepth 1 -type f -iname 'window-cut*' -size +0 | head -n 1)
