@@ -18,17 +18,24 @@ constexpr bool CopiesOnTheServer(uint32_t filesystem)
     return filesystem == NFS_MAGIC || filesystem == SMB2_MAGIC || filesystem == CIFS_MAGIC;
 }
 
+// Where no server copies: splice where Linux has it, else read/write.
+#if defined(__linux__)
+constexpr CopyMethod LOCAL_METHOD = CopyMethod::Splice;
+#else
+constexpr CopyMethod LOCAL_METHOD = CopyMethod::Splice;
+#endif
+
 }  // namespace
 
 CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem)
 {
-    // Everywhere else the kernel's copy of a stretch that starts inside a
-    // block (a cut's always does, so no extent can be shared) is a page copy
-    // no faster than read/write, and on ext4 measurably slower.
-    // Only a server holding both files can copy between them.
-    return CopiesOnTheServer(sourceFilesystem) && sourceFilesystem == targetFilesystem
-               ? CopyMethod::Kernel
-               : CopyMethod::ReadWrite;
+    // Only a server holding both files can copy between them. Everywhere
+    // else copy_file_range of a stretch that starts inside a block (a cut's
+    // always does, so no extent can be shared) is a page copy in the kernel,
+    // a third slower than read/write on ext4 (bench/cut_vs_dd).
+    if (CopiesOnTheServer(sourceFilesystem) && sourceFilesystem == targetFilesystem)
+        return CopyMethod::Kernel;
+    return LOCAL_METHOD;
 }
 
 CopyMethod ChooseCopyMethod([[maybe_unused]] int source, [[maybe_unused]] int target)

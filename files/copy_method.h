@@ -6,6 +6,7 @@
 
 enum class CopyMethod {
     ReadWrite,  // read and write in large chunks, as dd does
+    Splice,     // splice through a pipe: one copy in the kernel, not two
     Kernel,     // copy_file_range, where the file server copies for us
 };
 

@@ -38,9 +38,67 @@ int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetO
     return moved;
 }
 
+// Bytes moved through the pipe at a time (its size, as Linux allows an
+// unprivileged process at most).
+constexpr int SPLICE_PIPE_SIZE = 1024 * 1024;
+
+// splice through a pipe: the source's cached pages go into the pipe by
+// reference and are copied once, into the target's, where read/write copies
+// every byte twice. Same contract as copy_file_range's loop above: the bytes
+// written to the target; any error stops it (bytes taken into the pipe but
+// not written are left to the caller's chunked copy, which reads them again).
+int64_t SpliceCopy(int source, int64_t sourceOffset, int target, int64_t targetOffset,
+                   int64_t count)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return 0;
+    fcntl(pipeEnds[1], F_SETPIPE_SZ, SPLICE_PIPE_SIZE);
+    off64_t in = sourceOffset;
+    off64_t out = targetOffset;
+    int64_t moved = 0;
+    while (moved < count) {
+        const int64_t left = count - moved;
+        const size_t want = left < SPLICE_PIPE_SIZE ? static_cast<size_t>(left) : SPLICE_PIPE_SIZE;
+        const ssize_t taken = splice(source, &in, pipeEnds[1], nullptr, want, SPLICE_F_MOVE);
+        if (taken <= 0)
+            break;
+        ssize_t given = 0;
+        while (given < taken) {
+            const ssize_t n = splice(pipeEnds[0], nullptr, target, &out,
+                                     static_cast<size_t>(taken - given), SPLICE_F_MOVE);
+            if (n <= 0)
+                break;
+            given += n;
+        }
+        moved += given;
+        if (given < taken)
+            break;
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return moved;
+}
+
+// The copy in the kernel by the method chosen for these files; 0 for
+// read/write, which the caller does.
+int64_t CopyInKernel(int source, int64_t sourceOffset, int target, int64_t targetOffset,
+                     int64_t count)
+{
+    switch (ChooseCopyMethod(source, target)) {
+    case CopyMethod::Kernel:
+        return KernelCopy(source, sourceOffset, target, targetOffset, count);
+    case CopyMethod::Splice:
+        return SpliceCopy(source, sourceOffset, target, targetOffset, count);
+    case CopyMethod::ReadWrite:
+        break;
+    }
+    return 0;
+}
+
 // The kernel copy between streams, which are placed after the bytes moved;
 // -1 when they could not be.
-int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
+int64_t CopyInKernel(std::FILE* source, std::FILE* target, int64_t count)
 {
     if (std::fflush(target) != 0)
         return 0;
@@ -48,7 +106,7 @@ int64_t KernelCopy(std::FILE* source, std::FILE* target, int64_t count)
     const int64_t out = TellFile(target);
     if (in < 0 || out < 0)
         return 0;
-    const int64_t moved = KernelCopy(fileno(source), in, fileno(target), out, count);
+    const int64_t moved = CopyInKernel(fileno(source), in, fileno(target), out, count);
     if (moved > 0 && (SeekFile(source, in + moved, SEEK_SET) != 0 ||
                       SeekFile(target, out + moved, SEEK_SET) != 0))
         return -1;
@@ -62,9 +120,9 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
 {
     CopyOutcome outcome;
 #if defined(__linux__)
-    if (count > 0 && ChooseCopyMethod(fileno(source), fileno(target)) == CopyMethod::Kernel) {
+    if (count > 0) {
         errno = 0;
-        const int64_t moved = KernelCopy(source, target, count);
+        const int64_t moved = CopyInKernel(source, target, count);
         if (moved < 0) {
             // The bytes moved, but the streams could not be placed after them.
             outcome.status = CopyStatus::ReadFailed;
@@ -125,8 +183,8 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
     const int in = fileno(source);
     const int out = fileno(target);
 #if defined(__linux__)
-    if (count > 0 && ChooseCopyMethod(in, out) == CopyMethod::Kernel)
-        outcome.copied = KernelCopy(in, sourceOffset, out, targetOffset, count);
+    if (count > 0)
+        outcome.copied = CopyInKernel(in, sourceOffset, out, targetOffset, count);
 #endif
     // The reads run ahead of the copy.
     posix_fadvise(in, sourceOffset, count, POSIX_FADV_SEQUENTIAL);

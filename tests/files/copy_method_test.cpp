@@ -1,5 +1,5 @@
-// The copy goes through the kernel only where a file server can copy between
-// two of its own files; everywhere else read/write, which is no slower.
+// copy_file_range only where a file server can copy between two of its own
+// files; everywhere else splice, which copies each byte once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,27 +28,27 @@ TEST(CopyMethodFor, KernelOnlyWithinOneServersFilesystem)
         CopyMethod method;
     };
     const Case cases[] = {
-        {EXT4, EXT4, CopyMethod::ReadWrite},   // a cut's stretch shares no extent
-        {BTRFS, BTRFS, CopyMethod::ReadWrite},
-        {TMPFS, EXT4, CopyMethod::ReadWrite},
+        {EXT4, EXT4, CopyMethod::Splice},   // a cut's stretch shares no extent
+        {BTRFS, BTRFS, CopyMethod::Splice},
+        {TMPFS, EXT4, CopyMethod::Splice},
         {NFS, NFS, CopyMethod::Kernel},
         {SMB2, SMB2, CopyMethod::Kernel},
         {CIFS, CIFS, CopyMethod::Kernel},
-        {NFS, EXT4, CopyMethod::ReadWrite},    // the bytes cross the network anyway
-        {EXT4, SMB2, CopyMethod::ReadWrite},
-        {NFS, SMB2, CopyMethod::ReadWrite},
+        {NFS, EXT4, CopyMethod::Splice},    // the bytes cross the network anyway
+        {EXT4, SMB2, CopyMethod::Splice},
+        {NFS, SMB2, CopyMethod::Splice},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopyMethodFor(c.source, c.target), c.method)
             << std::hex << c.source << " to " << c.target;
 }
 
-TEST(ChooseCopyMethod, ReadsAndWritesBetweenLocalFilesAndWhenItCannotTell)
+TEST(ChooseCopyMethod, SplicesBetweenLocalFilesAndReadsAndWritesWhenItCannotTell)
 {
     std::string name = testing::TempDir() + "copy_method_XXXXXX";
     const int local = mkstemp(name.data());
     ASSERT_GE(local, 0);
-    EXPECT_EQ(ChooseCopyMethod(local, local), CopyMethod::ReadWrite);
+    EXPECT_EQ(ChooseCopyMethod(local, local), CopyMethod::Splice);
     EXPECT_EQ(ChooseCopyMethod(local, -1), CopyMethod::ReadWrite);
     close(local);
     unlink(name.c_str());
