@@ -1,5 +1,6 @@
 #include "files/stream_copy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -41,6 +42,10 @@ int64_t KernelCopy(int source, int64_t sourceOffset, int target, int64_t targetO
 // Bytes moved through the pipe at a time (its size, as Linux allows an
 // unprivileged process at most).
 constexpr int SPLICE_PIPE_SIZE = 1024 * 1024;
+// Below this a pipe and its megabyte of buffers cost more than the copy
+// they save: short stretches (a cut's edges, a made frame's neighbours) are
+// read and written.
+constexpr int64_t SPLICE_LEAST = 256 * 1024;
 
 // splice through a pipe: the source's cached pages go into the pipe by
 // reference and are copied once, into the target's, where read/write copies
@@ -89,6 +94,8 @@ int64_t CopyInKernel(int source, int64_t sourceOffset, int target, int64_t targe
     case CopyMethod::Kernel:
         return KernelCopy(source, sourceOffset, target, targetOffset, count);
     case CopyMethod::Splice:
+        if (count < SPLICE_LEAST)
+            break;
         return SpliceCopy(source, sourceOffset, target, targetOffset, count);
     case CopyMethod::ReadWrite:
         break;
@@ -188,14 +195,16 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
 #endif
     // The reads run ahead of the copy.
     posix_fadvise(in, sourceOffset, count, POSIX_FADV_SEQUENTIAL);
-    std::vector<uint8_t> buffer;
+    // Not zeroed, and no larger than the copy: short stretches are common.
+    std::unique_ptr<uint8_t[]> buffer;
     while (outcome.copied < count) {
-        if (buffer.empty())
-            buffer.resize(COPY_CHUNK_SIZE);
+        if (!buffer)
+            buffer.reset(new uint8_t[static_cast<size_t>(
+                std::min<int64_t>(count - outcome.copied, COPY_CHUNK_SIZE))]);
         const int64_t left = count - outcome.copied;
         const size_t want = left < COPY_CHUNK_SIZE ? static_cast<size_t>(left)
                                                    : static_cast<size_t>(COPY_CHUNK_SIZE);
-        const ssize_t got = pread(in, buffer.data(), want, sourceOffset + outcome.copied);
+        const ssize_t got = pread(in, buffer.get(), want, sourceOffset + outcome.copied);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -207,7 +216,7 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
             return outcome;
         for (ssize_t written = 0; written < got;) {
             const ssize_t n =
-                pwrite(out, buffer.data() + written, static_cast<size_t>(got - written),
+                pwrite(out, buffer.get() + written, static_cast<size_t>(got - written),
                        targetOffset + outcome.copied + written);
             if (n < 0 && errno == EINTR)
                 continue;
