@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "files/file_seek.h"
 
@@ -27,6 +28,8 @@ constexpr size_t MADE_GATHER_SIZE = 1024 * 1024;
 // walk that makes every frame runs ahead of the writes, and would otherwise
 // hold the whole cut in memory.
 constexpr int64_t MADE_QUEUE_LIMIT = 4 * 1024 * 1024;
+// Written buffers of made bytes kept for reuse.
+constexpr size_t MADE_SPARES = 2;
 
 // The outcome of copying one stretch of `bytes` bytes.
 CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
@@ -61,6 +64,7 @@ struct RangeCopier::Worker {
     std::condition_variable drained;  // made bytes left the queue
     std::deque<Stretch> queue;
     int64_t queuedMade = 0;
+    std::vector<std::vector<uint8_t>> spares;  // written made buffers
     bool closed = false;     // nothing more will come
     bool abandoned = false;  // stop at once
     bool stopped = false;    // the thread takes nothing more
@@ -80,12 +84,17 @@ struct RangeCopier::Worker {
                 stretch = queue.front();
                 queue.pop_front();
             }
+            const bool made = !stretch.made.empty();
             const CopyOutcome one =
-                stretch.made ? WriteMade(target, stretch, true)
-                             : CopyAt(source, stretch.source, target, stretch.target, stretch.bytes);
-            if (stretch.made) {
+                made ? WriteMade(target, stretch, true)
+                     : CopyAt(source, stretch.source, target, stretch.target, stretch.bytes);
+            if (made) {
                 std::lock_guard<std::mutex> lock(mutex);
                 queuedMade -= stretch.bytes;
+                // The buffer goes back for the next gathering: a fresh
+                // megabyte each time would fault its pages in again.
+                if (spares.size() < MADE_SPARES)
+                    spares.push_back(std::move(stretch.made));
                 drained.notify_one();
             }
             if (!Tally(total, Judged(one, stretch.bytes)))
@@ -165,10 +174,10 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
         m_pending.bytes += bytes;
     } else {
         HandPending();
-        m_pending = {sourceOffset, targetOffset, bytes, nullptr};
+        m_pending = {sourceOffset, targetOffset, bytes, {}};
     }
     if (m_pending.bytes >= HAND_OVER_SIZE && m_positional) {
-        Hand(m_pending);
+        Hand(std::move(m_pending));
         m_pending = {};
     }
 }
@@ -182,35 +191,52 @@ void RangeCopier::AddMade(int64_t targetOffset, const std::vector<uint8_t>& byte
     if (!followsOn) {
         HandPending();
         m_madeTarget = targetOffset;
-        m_pendingMade.reserve(MADE_GATHER_SIZE + bytes.size());
+        StartGathering(bytes.size());
     }
     m_pendingMade.insert(m_pendingMade.end(), bytes.begin(), bytes.end());
     if (m_pendingMade.size() >= MADE_GATHER_SIZE) {
         HandPending();
-        m_pendingMade.reserve(MADE_GATHER_SIZE + bytes.size());
+        StartGathering(bytes.size());
     }
 }
 
 void RangeCopier::HandPending()
 {
-    Hand(m_pending);
+    Hand(std::move(m_pending));
     m_pending = {};
     if (m_pendingMade.empty())
         return;
     Stretch stretch;
     stretch.target = m_madeTarget;
     stretch.bytes = static_cast<int64_t>(m_pendingMade.size());
-    stretch.made = std::make_shared<const std::vector<uint8_t>>(std::move(m_pendingMade));
+    stretch.made = std::move(m_pendingMade);
     m_pendingMade.clear();
-    Hand(stretch);
+    Hand(std::move(stretch));
+}
+
+// An empty gathering buffer with room for a megabyte and then some: one the
+// copy thread has written and given back, when it has one.
+void RangeCopier::StartGathering(size_t next)
+{
+#if CORVANE_COPY_AT
+    if (m_worker && m_pendingMade.capacity() == 0) {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        if (!m_worker->spares.empty()) {
+            m_pendingMade = std::move(m_worker->spares.back());
+            m_worker->spares.pop_back();
+            m_pendingMade.clear();
+        }
+    }
+#endif
+    m_pendingMade.reserve(MADE_GATHER_SIZE + next);
 }
 
 // Writes a made stretch: at its offset, or at the target stream's position.
 CopyOutcome RangeCopier::WriteMade(std::FILE* target, const Stretch& stretch, bool positional)
 {
     CopyOutcome outcome;
-    const uint8_t* data = stretch.made->data();
-    const size_t size = stretch.made->size();
+    const uint8_t* data = stretch.made.data();
+    const size_t size = stretch.made.size();
 #if CORVANE_COPY_AT
     if (positional) {
         const int out = fileno(target);
@@ -244,12 +270,12 @@ CopyOutcome RangeCopier::WriteMade(std::FILE* target, const Stretch& stretch, bo
 
 // Passes a stretch on to the list that Finish copies; by position, once the
 // list holds enough to be worth a thread, to that thread instead.
-void RangeCopier::Hand(const Stretch& stretch)
+void RangeCopier::Hand(Stretch&& stretch)
 {
     if (stretch.bytes <= 0)
         return;
-    m_waiting.push_back(stretch);
     m_waitingBytes += stretch.bytes;
+    m_waiting.push_back(std::move(stretch));
 #if CORVANE_COPY_AT
     if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE))
         return;
@@ -262,9 +288,10 @@ void RangeCopier::Hand(const Stretch& stretch)
             return worker.stopped || worker.queuedMade < MADE_QUEUE_LIMIT;
         });
         for (const Stretch& waiting : m_waiting)
-            if (waiting.made)
+            if (!waiting.made.empty())
                 worker.queuedMade += waiting.bytes;
-        worker.queue.insert(worker.queue.end(), m_waiting.begin(), m_waiting.end());
+        worker.queue.insert(worker.queue.end(), std::make_move_iterator(m_waiting.begin()),
+                            std::make_move_iterator(m_waiting.end()));
     }
     m_worker->wake.notify_one();
     m_waiting.clear();
@@ -275,7 +302,7 @@ void RangeCopier::Hand(const Stretch& stretch)
 // One stretch copied by the caller: by position, or at the streams' places.
 CopyOutcome RangeCopier::CopyHere(const Stretch& stretch)
 {
-    if (stretch.made)
+    if (!stretch.made.empty())
         return WriteMade(m_target, stretch, m_positional);
 #if CORVANE_COPY_AT
     if (m_positional)

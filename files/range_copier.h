@@ -41,11 +41,12 @@ private:
         int64_t source = 0;
         int64_t target = 0;
         int64_t bytes = 0;
-        std::shared_ptr<const std::vector<uint8_t>> made;  // else from the source
+        std::vector<uint8_t> made;  // the bytes, when made; else from the source
     };
     struct Worker;
 
-    void Hand(const Stretch& stretch);
+    void Hand(Stretch&& stretch);
+    void StartGathering(size_t next);
     // Hands on what is gathered: a stretch of the source, or made bytes.
     void HandPending();
     void StartWorker();
