@@ -43,7 +43,8 @@ int ReadWrite(int in, off_t offset, long long count, int out, size_t chunk)
         return Fail("lseek");
     posix_fadvise(in, offset, count, POSIX_FADV_SEQUENTIAL);
     while (count > 0) {
-        const size_t want = count < static_cast<long long>(chunk) ? static_cast<size_t>(count) : chunk;
+        const size_t want =
+            count < static_cast<long long>(chunk) ? static_cast<size_t>(count) : chunk;
         const ssize_t got = read(in, buffer.data(), want);
         if (got < 0 && errno == EINTR)
             continue;
@@ -75,9 +76,9 @@ int Splice(int in, off_t offset, long long count, int out)
     fcntl(pipeEnds[1], F_SETPIPE_SZ, 1024 * 1024);
     loff_t from = offset;
     while (count > 0) {
-        const ssize_t in_pipe = splice(in, &from, pipeEnds[1], nullptr,
-                                       static_cast<size_t>(count < (1 << 20) ? count : (1 << 20)),
-                                       SPLICE_F_MOVE);
+        const ssize_t in_pipe =
+            splice(in, &from, pipeEnds[1], nullptr,
+                   static_cast<size_t>(count < (1 << 20) ? count : (1 << 20)), SPLICE_F_MOVE);
         if (in_pipe <= 0)
             return Fail("splice in");
         for (ssize_t left = in_pipe; left > 0;) {
@@ -98,8 +99,11 @@ int main(int argc, char** argv)
 {
     const std::string method = argc > 1 ? argv[1] : "";
     const int shift = method == "rw" ? 1 : 0;
-    if (argc != 6 + shift || (method != "rw" && method != "copy_file_range" && method != "splice")) {
-        std::fprintf(stderr, "usage: copy_probe rw SIZE | copy_file_range | splice  SOURCE OFFSET COUNT TARGET\n");
+    if (argc != 6 + shift ||
+        (method != "rw" && method != "copy_file_range" && method != "splice")) {
+        std::fprintf(
+            stderr,
+            "usage: copy_probe rw SIZE | copy_file_range | splice  SOURCE OFFSET COUNT TARGET\n");
         return 2;
     }
     const int in = open(argv[2 + shift], O_RDONLY);

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
     double first = -1;
     const std::atomic<bool> cancel{false};
     const PeakDecodeEnd end = DecodePeaks(
-        argv[1], cancel, [&](const PcmFormat& format, int64_t) { envelope.Reset(format.sampleRate); },
+        argv[1], cancel,
+        [&](const PcmFormat& format, int64_t) { envelope.Reset(format.sampleRate); },
         [&](std::vector<WavePeak>&& peaks) {
             if (first < 0)
                 first = ms(Clock::now() - start);
@@ -53,11 +54,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "peak_probe: %s\n", end.error.c_str());
         return 1;
     }
-    std::printf("first %.1f ms, whole %.1f ms, %lld samples, %lld peaks, %lld bytes of peaks, "
-                "resident +%ld KiB\n",
-                first, total, static_cast<long long>(end.samples),
-                static_cast<long long>(envelope.peakCount()),
-                static_cast<long long>(envelope.peakCount() * sizeof(WavePeak)),
-                ResidentKib() - before);
+    std::printf(
+        "first %.1f ms, whole %.1f ms, %lld samples, %lld peaks, %lld bytes of peaks, "
+        "resident +%ld KiB\n",
+        first, total, static_cast<long long>(end.samples),
+        static_cast<long long>(envelope.peakCount()),
+        static_cast<long long>(envelope.peakCount() * sizeof(WavePeak)), ResidentKib() - before);
     return 0;
 }

@@ -59,8 +59,8 @@ struct CliOptions {
     std::string cueFile;
     bool silence = false;
     SilenceOptions silenceOptions = SILENCE_MUSIC;
-    std::string outputDir;    // empty: beside the source
-    std::string nameTemplate; // empty: DEFAULT_PART_TEMPLATE
+    std::string outputDir;     // empty: beside the source
+    std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE
     bool dryRun = false;
 };
 

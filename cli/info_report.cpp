@@ -146,8 +146,8 @@ std::string PlayedLengthNote(const PlayedLength& played, int64_t frames, const X
 struct WalkFindings {
     bool audio = false;  // MPEG audio frames the exact engine can cut
     bool layer3 = false;
-    double seconds = 0;  // the real duration
-    std::string missing; // why there is nothing to cut, when there is not
+    double seconds = 0;   // the real duration
+    std::string missing;  // why there is nothing to cut, when there is not
 };
 
 // What the exact engine's frame walk sees in the whole file.

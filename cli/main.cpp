@@ -104,8 +104,8 @@ void ShowExactCut(const CutReport& report, bool verbose)
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f s", double(length) / report.sampleRate);
         std::cout << "cut " << FormatSampleTime(report.startSample, report.sampleRate) << " to "
-                  << FormatSampleTime(report.endSample, report.sampleRate) << " (" << seconds << ", "
-                  << length << " samples at " << report.sampleRate << " Hz"
+                  << FormatSampleTime(report.endSample, report.sampleRate) << " (" << seconds
+                  << ", " << length << " samples at " << report.sampleRate << " Hz"
                   << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
                   << " frames written\n";
     }

@@ -122,7 +122,8 @@ bool ExactCut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
     }
     errno = 0;
     if (SeekFile(m_source.get(), run.offset + run.bytes - take, SEEK_SET) != 0 ||
-        std::fread(out, 1, static_cast<size_t>(take), m_source.get()) != static_cast<size_t>(take)) {
+        std::fread(out, 1, static_cast<size_t>(take), m_source.get()) !=
+            static_cast<size_t>(take)) {
         m_readFailedAt = errno != 0 ? errno : EIO;
         return false;
     }
@@ -417,9 +418,10 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     } else if (!m_runs.empty() && !m_runs.back().made &&
                m_runs.back().offset + m_runs.back().bytes == frame.offset &&
                (m_runs.back().shapedIndex < 0) == (shapedIndex < 0) &&
-               (shapedIndex < 0 || m_runs.back().shapedIndex +
-                                           static_cast<int64_t>(record - m_runs.back().firstRecord) ==
-                                       shapedIndex)) {
+               (shapedIndex < 0 ||
+                m_runs.back().shapedIndex +
+                        static_cast<int64_t>(record - m_runs.back().firstRecord) ==
+                    shapedIndex)) {
         m_runs.back().bytes += frame.length;
     } else {
         m_runs.push_back({frame.offset, frame.length, nullptr, shapedIndex, record});
@@ -488,7 +490,8 @@ void ExactCut::Take(int64_t index, const WalkFrame& frame, bool starved, int64_t
 {
     if (index > m_plan.lastWanted)
         return;
-    Record(frame, index, Copied(frame, index, starved), frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
+    Record(frame, index, Copied(frame, index, starved),
+           frame.offset + CRC_PER_FRAME_SPAN > audioEnd);
 }
 
 CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate)
@@ -512,7 +515,8 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
             return Fail(m_plan.result);
         m_report.endClamped = m_plan.endClamped;
         if (m_plan.endClamped && m_shape) {
-            m_report.detail = "the end lies beyond the audio's end, where no fade-out can be planned";
+            m_report.detail =
+                "the end lies beyond the audio's end, where no fade-out can be planned";
             return Fail(CutResult::CannotShape);
         }
         if (m_plan.endClamped && !DropFramesPastTheEnd())
@@ -578,8 +582,8 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
     if (m_layer3) {
-        if ((m_silentLength == 0 && !m_verbatim) || delay < 0 || delay > LAME_MAX_DELAY || padding < 0 ||
-            padding > LAME_MAX_DELAY)
+        if ((m_silentLength == 0 && !m_verbatim) || delay < 0 || delay > LAME_MAX_DELAY ||
+            padding < 0 || padding > LAME_MAX_DELAY)
             return Fail(CutResult::NoAudioFrames);
         XingFields fields;
         // "Info" only when every frame of the cut, the made ones included,
@@ -637,9 +641,7 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     errno = 0;
     if (!m_target->Commit())
         return Fail(CutResult::WriteFailed, errno);
-    m_report.framesWritten =
-        m_report.audioFramesCopied + (m_layer3 ? (m_verbatim ? 1 : 2) : 0);
+    m_report.framesWritten = m_report.audioFramesCopied + (m_layer3 ? (m_verbatim ? 1 : 2) : 0);
     m_report.result = CutResult::Ok;
     return m_report;
 }
-

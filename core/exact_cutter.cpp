@@ -34,7 +34,10 @@ public:
     // `milliseconds`: the parts' stretches are in milliseconds, not samples.
     SharedWalk(const std::string& source, size_t count, ExactPartSource& parts, bool milliseconds,
                const CutShaping* shaping)
-        : m_sourcePath(source), m_count(count), m_parts(parts), m_milliseconds(milliseconds),
+        : m_sourcePath(source),
+          m_count(count),
+          m_parts(parts),
+          m_milliseconds(milliseconds),
           m_shaping(shaping)
     {
     }
@@ -69,7 +72,7 @@ private:
     StreamFacts m_stream;
     MainDataReservoir m_reservoir;
     int64_t m_walked = 0;
-    std::unique_ptr<Entry> m_next;             // planned, not started; null when none is left
+    std::unique_ptr<Entry> m_next;              // planned, not started; null when none is left
     std::deque<std::unique_ptr<Entry>> m_cuts;  // started, in order
     bool m_stopped = false;
 };
@@ -81,9 +84,9 @@ std::unique_ptr<SharedWalk::Entry> SharedWalk::Make(size_t index)
     entry->index = index;
     entry->part = m_parts.Part(index);
     const ExactPart& part = entry->part;
-    entry->cut = std::make_unique<ExactCut>(m_sourcePath, part.target,
-                                            part.id3v1 ? &*part.id3v1 : nullptr,
-                                            part.id3v2.empty() ? nullptr : &part.id3v2);
+    entry->cut =
+        std::make_unique<ExactCut>(m_sourcePath, part.target, part.id3v1 ? &*part.id3v1 : nullptr,
+                                   part.id3v2.empty() ? nullptr : &part.id3v2);
     entry->failed = !entry->cut->OpenSource();
     return entry;
 }
@@ -242,10 +245,9 @@ void SharedWalk::Run()
     while (m_next) {
         if (!m_next->failed)
             StopWalk(*m_next, true);
-        const CutReport report =
-            m_next->failed ? m_next->cut->report()
-                           : m_next->cut->Finish(m_next->walkedFrames, true,
-                                                 m_next->variableBitrate);
+        const CutReport report = m_next->failed ? m_next->cut->report()
+                                                : m_next->cut->Finish(m_next->walkedFrames, true,
+                                                                      m_next->variableBitrate);
         if (!Report(*m_next, report))
             return;
         PlanNext(m_next->index + 1);

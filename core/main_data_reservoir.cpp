@@ -32,7 +32,8 @@ bool MainDataReservoir::Feed(int64_t offset, const uint8_t* frame, int32_t lengt
             while (m_spanBytes - m_spans[m_firstSpan].size >= limit)
                 m_spanBytes -= m_spans[m_firstSpan++].size;
             if (m_firstSpan >= SPANS_DROPPED_AT_ONCE) {
-                m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<ptrdiff_t>(m_firstSpan));
+                m_spans.erase(m_spans.begin(),
+                              m_spans.begin() + static_cast<ptrdiff_t>(m_firstSpan));
                 m_firstSpan = 0;
             }
         }

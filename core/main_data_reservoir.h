@@ -61,7 +61,7 @@ private:
     int32_t m_limit = 0;
     mutable std::vector<uint8_t> m_bytes;
     mutable std::vector<Span> m_spans;
-    mutable size_t m_firstSpan = 0;  // spans before it are older than the limit reaches
+    mutable size_t m_firstSpan = 0;   // spans before it are older than the limit reaches
     mutable int32_t m_spanBytes = 0;  // from m_firstSpan on
     bool m_filling = true;
     std::vector<HeldFrame> m_young;

@@ -1,5 +1,5 @@
-// What only the tests reach of core/segment_cutter.h: the sync search and the cut that only says whether it worked.
-// The program's own code includes core/segment_cutter.h alone.
+// What only the tests reach of core/segment_cutter.h: the sync search and the cut that only says
+// whether it worked. The program's own code includes core/segment_cutter.h alone.
 #pragma once
 
 #include "core/segment_cutter.h"

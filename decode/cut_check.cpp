@@ -29,7 +29,8 @@ CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t sta
         return check;
     }
     const size_t channels = static_cast<size_t>(written.format().channels);
-    const bool comparable = compareSamples && written.format().channels == asked.format().channels &&
+    const bool comparable = compareSamples &&
+                            written.format().channels == asked.format().channels &&
                             written.format().sampleRate == asked.format().sampleRate;
     std::vector<int16_t> mine(BLOCK_FRAMES * channels);
     std::vector<int16_t> theirs(BLOCK_FRAMES * channels);

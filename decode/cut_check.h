@@ -17,7 +17,7 @@ struct CutCheck {
     int64_t decoded = 0;           // samples the cut decodes to
     int64_t firstDifference = -1;  // the first sample beyond the rounding; -1 for none
     DecodeFailure failure = DecodeFailure::None;  // a file the decoder could not read
-    std::string error;             // the decoder's words about it
+    std::string error;                            // the decoder's words about it
 };
 
 // Compares `cut` with samples [startSample, endSample) of `source` (paths in

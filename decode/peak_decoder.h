@@ -33,8 +33,8 @@ private:
 
 struct PeakDecodeEnd {
     DecodeFailure failure = DecodeFailure::None;
-    std::string error;      // the decoder's own words, empty when all went well
-    int64_t samples = 0;    // sample frames decoded
+    std::string error;    // the decoder's own words, empty when all went well
+    int64_t samples = 0;  // sample frames decoded
     bool cancelled = false;
 };
 

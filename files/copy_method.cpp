@@ -41,7 +41,8 @@ CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem)
 CopyMethod ChooseCopyMethod([[maybe_unused]] int source, [[maybe_unused]] int target)
 {
 #if defined(__linux__)
-    struct statfs in {}, out {};
+    struct statfs in {
+    }, out{};
     if (fstatfs(source, &in) != 0 || fstatfs(target, &out) != 0)
         return CopyMethod::ReadWrite;
     return CopyMethodFor(static_cast<uint32_t>(in.f_type), static_cast<uint32_t>(out.f_type));

@@ -11,7 +11,8 @@ enum class CopyMethod {
 };
 
 // The method for a source and a target on filesystems of these types (the
-// f_type of statfs, as 32 bits: it is signed on some systems). Pure, so that the rule is tested by a table.
+// f_type of statfs, as 32 bits: it is signed on some systems). Pure, so that the rule is tested by
+// a table.
 CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem);
 
 // The method for the files open as these descriptors; read/write when their

@@ -65,9 +65,9 @@ struct RangeCopier::Worker {
     std::deque<Stretch> queue;
     int64_t queuedMade = 0;
     std::vector<std::vector<uint8_t>> spares;  // written made buffers
-    bool closed = false;     // nothing more will come
-    bool abandoned = false;  // stop at once
-    bool stopped = false;    // the thread takes nothing more
+    bool closed = false;                       // nothing more will come
+    bool abandoned = false;                    // stop at once
+    bool stopped = false;                      // the thread takes nothing more
     CopyOutcome outcome;
     std::thread thread;
 
@@ -186,8 +186,9 @@ void RangeCopier::AddMade(int64_t targetOffset, const std::vector<uint8_t>& byte
 {
     if (bytes.empty())
         return;
-    const bool followsOn = !m_pendingMade.empty() &&
-                           m_madeTarget + static_cast<int64_t>(m_pendingMade.size()) == targetOffset;
+    const bool followsOn =
+        !m_pendingMade.empty() &&
+        m_madeTarget + static_cast<int64_t>(m_pendingMade.size()) == targetOffset;
     if (!followsOn) {
         HandPending();
         m_madeTarget = targetOffset;
@@ -284,9 +285,8 @@ void RangeCopier::Hand(Stretch&& stretch)
     {
         std::unique_lock<std::mutex> lock(m_worker->mutex);
         Worker& worker = *m_worker;
-        worker.drained.wait(lock, [&worker] {
-            return worker.stopped || worker.queuedMade < MADE_QUEUE_LIMIT;
-        });
+        worker.drained.wait(
+            lock, [&worker] { return worker.stopped || worker.queuedMade < MADE_QUEUE_LIMIT; });
         for (const Stretch& waiting : m_waiting)
             if (!waiting.made.empty())
                 worker.queuedMade += waiting.bytes;

@@ -56,7 +56,7 @@ private:
     std::FILE* m_source;
     std::FILE* m_target;
     bool m_positional = false;
-    Stretch m_pending;               // gathered, not yet handed on
+    Stretch m_pending;                   // gathered, not yet handed on
     std::vector<uint8_t> m_pendingMade;  // made bytes gathered for m_madeTarget
     int64_t m_madeTarget = 0;
     std::vector<Stretch> m_waiting;  // for Finish, or for the thread once worth one

@@ -5,8 +5,7 @@
 
 #include "files/file_kind.h"
 
-SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream,
-                                StreamBuffer buffer)
+SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, StreamBuffer buffer)
 {
     SourceOpenResult result;
     // Opening a FIFO for reading waits for a writer; devices and folders

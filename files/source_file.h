@@ -20,8 +20,7 @@ struct SourceOpenResult {
 };
 
 // Opens `path` for reading into `stream`, with the stdio buffer `buffer` says.
-SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream,
-                                StreamBuffer buffer);
+SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, StreamBuffer buffer);
 
 // Why an open failed, in a few English words: "not a regular file" or the
 // system's own text ("Permission denied").

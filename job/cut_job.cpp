@@ -47,8 +47,8 @@ void CheckWritten(const CutJob& job, CutReport& report)
         report.detail = "it decodes to " + std::to_string(check.decoded) + " samples, not " +
                         std::to_string(check.expected);
     else
-        report.detail = "its sample " + std::to_string(check.firstDifference) +
-                        " differs from the source's";
+        report.detail =
+            "its sample " + std::to_string(check.firstDifference) + " differs from the source's";
     report.detail += "; left in place";
 }
 
@@ -58,10 +58,9 @@ CutReport CutFixedRate(const CutJob& job, const TagRecord& id3v1)
 {
     const Id3v1Block block = id3v1.Block();
     CutReport report;
-    report.result =
-        CutSegmentWithReason(job.source, job.target, WholeSeconds(job.startMs),
-                             WholeSeconds(job.endMs), job.tagged ? &block : nullptr,
-                             &report.systemError);
+    report.result = CutSegmentWithReason(job.source, job.target, WholeSeconds(job.startMs),
+                                         WholeSeconds(job.endMs), job.tagged ? &block : nullptr,
+                                         &report.systemError);
     return report;
 }
 
@@ -125,7 +124,8 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
     if (job.gainDb && !job.loudnessLufs) {
         steps = StepsFromDecibels(*job.gainDb);
         if (!steps)
-            return Refused(CutResult::CannotShape, "a gain beyond what the global gain field can hold");
+            return Refused(CutResult::CannotShape,
+                           "a gain beyond what the global gain field can hold");
         // A gain that cannot clip needs no decode of the stretch.
         if (*steps <= 0 || job.allowClip) {
             shaping.gainSteps = *steps;

@@ -132,10 +132,7 @@ private:
     int64_t m_failedAt = -1;
 };
 
-std::string Stem(const std::string& path)
-{
-    return PathToUtf8(PathFromUtf8(path).stem());
-}
+std::string Stem(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
 
 std::string FolderOf(const std::string& path)
 {
@@ -187,14 +184,15 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
         fields.source = Stem(job.source);
         PartOutcome outcome;
         outcome.part = part;
-        outcome.target = PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
+        outcome.target =
+            PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
         if (!names.insert(outcome.target).second)
             return Failed(report, PartsFailure::BadRequest,
                           "two parts would both be written to " + outcome.target);
         if (SameFile(job.source, outcome.target))
             return Failed(report, PartsFailure::BadRequest,
-                          "part " + std::to_string(part.number) + " would overwrite the source: " +
-                              outcome.target);
+                          "part " + std::to_string(part.number) +
+                              " would overwrite the source: " + outcome.target);
         report.parts.push_back(outcome);
     }
     std::error_code folderError;

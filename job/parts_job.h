@@ -14,7 +14,7 @@
 
 struct PartsJob {
     std::string source;
-    PartRequest request;   // for PartsBy::Cue, `cueFile` fills request.cue
+    PartRequest request;  // for PartsBy::Cue, `cueFile` fills request.cue
     std::string cueFile;
     std::string outputDir;     // empty: the source's folder
     std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE

@@ -5,7 +5,8 @@
 
 bool ParseDecimal(const std::string& text, double& value)
 {
-    if (text.empty() || text.size() > 16 || text.find_first_not_of("+-.0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 16 ||
+        text.find_first_not_of("+-.0123456789") != std::string::npos)
         return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);

@@ -13,12 +13,12 @@ enum class ShapeValue { FadeIn, FadeOut, Gain, Loudness };
 enum class ShapeProblem {
     None,
     NotANumber,
-    NegativeFade,          // a fade lasts 0 seconds or more
-    GainBeyondField,       // beyond MAX_GAIN_DB either way
-    LoudnessOutOfRange,    // a target outside [LOUDNESS_FLOOR_LUFS, 0]
-    GainAndLoudness,       // both set the volume
-    ClipWithoutVolume,     // clipping allowed, and nothing that could clip
-    FadeInLongerThanCut,   // longer than the stretch asked for
+    NegativeFade,         // a fade lasts 0 seconds or more
+    GainBeyondField,      // beyond MAX_GAIN_DB either way
+    LoudnessOutOfRange,   // a target outside [LOUDNESS_FLOOR_LUFS, 0]
+    GainAndLoudness,      // both set the volume
+    ClipWithoutVolume,    // clipping allowed, and nothing that could clip
+    FadeInLongerThanCut,  // longer than the stretch asked for
     FadeOutLongerThanCut,
 };
 

@@ -164,7 +164,8 @@ bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
             int64_t frames = 0;
             if (!CueTime(words[2], frames))
                 return Fail(error, lineNumber, "\"" + words[2] + "\" is not a time mm:ss:ff");
-            if (sheet.tracks.size() > 1 && frames <= sheet.tracks[sheet.tracks.size() - 2].startFrames)
+            if (sheet.tracks.size() > 1 &&
+                frames <= sheet.tracks[sheet.tracks.size() - 2].startFrames)
                 return Fail(error, lineNumber,
                             TrackName(*track) + " does not begin after the track before it");
             track->startFrames = frames;

@@ -50,8 +50,8 @@ std::string SafeFileName(const std::string& text)
     std::string name;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool forbidden = byte < 0x20 || byte == 0x7F || std::string("/\\:*?\"<>|").find(c) !=
-                                                                  std::string::npos;
+        const bool forbidden =
+            byte < 0x20 || byte == 0x7F || std::string("/\\:*?\"<>|").find(c) != std::string::npos;
         name += forbidden ? '_' : c;
     }
     while (!name.empty() && (name.back() == '.' || name.back() == ' '))

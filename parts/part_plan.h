@@ -13,10 +13,10 @@ enum class PartsBy { SplitPoints, EqualParts, Every, Cue, Silence };
 
 struct PartRequest {
     PartsBy by = PartsBy::SplitPoints;
-    std::vector<int64_t> pointsMs;  // SplitPoints: where each part after the first begins
-    int32_t count = 0;              // EqualParts
-    int64_t everyMs = 0;            // Every: each part's length; the last may be shorter
-    CueSheet cue;                   // Cue
+    std::vector<int64_t> pointsMs;       // SplitPoints: where each part after the first begins
+    int32_t count = 0;                   // EqualParts
+    int64_t everyMs = 0;                 // Every: each part's length; the last may be shorter
+    CueSheet cue;                        // Cue
     std::vector<int64_t> pointsSamples;  // Silence: the middles of the pauses found
 };
 

@@ -46,6 +46,8 @@ struct DialogTemplate {
     const ControlTemplate* end() const { return controls + count; }
 };
 
+// The tables keep one control to a line, as the layout reads.
+// clang-format off
 inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
     {IDOK, "IDOK", ControlKind::PushButton, "退   出", 218, 344, 124, 35},
     {IDC_BROWSE_SOURCE, "IDC_BROWSE_SOURCE", ControlKind::DefPushButton, "浏览...", 17, 20, 56, 22},
@@ -132,6 +134,7 @@ inline constexpr ControlTemplate ABOUT_CONTROLS[] = {
      CORVANE_PUBLISHER "(" CORVANE_WEB_ADDRESS "),我心唯它!", 40, 21, 101, 26},
     {IDOK, "IDOK", ControlKind::DefPushButton, "确定", 178, 7, 50, 16},
 };
+// clang-format on
 
 inline constexpr DialogTemplate ABOUT_DIALOG = {
     IDD_ABOUTBOX, "关于Corvane",  235,

@@ -55,7 +55,8 @@ inline constexpr char LOUDNESS_NAME[] = "响度目标";
 inline constexpr char SHAPE_NOT_A_NUMBER[] = "%s应填一个数字（如 2.0 或 -3.0），而不是“%s”。";
 inline constexpr char SHAPE_NEGATIVE_FADE[] = "%s不能小于 0。";
 inline constexpr char SHAPE_GAIN_BEYOND[] = "音量只能在 -382.5 到 +382.5 dB 之间。";
-inline constexpr char SHAPE_LOUDNESS_RANGE[] = "响度目标应在 -70 到 0 LUFS 之间（手机铃声常用 -14）。";
+inline constexpr char SHAPE_LOUDNESS_RANGE[] =
+    "响度目标应在 -70 到 0 LUFS 之间（手机铃声常用 -14）。";
 inline constexpr char SHAPE_FADE_TOO_LONG[] = "%s（%.1f 秒）比所选时间段（%.1f 秒）还长。";
 // The line of "分割完成！" that says how the sound was shaped, its parts
 // joined by SHAPE_DONE_JOIN (%.1f: seconds, dB; %s: the sign).

@@ -38,6 +38,8 @@ void CutPreview::Discard()
     if (!m_path.empty())
         m_held.push_back(m_path);
     m_path.clear();
-    const auto gone = [](const wxString& file) { return !wxFileExists(file) || wxRemoveFile(file); };
+    const auto gone = [](const wxString& file) {
+        return !wxFileExists(file) || wxRemoveFile(file);
+    };
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(), gone), m_held.end());
 }

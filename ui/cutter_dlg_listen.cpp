@@ -129,8 +129,8 @@ std::optional<double> CCutterDlg::SourcePosition() const
 bool CCutterDlg::CanPlayAt(const std::optional<int64_t>& point)
 {
     const char* prompt = GetDlgItemText(IDC_SOURCE_PATH).empty() ? NO_SOURCE_PROMPT
-                         : !point                                  ? NO_TIMES_PROMPT
-                                                                   : nullptr;
+                         : !point                                ? NO_TIMES_PROMPT
+                                                                 : nullptr;
     if (prompt)
         Tell(prompt, wxICON_QUESTION);
     return !prompt;
@@ -170,8 +170,8 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
     if (const wxString prompt = ReadJob(job); !prompt.empty())
         return Tell(prompt, wxICON_QUESTION);
     // Back where the source stood, when the preview is over.
-    const long returnMs =
-        static_cast<long>(std::lround(SourcePosition().value_or(m_previewReturnMs / 1000.0) * 1000));
+    const long returnMs = static_cast<long>(
+        std::lround(SourcePosition().value_or(m_previewReturnMs / 1000.0) * 1000));
     CutReport report;
     {
         wxBusyCursor busy;
@@ -179,8 +179,7 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
     }
     if (!report.ok()) {
         const bool exact = job.engine == CutEngine::Exact;
-        return Tell(CutFailedText(report,
-                                  exact ? wxString() : FixedRateHint(m_facts)),
+        return Tell(CutFailedText(report, exact ? wxString() : FixedRateHint(m_facts)),
                     wxICON_EXCLAMATION);
     }
     m_previewReturnMs = returnMs;

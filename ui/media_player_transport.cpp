@@ -200,7 +200,6 @@ void CMediaplayer::Seek(long ms)
     ShowPosition(ms, length);
 }
 
-
 void CMediaplayer::OnStop(wxCommandEvent&)
 {
     // A stopped media control forgets the file's length; pausing at the start

@@ -1,6 +1,6 @@
 // What the window remembers between runs: the exact mode's check box, the
-// shaping row under it and the folders last used by the open and save dialogs. They live in the user's
-// config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
+// shaping row under it and the folders last used by the open and save dialogs. They live in the
+// user's config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
 #pragma once
 
 #include <wx/string.h>

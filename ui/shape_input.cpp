@@ -78,9 +78,11 @@ wxString ReadShaping(const ShapeTexts& texts, CutJob& job)
     shaped.gainDb = gain && *gain != 0 ? gain : std::nullopt;
     shaped.loudnessLufs = loudness;
     const ShapeProblem problem = CheckJobShaping(shaped);
-    if (problem == ShapeProblem::FadeInLongerThanCut || problem == ShapeProblem::FadeOutLongerThanCut) {
+    if (problem == ShapeProblem::FadeInLongerThanCut ||
+        problem == ShapeProblem::FadeOutLongerThanCut) {
         const bool in = problem == ShapeProblem::FadeInLongerThanCut;
-        return wxString::Format(UiText(SHAPE_FADE_TOO_LONG), UiText(in ? FADE_IN_NAME : FADE_OUT_NAME),
+        return wxString::Format(UiText(SHAPE_FADE_TOO_LONG),
+                                UiText(in ? FADE_IN_NAME : FADE_OUT_NAME),
                                 in ? shaped.fadeInSeconds : shaped.fadeOutSeconds,
                                 double(job.endMs - job.startMs) / 1000.0);
     }

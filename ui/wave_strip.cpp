@@ -201,10 +201,9 @@ void WaveStrip::SyncScrollBar()
     const bool zoomed = m_view.zoomed();
     if (zoomed) {
         const double pixel = m_view.msPerPixel();
-        m_scroll->SetScrollbar(static_cast<int>(std::lround(m_view.firstMs() / pixel)),
-                               GetClientSize().x,
-                               static_cast<int>(std::lround(m_view.duration() / pixel)),
-                               GetClientSize().x * 9 / 10);
+        m_scroll->SetScrollbar(
+            static_cast<int>(std::lround(m_view.firstMs() / pixel)), GetClientSize().x,
+            static_cast<int>(std::lround(m_view.duration() / pixel)), GetClientSize().x * 9 / 10);
     }
     // The bar's row stays the waveform's either way, so that it never jumps.
     m_scroll->Show(zoomed);
@@ -228,8 +227,8 @@ void WaveStrip::OnLeftDown(wxMouseEvent& event)
         return m_view.XOf(static_cast<double>(*ms));
     };
     const double x = event.GetX();
-    m_selected = PointNear(x, xOf(PointMs(StripPoint::Start)), xOf(PointMs(StripPoint::End)),
-                           GRAB_REACH);
+    m_selected =
+        PointNear(x, xOf(PointMs(StripPoint::Start)), xOf(PointMs(StripPoint::End)), GRAB_REACH);
     Refresh();
     if (m_selected) {
         m_dragging = true;

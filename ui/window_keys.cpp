@@ -10,7 +10,7 @@ WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus)
     switch (keyCode) {
     case WXK_SPACE:
         return focus == FocusKind::CheckBox || modifiers != wxMOD_NONE ? WindowKey::None
-                                                                        : WindowKey::PlayPause;
+                                                                       : WindowKey::PlayPause;
     case '[':
         return WindowKey::SetStart;
     case ']':

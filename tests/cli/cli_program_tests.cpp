@@ -595,11 +595,11 @@ TEST_F(CliProgram, InfoShowsAGbkTagTrimmedAsUtf8)
 int64_t DecodedSamples(const TempDir& dir, const std::string& path, bool mpg123)
 {
     const std::string pcm = dir.file("decoded.raw");
-    const std::string command =
-        mpg123 ? "mpg123 -q -m -s " + fixtures::ShellQuote(path) + " > " +
-                     fixtures::ShellQuote(pcm) + " 2>/dev/null"
-               : "ffmpeg -v error -y -i " + fixtures::ShellQuote(path) + " -ac 1 -f s16le " +
-                     fixtures::ShellQuote(pcm) + " 2>/dev/null";
+    const std::string command = mpg123 ? "mpg123 -q -m -s " + fixtures::ShellQuote(path) + " > " +
+                                             fixtures::ShellQuote(pcm) + " 2>/dev/null"
+                                       : "ffmpeg -v error -y -i " + fixtures::ShellQuote(path) +
+                                             " -ac 1 -f s16le " + fixtures::ShellQuote(pcm) +
+                                             " 2>/dev/null";
     fixtures::RunCommand(command);
     return static_cast<int64_t>(ReadBytes(pcm).size() / 2);
 }
@@ -623,7 +623,8 @@ TEST_F(CliProgram, InfoTellsTheLengthDecodersPlay)
     longTag.insert(longTag.end(), plainBytes.begin(), plainBytes.end());
     // ffmpeg's stream copy writes a LAME tag with padding 0, under the decoder's 529.
     ASSERT_EQ(fixtures::RunCommand("ffmpeg -v error -y -i " + fixtures::ShellQuote(vbr) +
-                                   " -ss 0.5 -t 1 -c copy " + fixtures::ShellQuote(m_dir.file("copy.mp3"))),
+                                   " -ss 0.5 -t 1 -c copy " +
+                                   fixtures::ShellQuote(m_dir.file("copy.mp3"))),
               0);
     const struct {
         const char* name;

@@ -386,8 +386,8 @@ TEST_F(LongExactCut, WhatTheWalkFindsComesBeforeAnUnwritableTarget)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CutReport report = CutExact(m_dir.file("in.mp2"), m_dir.file("folder"),
-                                               c.startMs, 60 * 60 * 1000 + 1, &m_tag);
+        const CutReport report = CutExact(m_dir.file("in.mp2"), m_dir.file("folder"), c.startMs,
+                                          60 * 60 * 1000 + 1, &m_tag);
         EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
         EXPECT_TRUE(fs::is_directory(m_dir.file("folder")));
         EXPECT_TRUE(fs::is_empty(m_dir.file("folder")));

@@ -317,8 +317,7 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
         SCOPED_TRACE(std::to_string(range.startMs) + " ms to " + std::to_string(range.endMs) +
                      " ms");
         const std::string cutPath = dir.file("cut" + std::to_string(range.startMs) + ".mp3");
-        const CutReport report =
-            CutExact(sourcePath, cutPath, range.startMs, range.endMs, &tag);
+        const CutReport report = CutExact(sourcePath, cutPath, range.startMs, range.endMs, &tag);
         ASSERT_EQ(report.result, CutResult::Ok) << report.detail;
         EXPECT_EQ(report.sampleRate, s.rate);
         EXPECT_EQ(report.sampleExact, s.layer3);

@@ -88,8 +88,7 @@ TEST(ExactCutter, RefusesTheSourceAsTargetAndAMissingSource)
               CutResult::TargetIsSource);
     EXPECT_EQ(fixtures::ReadBytes(source), frames);
 
-    const CutReport missing =
-        CutExact(dir.file("none.mp3"), dir.file("out.mp3"), 0, 500, nullptr);
+    const CutReport missing = CutExact(dir.file("none.mp3"), dir.file("out.mp3"), 0, 500, nullptr);
     EXPECT_EQ(missing.result, CutResult::SourceUnreadable);
     EXPECT_EQ(missing.systemError, ENOENT);
 }

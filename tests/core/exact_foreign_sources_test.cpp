@@ -47,10 +47,9 @@ std::string MakeSong(const fixtures::TempDir& dir)
     const std::string expression =
         "0.3*(1+sin(3*t))*sin(2*PI*440*t)+0.03*(random(0)-0.5)|"
         "0.2*(1+cos(2*t))*sin(2*PI*660*t)+0.03*(random(1)-0.5)";
-    const std::string command = "ffmpeg -v error -y -f lavfi -i " +
-                                ShellQuote("aevalsrc=" + expression + ":s=44100:d=8") + " " +
-                                ShellQuote(wav) + " && lame --quiet -V 2 " + ShellQuote(wav) +
-                                " " + ShellQuote(mp3);
+    const std::string command =
+        "ffmpeg -v error -y -f lavfi -i " + ShellQuote("aevalsrc=" + expression + ":s=44100:d=8") +
+        " " + ShellQuote(wav) + " && lame --quiet -V 2 " + ShellQuote(wav) + " " + ShellQuote(mp3);
     EXPECT_EQ(fixtures::RunCommand(command), 0) << command;
     return mp3;
 }
@@ -73,8 +72,8 @@ std::string MakeSource(const fixtures::TempDir& dir, Made made)
     switch (made) {
     case Made::Mp3splt: {
         // 3.30 s to 8.00 s; mp3splt names the part after -o.
-        const std::string command = "cd " + ShellQuote(dir.path()) +
-                                    " && mp3splt -q -f -o source song.mp3 0.03.30 0.08.00";
+        const std::string command =
+            "cd " + ShellQuote(dir.path()) + " && mp3splt -q -f -o source song.mp3 0.03.30 0.08.00";
         EXPECT_EQ(fixtures::RunCommand(command), 0) << command;
         break;
     }

@@ -83,8 +83,8 @@ TEST(ExactOneWalk, EveryPartIsWhatItsCutAloneWrites)
         ASSERT_FALSE(mp3.empty());
         std::vector<ExactPart> parts;
         for (size_t i = 0; i < stretches.size(); ++i)
-            parts.push_back(
-                MakePart(dir.file("part" + std::to_string(i) + ".mp3"), stretches[i], source.rate, i));
+            parts.push_back(MakePart(dir.file("part" + std::to_string(i) + ".mp3"), stretches[i],
+                                     source.rate, i));
         Parts walk(parts);
         CutExactParts(mp3, parts.size(), walk);
         ASSERT_EQ(walk.done.size(), parts.size());
@@ -120,9 +120,14 @@ TEST(ExactOneWalk, StopsAtTheFirstPartThatFailsAndKeepsThoseBefore)
         Stretch second;
         CutResult result;
     } cases[] = {
-        {"a target that cannot be written", dir.file("missing/part1.mp3"), {1.0, 2.0},
+        {"a target that cannot be written",
+         dir.file("missing/part1.mp3"),
+         {1.0, 2.0},
          CutResult::TargetUnwritable},
-        {"a part past the audio's end", dir.file("part1.mp3"), {5.0, 6.0}, CutResult::StartBeyondEnd},
+        {"a part past the audio's end",
+         dir.file("part1.mp3"),
+         {5.0, 6.0},
+         CutResult::StartBeyondEnd},
         {"an empty part", dir.file("part1.mp3"), {2.0, 2.0}, CutResult::EmptyRange},
         {"a part over the source", mp3, {1.0, 2.0}, CutResult::TargetIsSource},
     };

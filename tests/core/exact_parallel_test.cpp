@@ -42,7 +42,8 @@ TEST(ExactCutsAtOnce, TwoThreadsWriteWhatEachCutWritesAlone)
     fixtures::WriteBytes(dir.file("a.mp3"),
                          synthetic::NumberedFrames(20000, synthetic::LAYER3, 0x90, 0x64));
     fixtures::WriteBytes(dir.file("b.mp2"), synthetic::NumberedFrames(20000, 0xFD, 0x80, 0x04));
-    const ParallelCut cuts[2] = {{dir.file("a.mp3"), 100, 500000}, {dir.file("b.mp2"), 250, 510000}};
+    const ParallelCut cuts[2] = {{dir.file("a.mp3"), 100, 500000},
+                                 {dir.file("b.mp2"), 250, 510000}};
     const Id3v1Block tag = cutfixture::SampleTag();
 
     CutReport alone[2];
@@ -62,8 +63,7 @@ TEST(ExactCutsAtOnce, TwoThreadsWriteWhatEachCutWritesAlone)
         std::vector<std::thread> threads;
         for (int i = 0; i < 2; ++i) {
             targets[i] = dir.file("together" + std::to_string(i) + ".mp3");
-            threads.emplace_back(
-                [&, i] { together[i] = CutOne(cuts[i], targets[i], tag); });
+            threads.emplace_back([&, i] { together[i] = CutOne(cuts[i], targets[i], tag); });
         }
         for (std::thread& thread : threads)
             thread.join();

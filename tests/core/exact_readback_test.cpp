@@ -276,9 +276,8 @@ TEST(ExactReadBack, LastFramesThatLookLikeATagReadBack)
         const std::string target = dir.file(std::string(c.name) + "-cut.mp3");
         fixtures::WriteBytes(path, source.bytes);
         const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
-        const CutReport report =
-            CutExact(path, target, 4 * FRAME_MS + 10, c.lastWanted * FRAME_MS + 60,
-                     c.withTag ? &tag : nullptr);
+        const CutReport report = CutExact(path, target, 4 * FRAME_MS + 10,
+                                          c.lastWanted * FRAME_MS + 60, c.withTag ? &tag : nullptr);
         ASSERT_TRUE(report.ok());
         const ReadBack back = Walk(target);
         ASSERT_TRUE(back.walked);

@@ -132,7 +132,8 @@ TEST_P(PcmStretchTest, BlockByBlockReadsGiveTheSameSamples)
     EXPECT_EQ(decoder.Read(pieces.data(), 1), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(LameFiles, PcmStretchTest, testing::ValuesIn(SOURCE_KINDS), fixtures::CaseName());
+INSTANTIATE_TEST_SUITE_P(LameFiles, PcmStretchTest, testing::ValuesIn(SOURCE_KINDS),
+                         fixtures::CaseName());
 
 TEST(PcmStretchErrors, FilesWithoutAudioGiveAReasonAndNoSamples)
 {

@@ -19,7 +19,10 @@ struct MakerCase {
     std::vector<std::pair<int, int>> peaks;
 };
 
-std::vector<int16_t> Repeat(int16_t value, size_t count) { return std::vector<int16_t>(count, value); }
+std::vector<int16_t> Repeat(int16_t value, size_t count)
+{
+    return std::vector<int16_t>(count, value);
+}
 
 std::vector<int16_t> Join(std::vector<int16_t> a, const std::vector<int16_t>& b)
 {
@@ -58,16 +61,24 @@ TEST(PeakMaker, TakesTheLowestAndHighestOfEveryChannelPerPeak)
 {
     const MakerCase cases[] = {
         {"silence", 1, Repeat(0, PEAK_SAMPLES), {{0, 0}}},
-        {"full scale both ways", 1, Join(Repeat(-32768, 1), Repeat(32767, PEAK_SAMPLES - 1)),
+        {"full scale both ways",
+         1,
+         Join(Repeat(-32768, 1), Repeat(32767, PEAK_SAMPLES - 1)),
          {{-127, 127}}},
         // The quietest sound still leaves a mark.
         {"one step", 1, Join(Repeat(1, PEAK_SAMPLES - 1), Repeat(-1, 1)), {{-1, 1}}},
-        {"half scale", 1, Join(Repeat(16384, PEAK_SAMPLES), Repeat(-16384, PEAK_SAMPLES)),
+        {"half scale",
+         1,
+         Join(Repeat(16384, PEAK_SAMPLES), Repeat(-16384, PEAK_SAMPLES)),
          {{64, 64}, {-64, -64}}},
-        {"the last peak partial", 1, Join(Repeat(0, PEAK_SAMPLES), Repeat(8192, 10)),
+        {"the last peak partial",
+         1,
+         Join(Repeat(0, PEAK_SAMPLES), Repeat(8192, 10)),
          {{0, 0}, {32, 32}}},
         // Left loud, right quiet: the peak is the louder channel's.
-        {"stereo", 2, [] {
+        {"stereo",
+         2,
+         [] {
              std::vector<int16_t> s;
              for (int i = 0; i < PEAK_SAMPLES; ++i)
                  s.insert(s.end(), {int16_t(i % 2 ? 16384 : -16384), 0});
@@ -100,8 +111,8 @@ TEST(DecodePeaks, ShowTheToneAndNotTheSilences)
     for (int rate : {44100, 22050}) {
         SCOPED_TRACE(rate);
         const std::string path = fixtures::MakeMp3FromSamples(
-            dir, "tone" + std::to_string(rate) + ".mp3", fixtures::SilenceToneSilence(2, 2, 2, rate),
-            {"-b", "128"}, rate);
+            dir, "tone" + std::to_string(rate) + ".mp3",
+            fixtures::SilenceToneSilence(2, 2, 2, rate), {"-b", "128"}, rate);
         ASSERT_FALSE(path.empty());
         PeakDecodeEnd end;
         PcmFormat format;
@@ -119,8 +130,8 @@ TEST(DecodePeaks, ShowTheToneAndNotTheSilences)
 
         const auto loudest = [&](double from, double to) {
             int most = 0;
-            for (int64_t i = int64_t(from * rate / PEAK_SAMPLES); i < int64_t(to * rate / PEAK_SAMPLES);
-                 ++i)
+            for (int64_t i = int64_t(from * rate / PEAK_SAMPLES);
+                 i < int64_t(to * rate / PEAK_SAMPLES); ++i)
                 most = std::max({most, -int(peaks[size_t(i)].low), int(peaks[size_t(i)].high)});
             return most;
         };

@@ -28,13 +28,13 @@ TEST(CopyMethodFor, KernelOnlyWithinOneServersFilesystem)
         CopyMethod method;
     };
     const Case cases[] = {
-        {EXT4, EXT4, CopyMethod::Splice},   // a cut's stretch shares no extent
+        {EXT4, EXT4, CopyMethod::Splice},  // a cut's stretch shares no extent
         {BTRFS, BTRFS, CopyMethod::Splice},
         {TMPFS, EXT4, CopyMethod::Splice},
         {NFS, NFS, CopyMethod::Kernel},
         {SMB2, SMB2, CopyMethod::Kernel},
         {CIFS, CIFS, CopyMethod::Kernel},
-        {NFS, EXT4, CopyMethod::Splice},    // the bytes cross the network anyway
+        {NFS, EXT4, CopyMethod::Splice},  // the bytes cross the network anyway
         {EXT4, SMB2, CopyMethod::Splice},
         {NFS, SMB2, CopyMethod::Splice},
     };

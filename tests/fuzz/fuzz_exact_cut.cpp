@@ -41,9 +41,9 @@ void CheckSilencedCopy(const WalkFrame& frame, const std::vector<uint8_t>& sourc
     const int32_t area = MainDataOffset(frame.header);
     FUZZ_CHECK(area <= frame.length, "the side information lies within the frame");
     FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes, 4, source), "the header is a source header");
-    FUZZ_CHECK(fuzz::IsSourceRun(frame.bytes + area, static_cast<size_t>(frame.length - area),
-                                 source),
-               "the main data is the source's");
+    FUZZ_CHECK(
+        fuzz::IsSourceRun(frame.bytes + area, static_cast<size_t>(frame.length - area), source),
+        "the main data is the source's");
     const uint8_t* side = frame.bytes + SideInfoOffset(frame.header.crc);
     const int32_t fieldBytes = frame.header.version == MpegVersion::Mpeg1 ? 2 : 1;
     if (fieldBytes == 2)
@@ -51,9 +51,9 @@ void CheckSilencedCopy(const WalkFrame& frame, const std::vector<uint8_t>& sourc
     for (int32_t i = fieldBytes; i < SideInfoSize(frame.header.version, IsMono(frame.header)); ++i)
         FUZZ_CHECK(side[i] == 0, "the rest of the side information is zero");
     if (frame.header.crc)
-        FUZZ_CHECK(Layer3FrameCrc(frame.bytes, frame.header) ==
-                       ((frame.bytes[4] << 8) | frame.bytes[5]),
-                   "the CRC is written anew");
+        FUZZ_CHECK(
+            Layer3FrameCrc(frame.bytes, frame.header) == ((frame.bytes[4] << 8) | frame.bytes[5]),
+            "the CRC is written anew");
 }
 
 void CheckTarget(const std::string& target, const CutReport& report,
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Id3v1Block tag = MakeCutTag("Title", "", "", "").Block();
     const CutReport report = CutExact(source, target, startMs, endMs, withTag ? &tag : nullptr,
-                                           withLeadingTag ? &LEADING_TAG : nullptr);
+                                      withLeadingTag ? &LEADING_TAG : nullptr);
 
     const std::vector<uint8_t> original(in.data, in.data + in.size);
     fuzz::CheckCutLeftovers(scratch, original, report.ok());

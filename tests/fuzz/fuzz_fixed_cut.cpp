@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> written = fuzz::ReadAll(target);
     if (withTag) {
         FUZZ_CHECK(written.size() >= 128, "the tag is there");
-        FUZZ_CHECK(std::equal(tag.begin(), tag.end(), written.end() - 128), "the tag closes the file");
+        FUZZ_CHECK(std::equal(tag.begin(), tag.end(), written.end() - 128),
+                   "the tag closes the file");
         written.resize(written.size() - 128);
     }
     FUZZ_CHECK(!written.empty(), "a successful cut copies something");

@@ -63,7 +63,10 @@ protected:
 std::unique_ptr<fixtures::TempDir> CutJobTest::s_dir;
 std::string CutJobTest::s_source;
 
-bool StartsWithId3v2(const Bytes& file) { return file.size() >= 3 && file[0] == 'I' && file[1] == 'D' && file[2] == '3'; }
+bool StartsWithId3v2(const Bytes& file)
+{
+    return file.size() >= 3 && file[0] == 'I' && file[1] == 'D' && file[2] == '3';
+}
 
 // The ID3v2 tag's title and year, as a player reads them.
 struct Id3v2Facts {
@@ -133,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"exact_untagged", CutEngine::Exact, false, true, false, false, "", 0, 0},
         // The fixed-rate cut keeps nothing of the source's tags, asked or not.
         TagCase{"fixed_rate", CutEngine::FixedRate, true, true, false, true, "", 0, 0},
-        TagCase{"fixed_rate_untagged", CutEngine::FixedRate, false, true, false, false, "", 0,
-                0}),
+        TagCase{"fixed_rate_untagged", CutEngine::FixedRate, false, true, false, false, "", 0, 0}),
     fixtures::CaseName());
 
 TEST_F(CutJobTest, FixedRateCutsTheWholeSecondsOfTheStretch)

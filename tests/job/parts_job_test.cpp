@@ -50,10 +50,10 @@ std::string Encode(const fixtures::TempDir& dir, const std::string& name, const 
 {
     const std::string wav = dir.file(name + ".wav");
     const std::string mp3 = dir.file(name + ".mp3");
-    EXPECT_EQ(fixtures::RunCommand("ffmpeg -v error -y -f lavfi -i " +
-                                   ShellQuote("aevalsrc=" + expression + ":s=44100:d=" +
-                                              std::to_string(seconds)) +
-                                   " " + ShellQuote(wav)),
+    EXPECT_EQ(fixtures::RunCommand(
+                  "ffmpeg -v error -y -f lavfi -i " +
+                  ShellQuote("aevalsrc=" + expression + ":s=44100:d=" + std::to_string(seconds)) +
+                  " " + ShellQuote(wav)),
               0);
     const std::string command =
         Replace(Replace(encode, "$IN", ShellQuote(wav)), "$OUT", ShellQuote(mp3));
@@ -87,8 +87,8 @@ TEST_P(GaplessParts, DecodeEndToEndAsTheSource)
     fixtures::TempDir dir;
     const std::string source =
         Encode(dir, "source", s.encode, "0.3*sin(2*PI*440*t)+0.03*(random(0)-0.5)", 7.0);
-    const std::vector<bool> judges = s.ffmpegDecodes ? std::vector<bool>{true, false}
-                                                     : std::vector<bool>{false};
+    const std::vector<bool> judges =
+        s.ffmpegDecodes ? std::vector<bool>{true, false} : std::vector<bool>{false};
     for (const int count : {2, 3, 17}) {
         SCOPED_TRACE(std::to_string(count) + " parts");
         const std::string folder = dir.file("parts" + std::to_string(count));
@@ -133,7 +133,9 @@ TEST_P(GaplessParts, DecodeEndToEndAsTheSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, GaplessParts, testing::ValuesIn(SOURCES),
-                         [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Source>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // 铃声, 张三 and 专辑 in UTF-8.
 const std::string RING = "\xE9\x93\x83\xE5\xA3\xB0";
@@ -143,11 +145,11 @@ const std::string ALBUM = "\xE4\xB8\x93\xE8\xBE\x91";
 TEST(CueParts, TitlesAndTimesLandInTagsAndNames)
 {
     fixtures::TempDir dir;
-    const std::string source =
-        Encode(dir, "album", SOURCES[0].encode, "0.3*sin(2*PI*440*t)", 5.0);
+    const std::string source = Encode(dir, "album", SOURCES[0].encode, "0.3*sin(2*PI*440*t)", 5.0);
     const std::string sheet = "TITLE \"" + ALBUM + "\"\r\nPERFORMER \"" + ZHANG +
                               "\"\r\nFILE \"album.mp3\" MP3\r\n  TRACK 01 AUDIO\r\n    TITLE \"" +
-                              RING + "\"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n"
+                              RING +
+                              "\"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n"
                               "    TITLE \"Two\"\r\n    PERFORMER \"Guest\"\r\n"
                               "    INDEX 01 00:02:37\r\n";
     for (const bool gbk : {false, true}) {
@@ -183,7 +185,11 @@ TEST(CueParts, TitlesAndTimesLandInTagsAndNames)
         EXPECT_EQ(GbkToUtf8(v1->title), RING);
         const Bytes part = fixtures::ReadBytes(report.parts[1].target);
         const std::string bytes(part.begin(), part.end());
-        EXPECT_NE(bytes.find(std::string("2\0/\0" "2", 5)), std::string::npos) << "track 2/2 in UTF-16";
+        EXPECT_NE(bytes.find(std::string("2\0/\0"
+                                         "2",
+                                         5)),
+                  std::string::npos)
+            << "track 2/2 in UTF-16";
     }
 }
 
@@ -191,9 +197,9 @@ TEST(SilenceParts, SplitsInTheMiddleOfEachLongEnoughPause)
 {
     fixtures::TempDir dir;
     // Tone 0-2 s, pause 2-4 s, tone 4-6 s, pause 6-6.5 s (too short), tone 6.5-8 s.
-    const std::string source = Encode(
-        dir, "talk", SOURCES[0].encode,
-        "0.3*sin(2*PI*440*t)*(lt(t\\,2)+between(t\\,4\\,6)+gt(t\\,6.5))", 8.0);
+    const std::string source =
+        Encode(dir, "talk", SOURCES[0].encode,
+               "0.3*sin(2*PI*440*t)*(lt(t\\,2)+between(t\\,4\\,6)+gt(t\\,6.5))", 8.0);
     PartsJob job;
     job.source = source;
     job.request.by = PartsBy::Silence;
@@ -228,22 +234,78 @@ TEST(PartsRefusals, NothingIsWrittenBeforeEveryPartIsChecked)
         PartsFailure failure;
         const char* error;
     } cases[] = {
-        {"unsorted", PartsBy::SplitPoints, {2000, 1000}, 0, "", folder, "", PartsFailure::BadRequest,
+        {"unsorted",
+         PartsBy::SplitPoints,
+         {2000, 1000},
+         0,
+         "",
+         folder,
+         "",
+         PartsFailure::BadRequest,
          "split point 0:01.000 lies before the point before it"},
-        {"repeated", PartsBy::SplitPoints, {1000, 1000}, 0, "", folder, "", PartsFailure::BadRequest,
+        {"repeated",
+         PartsBy::SplitPoints,
+         {1000, 1000},
+         0,
+         "",
+         folder,
+         "",
+         PartsFailure::BadRequest,
          "split point 0:01.000 repeats the point before it: the part between is empty"},
-        {"past the end", PartsBy::SplitPoints, {1000, 9000}, 0, "", folder, "",
-         PartsFailure::BadRequest, "split point 0:09.000 lies at or past the audio's end"},
-        {"zero-length part", PartsBy::SplitPoints, {0}, 0, "", folder, "", PartsFailure::BadRequest,
+        {"past the end",
+         PartsBy::SplitPoints,
+         {1000, 9000},
+         0,
+         "",
+         folder,
+         "",
+         PartsFailure::BadRequest,
+         "split point 0:09.000 lies at or past the audio's end"},
+        {"zero-length part",
+         PartsBy::SplitPoints,
+         {0},
+         0,
+         "",
+         folder,
+         "",
+         PartsFailure::BadRequest,
          "split point 0:00.000 leaves the first part empty"},
-        {"cue without INDEX 01", PartsBy::Cue, {}, 0, noIndex, folder, "", PartsFailure::BadInput,
+        {"cue without INDEX 01",
+         PartsBy::Cue,
+         {},
+         0,
+         noIndex,
+         folder,
+         "",
+         PartsFailure::BadInput,
          ":3: TRACK 02 has no INDEX 01"},
-        {"two parts with one name", PartsBy::EqualParts, {}, 3, "", folder, "same",
-         PartsFailure::BadRequest, "two parts would both be written to "},
-        {"a part over the source", PartsBy::EqualParts, {}, 2, "", dir.path(), "song",
-         PartsFailure::BadRequest, "part 1 would overwrite the source"},
-        {"no such folder", PartsBy::EqualParts, {}, 2, "", dir.file("missing"), "",
-         PartsFailure::BadInput, "no such folder"},
+        {"two parts with one name",
+         PartsBy::EqualParts,
+         {},
+         3,
+         "",
+         folder,
+         "same",
+         PartsFailure::BadRequest,
+         "two parts would both be written to "},
+        {"a part over the source",
+         PartsBy::EqualParts,
+         {},
+         2,
+         "",
+         dir.path(),
+         "song",
+         PartsFailure::BadRequest,
+         "part 1 would overwrite the source"},
+        {"no such folder",
+         PartsBy::EqualParts,
+         {},
+         2,
+         "",
+         dir.file("missing"),
+         "",
+         PartsFailure::BadInput,
+         "no such folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,12 +59,14 @@ std::string MakeSource(const fixtures::TempDir& dir, const Source& s)
 {
     const std::string wav = dir.file("in.wav");
     const std::string mp3 = dir.file("in.mp3");
-    const std::string tone = "aevalsrc=0.3*sin(2*PI*440*t)+0.02*(random(0)-0.5)|"
-                             "0.2*sin(2*PI*550*t)+0.02*(random(1)-0.5):s=44100:d=6";
+    const std::string tone =
+        "aevalsrc=0.3*sin(2*PI*440*t)+0.02*(random(0)-0.5)|"
+        "0.2*sin(2*PI*550*t)+0.02*(random(1)-0.5):s=44100:d=6";
     EXPECT_EQ(fixtures::RunCommand("ffmpeg -v error -y -f lavfi -i " + ShellQuote(tone) + " " +
                                    ShellQuote(wav)),
               0);
-    const std::string encode = Replace(Replace(s.encode, "$IN", ShellQuote(wav)), "$OUT", ShellQuote(mp3));
+    const std::string encode =
+        Replace(Replace(s.encode, "$IN", ShellQuote(wav)), "$OUT", ShellQuote(mp3));
     EXPECT_EQ(fixtures::RunCommand(encode), 0) << encode;
     return mp3;
 }
@@ -167,10 +169,12 @@ TEST_P(ShapedCut, ChangesOnlyTheGainsAndIsHeardAsAsked)
         const Frame& f = frames[i];
         const size_t main = f.offset + static_cast<size_t>(MainDataOffset(f.header));
         const size_t end = f.offset + static_cast<size_t>(f.header.totalLength());
-        ASSERT_EQ(0, std::memcmp(plain.data() + f.offset, shaped.data() + f.offset, 4)) << "header of frame " << i;
+        ASSERT_EQ(0, std::memcmp(plain.data() + f.offset, shaped.data() + f.offset, 4))
+            << "header of frame " << i;
         ASSERT_EQ(0, std::memcmp(plain.data() + main, shaped.data() + main, end - main))
             << "main data of frame " << i;
-        changed += std::memcmp(plain.data() + f.offset, shaped.data() + f.offset, main - f.offset) != 0;
+        changed +=
+            std::memcmp(plain.data() + f.offset, shaped.data() + f.offset, main - f.offset) != 0;
     }
     EXPECT_GT(changed, frames.size() / 2) << "the gain reaches every granule";
 
@@ -191,7 +195,8 @@ TEST_P(ShapedCut, ChangesOnlyTheGainsAndIsHeardAsAsked)
 
     // No decoder complains.
     const std::string log = dir.file("mpg123.log");
-    fixtures::RunCommand("mpg123 -t " + ShellQuote(dir.file("shaped.mp3")) + " > " + ShellQuote(log) + " 2>&1");
+    fixtures::RunCommand("mpg123 -t " + ShellQuote(dir.file("shaped.mp3")) + " > " +
+                         ShellQuote(log) + " 2>&1");
     const Bytes said = fixtures::ReadBytes(log);
     const std::string text(said.begin(), said.end());
     EXPECT_EQ(text.find("rror"), std::string::npos) << text;
@@ -199,7 +204,9 @@ TEST_P(ShapedCut, ChangesOnlyTheGainsAndIsHeardAsAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ShapedCut, testing::ValuesIn(SOURCES),
-                         [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Source>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ShapedCutLevels, LoudnessLandsOnTheTargetAndTheClipLimitHolds)
 {
@@ -265,8 +272,10 @@ TEST(ShapedCutRefusals, NothingIsWrittenForWhatCannotBeShaped)
         const char* detail;
     } cases[] = {
         {"Layer II", layer2, 0.5, std::nullopt, "only Layer III carries a global gain to shape"},
-        {"a fade-in longer than the cut", layer3, 3.0, std::nullopt, "the fade-in is longer than the cut"},
-        {"a gain the field cannot hold", layer3, 0, 400.0, "a gain beyond what the global gain field can hold"},
+        {"a fade-in longer than the cut", layer3, 3.0, std::nullopt,
+         "the fade-in is longer than the cut"},
+        {"a gain the field cannot hold", layer3, 0, 400.0,
+         "a gain beyond what the global gain field can hold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,11 +17,15 @@ const std::string ZHANG = "\xE5\xBC\xA0\xE4\xB8\x89";
 std::string Album(const std::string& title, const std::string& performer)
 {
     return "REM GENRE Pop\r\n"
-           "PERFORMER \"" + performer + "\"\r\n"
+           "PERFORMER \"" +
+           performer +
+           "\"\r\n"
            "TITLE \"Album\"\r\n"
            "FILE \"album.mp3\" MP3\r\n"
            "  TRACK 01 AUDIO\r\n"
-           "    TITLE \"" + title + "\"\r\n"
+           "    TITLE \"" +
+           title +
+           "\"\r\n"
            "    INDEX 01 00:00:00\r\n"
            "  TRACK 02 AUDIO\r\n"
            "    TITLE \"Second\"\r\n"

@@ -59,12 +59,16 @@ TEST(PartPlan, LaysThePartsEndToEnd)
         int64_t total;
         Bounds bounds;
     } cases[] = {
-        {"split points", SplitAt({1000, 2500}), 3 * RATE,
+        {"split points",
+         SplitAt({1000, 2500}),
+         3 * RATE,
          {{0, 44100}, {44100, 110250}, {110250, 132300}}},
         // 100 samples in three: 33, 33 and 34, to the sample.
         {"equal parts", equal, 100, {{0, 33}, {33, 66}, {66, 100}}},
         {"one part", one, 100, {{0, 100}}},
-        {"every second, the last shorter", every, 2 * RATE + 10,
+        {"every second, the last shorter",
+         every,
+         2 * RATE + 10,
          {{0, 44100}, {44100, 88200}, {88200, 88210}}},
         {"every second, no empty last part", every, 2 * RATE, {{0, 44100}, {44100, 88200}}},
         // 1 s and 37 frames: 44100 + 37 x 588.
@@ -110,10 +114,12 @@ TEST(PartPlan, RefusesPointsThatMakeNoPart)
         int64_t total;
         const char* error;
     } cases[] = {
-        {"unsorted", SplitAt({2000, 1000}), 3 * RATE, "split point 0:01.000 lies before the point before it"},
+        {"unsorted", SplitAt({2000, 1000}), 3 * RATE,
+         "split point 0:01.000 lies before the point before it"},
         {"repeated", SplitAt({1000, 1000}), 3 * RATE,
          "split point 0:01.000 repeats the point before it: the part between is empty"},
-        {"at the end", SplitAt({3000}), 3 * RATE, "split point 0:03.000 lies at or past the audio's end"},
+        {"at the end", SplitAt({3000}), 3 * RATE,
+         "split point 0:03.000 lies at or past the audio's end"},
         {"past the end", SplitAt({1000, 9000}), 3 * RATE,
          "split point 0:09.000 lies at or past the audio's end"},
         {"at zero", SplitAt({0}), 3 * RATE, "split point 0:00.000 leaves the first part empty"},
@@ -121,7 +127,8 @@ TEST(PartPlan, RefusesPointsThatMakeNoPart)
         {"no parts", zero, 100, "0 parts: give 1 to 100"},
         {"more parts than samples", tooMany, 100, "101 parts: give 1 to 100"},
         {"no length", never, 100, "a part length of 0:00.000 holds no sample"},
-        {"a track past the end", late, 5 * RATE, "TRACK 2 (line 7) lies at or past the audio's end"},
+        {"a track past the end", late, 5 * RATE,
+         "TRACK 2 (line 7) lies at or past the audio's end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

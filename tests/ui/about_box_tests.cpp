@@ -77,9 +77,10 @@ TEST_F(AboutDlgTest, TextsFitTheirPlaces)
     // brackets stays whole, and so does the motto after the comma.
     const wxArrayString lines = wxSplit(wxDynamicCast(windows[2], wxStaticText)->GetLabel(), '\n');
     for (const char* whole : {"(" CORVANE_WEB_ADDRESS "),", "我心唯它!"}) {
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const wxString& line) {
-            return line.Contains(wxString::FromUTF8(whole));
-        })) << whole << " is broken: " << wxJoin(lines, '|').utf8_string();
+        EXPECT_TRUE(std::any_of(
+            lines.begin(), lines.end(),
+            [&](const wxString& line) { return line.Contains(wxString::FromUTF8(whole)); }))
+            << whole << " is broken: " << wxJoin(lines, '|').utf8_string();
     }
 }
 

@@ -121,7 +121,6 @@ std::vector<uint8_t> LastTag(const std::vector<uint8_t>& file)
     return std::vector<uint8_t>(file.end() - ID3V1_SIZE, file.end());
 }
 
-
 // --- The split command's checks ---------------------------------------------
 
 struct PromptCase {

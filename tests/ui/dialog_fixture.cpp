@@ -56,7 +56,8 @@ wxImage ScreenImage(const wxRect& screenRect)
     }
     // A binary PPM: "P6", width, height, the largest value (255), then RGB bytes.
     const std::vector<uint8_t> bytes = fixtures::ReadBytes(ppm);
-    std::istringstream header(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(64, bytes.size())));
+    std::istringstream header(
+        std::string(bytes.begin(), bytes.begin() + std::min<size_t>(64, bytes.size())));
     std::string magic;
     int width = 0, height = 0, largest = 0;
     header >> magic >> width >> height >> largest;

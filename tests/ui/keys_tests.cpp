@@ -24,8 +24,8 @@ TEST_F(ExactModeTest, SpacePlaysAndPausesAndTheBracketsSetThePoints)
     uitest::FocusOn(Control(IDOK));
     uitest::PressKey(WXK_SPACE);
     EXPECT_TRUE(uitest::WaitFor([&] { return Playing(Media()); }, 3000));
-    EXPECT_TRUE(uitest::WaitFor(
-        [&] { return Player().GetCurrentPosition().value_or(0) > 0.3; }, 5000));
+    EXPECT_TRUE(
+        uitest::WaitFor([&] { return Player().GetCurrentPosition().value_or(0) > 0.3; }, 5000));
     uitest::PressKey(WXK_SPACE);
     EXPECT_TRUE(uitest::WaitFor([&] { return !Playing(Media()); }, 3000));
     EXPECT_TRUE(dlg->IsShown());

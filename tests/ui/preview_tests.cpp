@@ -61,8 +61,8 @@ TEST_F(PreviewTest, ThePreviewIsTheCutTheSplitWritesAndGoesWhenItEnds)
         EXPECT_TRUE(uitest::WaitFor([&] { return Playing(Media()); }, PREVIEW_TIMEOUT_MS));
         EXPECT_TRUE(WaitStatus(U(PREVIEW_NOTE), 3000)) << Status();
         EXPECT_GE(Strip().PositionMs().value_or(0), 1900);
-        EXPECT_TRUE(uitest::WaitFor([&] { return dlg->GetPreviewFile().empty(); },
-                                    PREVIEW_TIMEOUT_MS))
+        EXPECT_TRUE(
+            uitest::WaitFor([&] { return dlg->GetPreviewFile().empty(); }, PREVIEW_TIMEOUT_MS))
             << "the preview never ended";
         EXPECT_FALSE(std::filesystem::exists(preview));
         EXPECT_TRUE(WaitReady());
@@ -88,8 +88,8 @@ TEST_F(PreviewTest, StopEndsThePreviewAndTheSourceComesBackWhereItStood)
     uitest::ClickAt(StopButton(), wxPoint(5, 5));
     EXPECT_TRUE(uitest::WaitFor([&] { return dlg->GetPreviewFile().empty(); }, 3000));
     EXPECT_FALSE(wxFileExists(preview));
-    EXPECT_TRUE(uitest::WaitFor([&] { return std::fabs(Position() - 7.5) < 0.05; },
-                                PREVIEW_TIMEOUT_MS))
+    EXPECT_TRUE(
+        uitest::WaitFor([&] { return std::fabs(Position() - 7.5) < 0.05; }, PREVIEW_TIMEOUT_MS))
         << Position();
     EXPECT_FALSE(Playing(Media()));
 }

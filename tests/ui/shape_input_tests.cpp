@@ -32,13 +32,26 @@ TEST(ReadShaping, PutsWhatTheRowAsksForIntoTheJob)
         std::optional<double> gain, loudness;
     } cases[] = {
         {"an empty row asks for nothing", {}, 0, 0, std::nullopt, std::nullopt},
-        {"zeros ask for nothing", {"0", "0.0", "0", false, "-14"}, 0, 0, std::nullopt, std::nullopt},
+        {"zeros ask for nothing",
+         {"0", "0.0", "0", false, "-14"},
+         0,
+         0,
+         std::nullopt,
+         std::nullopt},
         {"fades and a gain", {"2.0", "3", "-3.0", false, "-14"}, 2, 3, -3.0, std::nullopt},
-        {"blanks and a typeset minus", {" 1.5 ", "", U("−4.5"), false, ""}, 1.5, 0, -4.5,
+        {"blanks and a typeset minus",
+         {" 1.5 ", "", U("−4.5"), false, ""},
+         1.5,
+         0,
+         -4.5,
          std::nullopt},
         {"a fade as long as the stretch", {"8", "8.0", "+6", false, ""}, 8, 8, 6.0, std::nullopt},
         {"the loudness box sets the volume, the gain field aside",
-         {"", "1", "abc", true, "-14"}, 0, 1, std::nullopt, -14.0},
+         {"", "1", "abc", true, "-14"},
+         0,
+         1,
+         std::nullopt,
+         -14.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +116,8 @@ TEST(ShapeDoneText, NamesWhatWasAppliedAsTheReportGivesIt)
         {"fades to the granule, a gain in steps", 2.0029, 2.9954, -2, false, true,
          "淡入 2.0 秒、淡出 3.0 秒、音量 −3.0 dB"},
         {"one fade alone", 0, 1.4976, 0, false, false, "淡出 1.5 秒"},
-        {"a gain up, lowered for the peak", 0, 0, 3, true, true, "音量 +4.5 dB（已调低，以免削波）"},
+        {"a gain up, lowered for the peak", 0, 0, 3, true, true,
+         "音量 +4.5 dB（已调低，以免削波）"},
         {"a volume asked that came to nothing", 1.0, 0, 0, false, true, "淡入 1.0 秒、音量 0.0 dB"},
         {"a gain nobody asked for is still told", 0, 0, -1, false, false, "音量 −1.5 dB"},
     };
@@ -130,6 +144,7 @@ TEST(CutDoneText, PutsTheShapeBetweenTheStretchAndTheCheck)
     report.fadeInSeconds = 1.0;
     report.checked = true;
     report.checkedSamples = 352800;
-    EXPECT_EQ(CutDoneText(report),
-              U("分割完成！\n0:00:02.000 – 0:00:10.000（8.0 秒）\n淡入 1.0 秒\n已校验：352800 个采样"));
+    EXPECT_EQ(
+        CutDoneText(report),
+        U("分割完成！\n0:00:02.000 – 0:00:10.000（8.0 秒）\n淡入 1.0 秒\n已校验：352800 个采样"));
 }

@@ -108,11 +108,12 @@ TEST_F(ShapeRowTest, AShapedCutEqualsCorvaneCutsAndSaysWhatWasApplied)
           wxICON_INFORMATION);
 
     const std::string reference = dir.file("reference.mp3");
-    ASSERT_EQ(RunCorvaneCut({"--exact", "--no-tag", "--fade-in", "1.5", "--fade-out", "2",
-                             "--gain", "-3", source, reference, "2", "10"}),
+    ASSERT_EQ(RunCorvaneCut({"--exact", "--no-tag", "--fade-in", "1.5", "--fade-out", "2", "--gain",
+                             "-3", source, reference, "2", "10"}),
               0);
     const std::vector<uint8_t> written = fixtures::ReadBytes(target);
-    EXPECT_EQ(written, Concat(fixtures::ReadBytes(reference), tagblock::Make("", "", "", "", "", 255)));
+    EXPECT_EQ(written,
+              Concat(fixtures::ReadBytes(reference), tagblock::Make("", "", "", "", "", 255)));
     EXPECT_EQ(previewed, written);
     EXPECT_NE(written, fixtures::ReadBytes(source)) << "a cut, not a copy";
 
@@ -125,9 +126,9 @@ TEST_F(ShapeRowTest, AShapedCutEqualsCorvaneCutsAndSaysWhatWasApplied)
     const std::string loud = dir.file("loud.mp3");
     Set(IDC_TARGET_PATH, U(loud));
     wxTEST_DIALOG(Press(IDC_SPLIT), wxExpectAny(wxID_OK));
-    ASSERT_EQ(RunCorvaneCut({"--exact", "--no-tag", "--loudness", "-30", source, reference, "2",
-                             "10"}),
-              0);
+    ASSERT_EQ(
+        RunCorvaneCut({"--exact", "--no-tag", "--loudness", "-30", source, reference, "2", "10"}),
+        0);
     EXPECT_EQ(fixtures::ReadBytes(loud),
               Concat(fixtures::ReadBytes(reference), tagblock::Make("", "", "", "", "", 255)));
 }
@@ -181,7 +182,8 @@ TEST_F(ShapeRowTest, AValueTheCutCannotTakePromptsAndWritesNothing)
         SetLoudness(c.loudness);
         Set(c.field, U(c.text));
         Split(c.prompt, wxICON_QUESTION);
-        wxTEST_DIALOG(Press(IDC_PREVIEW_CUT), ExpectMessage(dlg.get(), U(c.prompt), wxICON_QUESTION));
+        wxTEST_DIALOG(Press(IDC_PREVIEW_CUT),
+                      ExpectMessage(dlg.get(), U(c.prompt), wxICON_QUESTION));
         EXPECT_TRUE(dlg->GetPreviewFile().empty());
         EXPECT_FALSE(std::filesystem::exists(target));
     }

@@ -55,7 +55,8 @@ TEST_F(CutterDlgTest, EveryStatusTheWindowWritesFitsItsLine)
 {
     wxStaticText* status = nullptr;
     for (wxWindow* part : Control(IDC_PLAYER)->GetChildren())
-        if (auto* text = wxDynamicCast(part, wxStaticText); text && text->HasFlag(wxST_ELLIPSIZE_END))
+        if (auto* text = wxDynamicCast(part, wxStaticText);
+            text && text->HasFlag(wxST_ELLIPSIZE_END))
             status = text;
     ASSERT_NE(status, nullptr);
 

@@ -85,8 +85,7 @@ TEST_F(StripTest, TypingAndSteppingTheFieldsMoveThePoints)
     EXPECT_TRUE(uitest::WaitFor([&] { return Strip().PointMs(StripPoint::Start) == 8000; }, 3000));
     // No end yet: it waits, faint, at the audio's end.
     Set(IDC_END_SEC, "0");
-    EXPECT_EQ(Strip().PointMs(StripPoint::End),
-              static_cast<int64_t>(Strip().View().duration()));
+    EXPECT_EQ(Strip().PointMs(StripPoint::End), static_cast<int64_t>(Strip().View().duration()));
 }
 
 TEST_F(StripTest, AClickSeeksThePlayerAndTheLineFollows)
@@ -133,7 +132,8 @@ TEST_F(StripTest, ArrowKeysStepTheSelectedPointByAGranuleOrASecond)
     LoadSong();
     // Selected by a press on it, which also gives the strip the focus.
     ASSERT_TRUE(uitest::Xdotool("mousemove " + ScreenPoint(&Strip(), At(2000)) + " click 1"));
-    ASSERT_TRUE(uitest::WaitFor([&] { return Strip().SelectedPoint() == StripPoint::Start; }, 3000));
+    ASSERT_TRUE(
+        uitest::WaitFor([&] { return Strip().SelectedPoint() == StripPoint::Start; }, 3000));
     uitest::PressKey(WXK_RIGHT);
     EXPECT_TRUE(uitest::WaitFor([&] { return Times()[2] == "3"; }, 3000)) << Times()[2];
 
@@ -239,8 +239,7 @@ TEST_F(StripTest, ASourceTheDecoderRefusesLeavesTheReasonInTheStrip)
     const std::string notes = dir.file("notes.mp3");
     fixtures::WriteBytes(notes, std::vector<uint8_t>(20000, 'a'));
     ChooseSource(notes);
-    const wxString expected =
-        wxString::Format(U(STRIP_CANNOT_DRAW), U(WAVE_NO_AUDIO));
+    const wxString expected = wxString::Format(U(STRIP_CANNOT_DRAW), U(WAVE_NO_AUDIO));
     EXPECT_TRUE(uitest::WaitFor([&] { return Strip().Message() == expected; }, 5000))
         << Utf8(Strip().Message());
     EXPECT_EQ(Strip().Envelope().peakCount(), 0);
