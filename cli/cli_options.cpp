@@ -42,7 +42,8 @@ bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::st
     size_t begin = 0;
     for (;;) {
         const size_t comma = text.find(',', begin);
-        const std::string item = text.substr(begin, comma == std::string::npos ? comma : comma - begin);
+        const std::string item =
+            text.substr(begin, comma == std::string::npos ? comma : comma - begin);
         int64_t ms = 0;
         if (!ParseTimeTextMs(item, ms)) {
             error = "invalid split point '" + item +
@@ -134,7 +135,8 @@ bool IsPartsOption(const std::string& name)
 bool ParsePartsOption(const std::string& name, const std::string& value, CliOptions& options,
                       std::string& error)
 {
-    const bool way = name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue";
+    const bool way =
+        name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue";
     if (way && options.mode != CliMode::Info)
         options.mode = CliMode::Split;
     if (name == "--split-at") {
@@ -167,7 +169,8 @@ bool ParsePartsOption(const std::string& name, const std::string& value, CliOpti
     }
     if (name == "--silence-level") {
         if (!ParseDecibels(value, options.silenceOptions.levelDb)) {
-            error = "invalid --silence-level '" + value + "': expected dB below full scale, e.g. -45";
+            error =
+                "invalid --silence-level '" + value + "': expected dB below full scale, e.g. -45";
             return false;
         }
         return true;
@@ -298,7 +301,8 @@ bool CheckShaping(const CliOptions& options, std::string& error)
         const bool in = problem == ShapeProblem::FadeInLongerThanCut;
         error = std::string(in ? "--fade-in" : "--fade-out") + " of " +
                 std::to_string(in ? options.fadeInSeconds : options.fadeOutSeconds).substr(0, 6) +
-                " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) + ")";
+                " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) +
+                ")";
     }
     return problem == ShapeProblem::None;
 }
@@ -348,7 +352,9 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         return true;
     }
     if (partsOptions) {
-        error = std::string(options.dryRun ? "--dry-run" : !options.outputDir.empty() ? "-d" : "-o") +
+        error = std::string(options.dryRun               ? "--dry-run"
+                            : !options.outputDir.empty() ? "-d"
+                                                         : "-o") +
                 " needs a way to split: --split-at, --parts, --every, --cue or --silence";
         return false;
     }
@@ -392,9 +398,32 @@ void PutShaping(const CliOptions& options, CutJob& job)
     job.fadeInSeconds = options.fadeInSeconds;
     job.fadeOutSeconds = options.fadeOutSeconds;
     job.gainDb = options.hasGain ? std::optional<double>(options.gainDb) : std::nullopt;
-    job.loudnessLufs = options.hasLoudness ? std::optional<double>(options.loudnessLufs) : std::nullopt;
+    job.loudnessLufs =
+        options.hasLoudness ? std::optional<double>(options.loudnessLufs) : std::nullopt;
     job.allowClip = options.allowClip;
 }
+
+namespace {
+
+// The value of the option args[i], after its "=" or as the next argument
+// (`i` then moves on to it).
+bool TakeValue(const std::vector<std::string>& args, size_t& i, size_t equals, std::string& value,
+               std::string& error)
+{
+    const std::string& arg = args[i];
+    if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+        return true;
+    }
+    if (i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    error = "option " + arg + " needs a value";
+    return false;
+}
+
+}  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error)
 {
@@ -428,29 +457,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
         }
         if (IsShapeOption(name)) {
             std::string value;
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            if (!ParseShapeOption(name, value, options, error))
+            if (!TakeValue(args, i, equals, value, error) ||
+                !ParseShapeOption(name, value, options, error))
                 return false;
             continue;
         }
         if (IsPartsOption(name)) {
             std::string value;
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            if (!ParsePartsOption(name, value, options, error))
+            if (!TakeValue(args, i, equals, value, error) ||
+                !ParsePartsOption(name, value, options, error))
                 return false;
             if (name == "--split-at" || name == "--parts" || name == "--every" || name == "--cue")
                 ++ways[name];
