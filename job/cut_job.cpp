@@ -3,15 +3,12 @@
 #include <vector>
 
 #include "core/exact_cutter.h"
-#include "core/frame_walk.h"
 #include "core/gain_steps.h"
-#include "core/played_length.h"
 #include "core/stream_time.h"
 #include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
 #include "job/cut_tags.h"
-#include "files/owned_stream.h"
-#include "files/source_file.h"
+#include "job/source_length.h"
 #include "core/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -72,39 +69,18 @@ CutReport Refused(CutResult result, const std::string& detail)
     return report;
 }
 
-// The samples a gapless player plays from the source, and its rate; a
-// failed report when it holds none.
-CutReport MeasureSource(const std::string& path, int64_t& samples)
-{
-    CutReport report;
-    OwnedStream stream;
-    const SourceOpenResult opened = OpenSourceFile(path, stream, StreamBuffer::Stdio);
-    if (!opened.ok()) {
-        report.result = CutResult::SourceUnreadable;
-        report.systemError = opened.systemError;
-        return report;
-    }
-    const StreamSurvey survey = SurveyStream(stream.get());
-    if (!survey.readable)
-        return Refused(CutResult::ReadFailed, "");
-    if (!survey.found || survey.frames == 0)
-        return Refused(CutResult::NoAudioFrames, "");
-    const HeaderProbe& kind = survey.kind.first;
-    report.sampleRate = kind.sampleRateHz;
-    samples = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
-                                 kind.layer == MpegLayer::LayerIII, survey.xingFrame)
-                  .played;
-    return report;
-}
-
 // The stretch in samples, its END moved to the audio's end, and the gain
 // in steps that the job's gain or loudness asks for, measured on it.
 CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShaping& shaping)
 {
-    int64_t total = 0;
-    CutReport report = MeasureSource(job.source, total);
+    const SourceLength length = MeasureSourceLength(job.source);
+    CutReport report;
+    report.result = length.result;
+    report.systemError = length.systemError;
+    report.sampleRate = length.sampleRate;
     if (!report.ok())
         return report;
+    const int64_t total = length.samples;
     const int32_t rate = report.sampleRate;
     start = job.endSample > 0 ? job.startSample : MillisecondsToSamples(job.startMs, rate);
     end = job.endSample > 0 ? job.endSample : MillisecondsToSamples(job.endMs, rate);

@@ -6,15 +6,12 @@
 #include <set>
 
 #include "core/exact_cutter.h"
-#include "core/frame_walk.h"
-#include "core/played_length.h"
 #include "decode/pause_finder.h"
-#include "files/owned_stream.h"
 #include "files/platform_files.h"
-#include "files/source_file.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
+#include "job/source_length.h"
 #include "parts/part_names.h"
 
 namespace {
@@ -30,26 +27,22 @@ PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& 
 // with a sentence when there is no audio to split.
 bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std::string& error)
 {
-    OwnedStream stream;
-    if (!OpenSourceFile(path, stream, StreamBuffer::Stdio).ok()) {
+    const SourceLength length = MeasureSourceLength(path);
+    switch (length.result) {
+    case CutResult::Ok:
+        samples = length.samples;
+        rate = length.sampleRate;
+        return true;
+    case CutResult::SourceUnreadable:
         error = "cannot open the source: " + path;
         return false;
-    }
-    const StreamSurvey survey = SurveyStream(stream.get());
-    if (!survey.readable) {
+    case CutResult::ReadFailed:
         error = "cannot read the source: " + path;
         return false;
-    }
-    if (!survey.found || survey.frames == 0) {
+    default:
         error = "no MPEG audio frames in " + path;
         return false;
     }
-    const HeaderProbe& kind = survey.kind.first;
-    samples = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
-                                 kind.layer == MpegLayer::LayerIII, survey.xingFrame)
-                  .played;
-    rate = kind.sampleRateHz;
-    return true;
 }
 
 bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)

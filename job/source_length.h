@@ -1,0 +1,19 @@
+// How long a source plays: its frames walked once, counted as a gapless
+// player counts them. What a cut's stretch and a split's plan are measured
+// against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/cut_result.h"
+
+struct SourceLength {
+    // Ok, SourceUnreadable (systemError says why), ReadFailed or NoAudioFrames.
+    CutResult result = CutResult::Ok;
+    int systemError = 0;
+    int64_t samples = 0;  // per channel
+    int32_t sampleRate = 0;
+};
+
+SourceLength MeasureSourceLength(const std::string& path);
