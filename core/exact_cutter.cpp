@@ -287,9 +287,10 @@ CutReport CutOne(const std::string& sourcePath, const std::string& targetPath, i
 }  // namespace
 
 CutReport CutExact(const std::string& sourcePath, const std::string& targetPath, int64_t startMs,
-                   int64_t endMs, const Id3v1Block* id3v1, const std::vector<uint8_t>* id3v2)
+                   int64_t endMs, const Id3v1Block* id3v1, const std::vector<uint8_t>* id3v2,
+                   const CutShaping* shaping)
 {
-    return CutOne(sourcePath, targetPath, startMs, endMs, true, id3v1, id3v2, nullptr);
+    return CutOne(sourcePath, targetPath, startMs, endMs, true, id3v1, id3v2, shaping);
 }
 
 CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,

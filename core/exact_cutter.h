@@ -29,14 +29,16 @@ struct CutShaping {
 // be null: then no tag is appended. `id3v2`, when given, is written first,
 // ahead of the Xing/Info frame (an ID3v2 tag's bytes; the frame's counts
 // leave it out). The target is written atomically, and a target that is the source
-// itself is refused, as by CutSegmentWithReason.
+// itself is refused, as by CutSegmentWithReason. Shaped as `shaping` says
+// when given (Layer III only: else CannotShape). A shaped cut's END must lie
+// within the audio: a moving END would move the fade-out, so one beyond it is
+// refused with CannotShape and `endClamped` set, and nothing is written.
 CutReport CutExact(const std::string& sourcePath, const std::string& targetPath, int64_t startMs,
                    int64_t endMs, const Id3v1Block* id3v1,
-                   const std::vector<uint8_t>* id3v2 = nullptr);
+                   const std::vector<uint8_t>* id3v2 = nullptr,
+                   const CutShaping* shaping = nullptr);
 
-// The same for [startSample, endSample), in samples from time 0, shaped as
-// `shaping` says when given (Layer III only: else CannotShape). A shaping
-// cut's END must lie within the audio: a moving END would move the fade-out.
+// The same for [startSample, endSample), in samples from time 0.
 CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
                           int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
                           const std::vector<uint8_t>* id3v2 = nullptr,

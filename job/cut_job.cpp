@@ -1,5 +1,6 @@
 #include "job/cut_job_internal.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/exact_cutter.h"
@@ -126,23 +127,57 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
     return report;
 }
 
+// Fades, and a gain that cannot clip, need nothing measured before the cut:
+// the stretch as asked, and the gain as asked; nullopt when the job needs
+// the stretch decoded or its gain refused.
+std::optional<CutShaping> UnmeasuredShaping(const CutJob& job)
+{
+    CutShaping shaping;
+    shaping.fadeInSeconds = job.fadeInSeconds;
+    shaping.fadeOutSeconds = job.fadeOutSeconds;
+    if (job.loudnessLufs)
+        return std::nullopt;
+    if (!job.gainDb)
+        return shaping;
+    const std::optional<int32_t> steps = StepsFromDecibels(*job.gainDb);
+    if (!steps || (*steps > 0 && !job.allowClip))
+        return std::nullopt;
+    shaping.gainSteps = *steps;
+    return shaping;
+}
+
+CutReport CutShaped(const CutJob& job, const Id3v1Block* id3v1, const std::vector<uint8_t>* id3v2)
+{
+    // Tried first with the END as asked, which saves a walk over the whole
+    // source; the engine refuses a shaped cut whose END lies beyond the
+    // audio, and only then is the audio measured and the cut made to its end.
+    if (const std::optional<CutShaping> asked = UnmeasuredShaping(job)) {
+        CutReport report =
+            job.endSample > 0
+                ? CutExactSamples(job.source, job.target, job.startSample, job.endSample, id3v1,
+                                  id3v2, &*asked)
+                : CutExact(job.source, job.target, job.startMs, job.endMs, id3v1, id3v2, &*asked);
+        if (report.result != CutResult::CannotShape || !report.endClamped)
+            return report;
+    }
+    int64_t start = 0, end = 0;
+    CutShaping shaping;
+    const CutReport planned = PlanShaping(job, start, end, shaping);
+    if (!planned.ok())
+        return planned;
+    CutReport report = CutExactSamples(job.source, job.target, start, end, id3v1, id3v2, &shaping);
+    report.endClamped = report.endClamped || planned.endClamped;
+    report.gainLowered = planned.gainLowered;
+    return report;
+}
+
 CutReport CutExactly(const CutJob& job)
 {
     const ExactCutTags tags = MakeExactCutTags(job);
     const Id3v1Block* id3v1 = tags.id3v1 ? &*tags.id3v1 : nullptr;
     const std::vector<uint8_t>* id3v2 = tags.id3v2.empty() ? nullptr : &tags.id3v2;
-    if (job.shaped()) {
-        int64_t start = 0, end = 0;
-        CutShaping shaping;
-        const CutReport planned = PlanShaping(job, start, end, shaping);
-        if (!planned.ok())
-            return planned;
-        CutReport report =
-            CutExactSamples(job.source, job.target, start, end, id3v1, id3v2, &shaping);
-        report.endClamped = report.endClamped || planned.endClamped;
-        report.gainLowered = planned.gainLowered;
-        return report;
-    }
+    if (job.shaped())
+        return CutShaped(job, id3v1, id3v2);
     if (job.endSample > 0)
         return CutExactSamples(job.source, job.target, job.startSample, job.endSample, id3v1,
                                id3v2);

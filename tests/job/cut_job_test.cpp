@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,47 @@ TEST_F(CutJobTest, ExactEndPastTheAudioIsMovedToItsEnd)
     EXPECT_TRUE(report.endClamped);
     EXPECT_LT(report.endSeconds(), 5.1);
     EXPECT_GT(report.endSeconds(), 4.9);
+}
+
+// A shaped cut is first tried with the END as asked; past the audio, it is
+// made again to the audio's end, with the fade-out ending there, exactly as
+// the same job asking for that end in samples.
+TEST_F(CutJobTest, ShapedEndPastTheAudioIsMovedToItsEndWithItsFadeOut)
+{
+    struct Case {
+        const char* name;
+        double fadeOut;
+        std::optional<double> gainDb;
+        int64_t endMs;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {"fade_out_past", 1.0, std::nullopt, 60 * 1000, true},
+        {"gain_down_past", 0, -3.0, 60 * 1000, true},
+        {"gain_up_past", 0, 3.0, 60 * 1000, true},
+        {"fade_out_within", 1.0, std::nullopt, 3999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutJob job = Job(CutEngine::Exact, std::string(c.name) + ".mp3");
+        job.fadeOutSeconds = c.fadeOut;
+        job.gainDb = c.gainDb;
+        job.allowClip = true;
+        job.endMs = c.endMs;
+        const CutReport report = RunCutJob(job);
+        ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result) << " " << report.detail;
+        EXPECT_TRUE(report.shaped);
+        EXPECT_EQ(report.endClamped, c.clamped);
+
+        CutJob bySamples = job;
+        bySamples.target = s_dir->file(std::string(c.name) + "-samples.mp3");
+        bySamples.startSample = report.startSample;
+        bySamples.endSample = report.endSample;
+        const CutReport again = RunCutJob(bySamples);
+        ASSERT_TRUE(again.ok()) << DescribeCutResult(again.result);
+        EXPECT_FALSE(again.endClamped);
+        EXPECT_EQ(fixtures::ReadBytes(job.target), fixtures::ReadBytes(bySamples.target));
+    }
 }
 
 TEST_F(CutJobTest, MissingSourceIsReportedWithTheSystemsReason)
