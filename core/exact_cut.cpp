@@ -228,11 +228,10 @@ void ExactCut::Settle(size_t frames)
 {
     for (; m_settled < frames; ++m_settled) {
         const int64_t length = m_xing.lengths()[m_settled];
-        const auto made = m_made.find(m_settled);
-        if (made != m_made.end()) {
+        const size_t slot = m_settled % CRC_HISTORY;
+        if (m_madeHeld[slot]) {
             if (m_copier)
-                m_copier->AddMade(m_prefix + m_settledBytes, *made->second);
-            m_made.erase(made);
+                m_copier->AddMade(m_prefix + m_settledBytes, m_madeBytes[slot]);
         } else if (m_copier) {
             m_copier->Add(m_frameOffset[m_settled % CRC_HISTORY], m_prefix + m_settledBytes,
                           length);
@@ -330,14 +329,13 @@ CopiedFrame ExactCut::Copied(const WalkFrame& frame, int64_t index, bool starved
     const bool silenced = !m_verbatim && (starved || reach > held);
     const GranuleSteps steps = StepsOf(index);
     const bool shaped = !silenced && (steps[0] != 0 || steps[1] != 0);
-    if (!silenced && !shaped)
+    if (shaped)
+        return {nullptr, true, steps};
+    if (!silenced)
         return {};
     auto made = std::make_shared<std::vector<uint8_t>>(frame.bytes, frame.bytes + frame.length);
-    if (silenced)
-        SilenceSideInfo(made->data(), frame.header, held);
-    else
-        ShiftGlobalGains(made->data(), frame.length, frame.header, steps);
-    return {std::move(made), shaped};
+    SilenceSideInfo(made->data(), frame.header, held);
+    return {std::move(made), false, steps};
 }
 
 // The shape for the plan's stretch. False (the report's detail says why)
@@ -408,7 +406,17 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     const size_t record = m_xing.lengths().size();
     if (record + 1 > CRC_HISTORY)
         Settle(record + 1 - CRC_HISTORY);
-    SumFrame(made ? made->data() : frame.bytes, frame.length, record, nearTheEnd || made);
+    const size_t slot = record % CRC_HISTORY;
+    std::vector<uint8_t>& changed = m_madeBytes[slot];
+    m_madeHeld[slot] = made || copied.shaped;
+    if (made) {
+        changed.assign(made->begin(), made->end());
+    } else if (copied.shaped) {
+        changed.assign(frame.bytes, frame.bytes + frame.length);
+        ShiftGlobalGains(changed.data(), frame.length, frame.header, copied.steps);
+    }
+    SumFrame(m_madeHeld[slot] ? changed.data() : frame.bytes, frame.length, record,
+             nearTheEnd || m_madeHeld[slot]);
     m_frameOffset[record % CRC_HISTORY] = frame.offset;
     m_xing.Add(frame.length);
     m_freeCheck.Add(frame, record);
@@ -426,8 +434,6 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     } else {
         m_runs.push_back({frame.offset, frame.length, nullptr, shapedIndex, record});
     }
-    if (made)
-        m_made.emplace(record, std::move(made));
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +37,12 @@ struct SourceRun {
     size_t firstRecord = 0;    // its first frame's record
 };
 
-// A copied frame as the cut writes it: its own bytes (null), or made;
-// `shaped` when the change is only its global gains.
+// A copied frame as the cut writes it: its own bytes, made silent (`made`),
+// or `shaped`: its global gains moved by `steps`.
 struct CopiedFrame {
     std::shared_ptr<const std::vector<uint8_t>> made;
     bool shaped = false;
+    GranuleSteps steps{0, 0};
 };
 
 class ExactCut {
@@ -135,8 +135,10 @@ private:
     const uint8_t* m_sumFrom = nullptr;
     const uint8_t* m_sumTo = nullptr;
     std::vector<SourceRun> m_runs;
-    // Copied frames the cut writes changed, by record, until settled.
-    std::map<size_t, std::shared_ptr<const std::vector<uint8_t>>> m_made;
+    // The bytes of copied frames the cut writes changed, by record modulo
+    // CRC_HISTORY, until settled; the buffers are reused from frame to frame.
+    std::vector<uint8_t> m_madeBytes[CRC_HISTORY];
+    bool m_madeHeld[CRC_HISTORY] = {};
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
     bool m_variableBitrate = false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "files/file_seek.h"
 
@@ -22,14 +23,17 @@ namespace {
 // handing over costs nothing, small enough that the copy keeps close behind.
 constexpr int64_t HAND_OVER_SIZE = 4 * 1024 * 1024;
 // Made bytes gathered before they go on: a whole shaped stretch is made frame
-// by frame, and a write each would cost more than the bytes.
-constexpr size_t MADE_GATHER_SIZE = 1024 * 1024;
+// by frame, and a write each would cost more than the bytes; yet no larger,
+// since the first buffers' pages are faulted in, which costs more than
+// writing them (measured: 128 KiB and 256 KiB beat 1 MiB and 4 MiB).
+constexpr size_t MADE_GATHER_SIZE = 128 * 1024;
 // Made bytes the thread may have queued before the caller waits for it: a
 // walk that makes every frame runs ahead of the writes, and would otherwise
 // hold the whole cut in memory.
-constexpr int64_t MADE_QUEUE_LIMIT = 4 * 1024 * 1024;
-// Written buffers of made bytes kept for reuse.
-constexpr size_t MADE_SPARES = 2;
+constexpr int64_t MADE_QUEUE_LIMIT = 256 * 1024;
+// Written buffers of made bytes kept for reuse: as many as can be in flight,
+// so that a long shaped stretch faults no fresh pages in after its first.
+constexpr size_t MADE_SPARES = MADE_QUEUE_LIMIT / MADE_GATHER_SIZE + 2;
 
 // The outcome of copying one stretch of `bytes` bytes.
 CopyOutcome Judged(CopyOutcome outcome, int64_t bytes)
@@ -81,7 +85,7 @@ struct RangeCopier::Worker {
                 wake.wait(lock, [this] { return abandoned || closed || !queue.empty(); });
                 if (abandoned || queue.empty())
                     break;
-                stretch = queue.front();
+                stretch = std::move(queue.front());
                 queue.pop_front();
             }
             const bool made = !stretch.made.empty();
@@ -275,10 +279,13 @@ void RangeCopier::Hand(Stretch&& stretch)
 {
     if (stretch.bytes <= 0)
         return;
+    // A full gathering of made bytes tells of a long shaped stretch: the
+    // thread starts then, and its written buffers come back at once.
+    const bool madeInFull = stretch.made.size() >= MADE_GATHER_SIZE;
     m_waitingBytes += stretch.bytes;
     m_waiting.push_back(std::move(stretch));
 #if CORVANE_COPY_AT
-    if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE))
+    if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE && !madeInFull))
         return;
     if (!m_worker)
         StartWorker();
