@@ -407,16 +407,29 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     if (record + 1 > CRC_HISTORY)
         Settle(record + 1 - CRC_HISTORY);
     const size_t slot = record % CRC_HISTORY;
+    // A shaped cut never drops a frame (an END past the audio fails it
+    // instead), so its frames need not wait to be settled: each goes to the
+    // copy at once, and a shaped one is made straight into the copy's buffer.
+    const bool handNow = m_shape && m_copier && m_settled == record;
     std::vector<uint8_t>& changed = m_madeBytes[slot];
-    m_madeHeld[slot] = made || copied.shaped;
+    const uint8_t* written = frame.bytes;
+    m_madeHeld[slot] = made || (copied.shaped && !handNow);
     if (made) {
         changed.assign(made->begin(), made->end());
+        written = changed.data();
     } else if (copied.shaped) {
-        changed.assign(frame.bytes, frame.bytes + frame.length);
-        ShiftGlobalGains(changed.data(), frame.length, frame.header, copied.steps);
+        uint8_t* out = nullptr;
+        if (handNow) {
+            out = m_copier->MakeRoom(m_prefix + m_settledBytes, static_cast<size_t>(frame.length));
+        } else {
+            changed.resize(static_cast<size_t>(frame.length));
+            out = changed.data();
+        }
+        std::memcpy(out, frame.bytes, static_cast<size_t>(frame.length));
+        ShiftGlobalGains(out, frame.length, frame.header, copied.steps);
+        written = out;
     }
-    SumFrame(m_madeHeld[slot] ? changed.data() : frame.bytes, frame.length, record,
-             nearTheEnd || m_madeHeld[slot]);
+    SumFrame(written, frame.length, record, nearTheEnd || made || copied.shaped);
     m_frameOffset[record % CRC_HISTORY] = frame.offset;
     m_xing.Add(frame.length);
     m_freeCheck.Add(frame, record);
@@ -434,6 +447,15 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     } else {
         m_runs.push_back({frame.offset, frame.length, nullptr, shapedIndex, record});
     }
+    if (!handNow)
+        return;
+    if (copied.shaped && !made) {
+        // Already in the copy's buffer.
+        ++m_settled;
+        m_settledBytes += frame.length;
+        return;
+    }
+    Settle(record + 1);
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,

@@ -188,21 +188,23 @@ void RangeCopier::Add(int64_t sourceOffset, int64_t targetOffset, int64_t bytes)
 
 void RangeCopier::AddMade(int64_t targetOffset, const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty())
-        return;
+    if (!bytes.empty())
+        std::memcpy(MakeRoom(targetOffset, bytes.size()), bytes.data(), bytes.size());
+}
+
+uint8_t* RangeCopier::MakeRoom(int64_t targetOffset, size_t size)
+{
     const bool followsOn =
         !m_pendingMade.empty() &&
         m_madeTarget + static_cast<int64_t>(m_pendingMade.size()) == targetOffset;
-    if (!followsOn) {
+    if (!followsOn || m_pendingMade.size() + size > MADE_GATHER_SIZE) {
         HandPending();
         m_madeTarget = targetOffset;
-        StartGathering(bytes.size());
+        StartGathering(size);
     }
-    m_pendingMade.insert(m_pendingMade.end(), bytes.begin(), bytes.end());
-    if (m_pendingMade.size() >= MADE_GATHER_SIZE) {
-        HandPending();
-        StartGathering(bytes.size());
-    }
+    const size_t at = m_pendingMade.size();
+    m_pendingMade.resize(at + size);
+    return m_pendingMade.data() + at;
 }
 
 void RangeCopier::HandPending()
@@ -279,9 +281,10 @@ void RangeCopier::Hand(Stretch&& stretch)
 {
     if (stretch.bytes <= 0)
         return;
-    // A full gathering of made bytes tells of a long shaped stretch: the
-    // thread starts then, and its written buffers come back at once.
-    const bool madeInFull = stretch.made.size() >= MADE_GATHER_SIZE;
+    // A full gathering of made bytes (one more frame would not fit) tells
+    // of a long shaped stretch: the thread starts then, and its written
+    // buffers come back at once.
+    const bool madeInFull = stretch.made.size() >= MADE_GATHER_SIZE / 2;
     m_waitingBytes += stretch.bytes;
     m_waiting.push_back(std::move(stretch));
 #if CORVANE_COPY_AT

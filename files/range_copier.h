@@ -32,6 +32,9 @@ public:
     // turn among the stretches. Made bytes that follow on from each other
     // are written as one.
     void AddMade(int64_t targetOffset, const std::vector<uint8_t>& bytes);
+    // Room for `size` bytes the caller makes in place, for `targetOffset` of
+    // the target, as AddMade would take them; good until the next call.
+    uint8_t* MakeRoom(int64_t targetOffset, size_t size);
     // Copies what is left and waits for the copy; the first failure, if
     // any. A source that ends before a stretch does fails as a read.
     CopyOutcome Finish();
