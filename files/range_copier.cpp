@@ -281,13 +281,13 @@ void RangeCopier::Hand(Stretch&& stretch)
 {
     if (stretch.bytes <= 0)
         return;
-    // A full gathering of made bytes (one more frame would not fit) tells
-    // of a long shaped stretch: the thread starts then, and its written
-    // buffers come back at once.
-    const bool madeInFull = stretch.made.size() >= MADE_GATHER_SIZE / 2;
     m_waitingBytes += stretch.bytes;
     m_waiting.push_back(std::move(stretch));
 #if CORVANE_COPY_AT
+    // A full gathering of made bytes (one more frame would not fit) tells
+    // of a long shaped stretch: the thread starts then, and its written
+    // buffers come back at once.
+    const bool madeInFull = m_waiting.back().made.size() >= MADE_GATHER_SIZE / 2;
     if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE && !madeInFull))
         return;
     if (!m_worker)
