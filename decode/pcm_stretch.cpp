@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
+
+#include "core/frame_walk.h"
+#include "files/file_seek.h"
+#include "files/owned_stream.h"
+#include "files/source_file.h"
 
 namespace {
 
@@ -32,6 +38,71 @@ bool LibraryReady()
 
 }  // namespace
 
+// A source read as the cut engine and ffmpeg read it: without its VBRI frame,
+// which they take for the header it is and libmpg123 (1.31) would play as a
+// frame of audio, with its bytes in the bit reservoir.
+struct SourceWithoutVbri {
+    OwnedStream stream;
+    int64_t from = 0;      // the VBRI frame's offset
+    int64_t length = 0;    // and its bytes
+    int64_t size = 0;      // the source's bytes, the frame's left out
+    int64_t position = 0;  // where the library reads, in those bytes
+
+    static mpg123_ssize_t Read(void* handle, void* buffer, size_t count)
+    {
+        auto& self = *static_cast<SourceWithoutVbri*>(handle);
+        auto* out = static_cast<uint8_t*>(buffer);
+        size_t given = 0;
+        while (given < count && self.position < self.size) {
+            const bool before = self.position < self.from;
+            const int64_t real = before ? self.position : self.position + self.length;
+            const int64_t room = (before ? self.from : self.size) - self.position;
+            const size_t want =
+                static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(count - given)));
+            if (SeekFile(self.stream.get(), real, SEEK_SET) != 0)
+                return given > 0 ? static_cast<mpg123_ssize_t>(given) : -1;
+            const size_t got = std::fread(out + given, 1, want, self.stream.get());
+            given += got;
+            self.position += static_cast<int64_t>(got);
+            if (got < want)
+                break;
+        }
+        return static_cast<mpg123_ssize_t>(given);
+    }
+
+    static off_t Seek(void* handle, off_t offset, int whence)
+    {
+        auto& self = *static_cast<SourceWithoutVbri*>(handle);
+        const int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? self.position
+                                                  : self.size;
+        const int64_t to = base + static_cast<int64_t>(offset);
+        if (to < 0)
+            return -1;
+        self.position = to;
+        return static_cast<off_t>(to);
+    }
+};
+
+namespace {
+
+// The source without its VBRI frame; null when it has none.
+std::unique_ptr<SourceWithoutVbri> WithoutVbri(const std::string& path)
+{
+    auto source = std::make_unique<SourceWithoutVbri>();
+    if (!OpenSourceFile(path, source->stream, StreamBuffer::Stdio).ok())
+        return nullptr;
+    FrameWalker walker(source->stream.get());
+    if (!walker.Open() || !walker.found() || walker.xingFrame().kind != XingFrameKind::Vbri)
+        return nullptr;
+    source->from = walker.xingFrameOffset();
+    source->length = walker.tagFrameLength();
+    source->size = walker.layout().size - source->length;
+    return source;
+}
+
+}  // namespace
+
 template <typename Sample>
 StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan& span)
     : m_left(span.count < 0 ? -1 : span.count)
@@ -51,7 +122,14 @@ StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan
         Fail(DecodeFailure::Unavailable, "the MP3 decoder cannot be set up");
         return;
     }
-    if (mpg123_open(m_handle, path.c_str()) != MPG123_OK) {
+    m_withoutVbri = WithoutVbri(path);
+    int opened = MPG123_ERR;
+    if (!m_withoutVbri)
+        opened = mpg123_open(m_handle, path.c_str());
+    else if (mpg123_replace_reader_handle(m_handle, &SourceWithoutVbri::Read,
+                                          &SourceWithoutVbri::Seek, nullptr) == MPG123_OK)
+        opened = mpg123_open_handle(m_handle, m_withoutVbri.get());
+    if (opened != MPG123_OK) {
         Fail(DecodeFailure::CannotOpen, "cannot open " + path);
         return;
     }

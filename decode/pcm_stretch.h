@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct mpg123_handle_struct;
+struct SourceWithoutVbri;
 
 // Samples per channel, counted from the first sample a player plays.
 struct SampleSpan {
@@ -65,6 +67,7 @@ private:
     mpg123_handle_struct* m_handle = nullptr;
     PcmFormat m_format;
     int64_t m_left = 0;  // sample frames still to give; -1 up to the end
+    std::unique_ptr<SourceWithoutVbri> m_withoutVbri;  // what the library reads, when not the file
     std::string m_error;
     DecodeFailure m_failure = DecodeFailure::None;
 };

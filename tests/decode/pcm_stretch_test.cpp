@@ -11,6 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/exact_cutter.h"
+#include "core/frame_probe.h"
+#include "decode/cut_check.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/decode/source_kinds.h"
 #include "tests/support/case_name.h"
@@ -147,6 +150,73 @@ TEST(PcmStretchErrors, FilesWithoutAudioGiveAReasonAndNoSamples)
         EXPECT_NE(stretch.error.find(name), std::string::npos) << stretch.error;
         EXPECT_TRUE(stretch.samples.empty()) << name;
     }
+}
+
+// A VBRI frame ahead of the audio, as Fraunhofer's encoders write one: a
+// frame of the stream's kind, silent, with the VBRI header 36 bytes in.
+// libmpg123 plays it as a frame of silence, ffmpeg and the cut engine skip
+// it; the decoder leaves it out, so that its sample 0 is the engine's, and an
+// exact cut of such a source passes the check after writing.
+TEST(PcmStretchVbri, AVbriFrameIsNotPlayed)
+{
+    fixtures::TempDir dir;
+    const std::string plain = fixtures::MakeMp3(dir, "plain.mp3", 2.5, {"-b", "128", "-t"});
+    ASSERT_FALSE(plain.empty());
+    const std::vector<uint8_t> audio = fixtures::ReadBytes(plain);
+    ASSERT_GT(audio.size(), 4u);
+    const uint8_t header[4] = {audio[0], audio[1], uint8_t(audio[2] & ~0x02), audio[3]};
+    const int32_t length = ProbeHeader(header, 4).totalLength();
+    ASSERT_GT(length, 36 + 26);
+    std::vector<uint8_t> vbri(size_t(length), 0);
+    std::copy(header, header + 4, vbri.begin());
+    const uint32_t bytes = uint32_t(audio.size()) + uint32_t(length);
+    const uint32_t frames = uint32_t(audio.size() / size_t(length));
+    const uint8_t fields[26] = {'V',
+                                'B',
+                                'R',
+                                'I',
+                                0,
+                                1,
+                                0x02,
+                                0x40,
+                                0,
+                                75,
+                                uint8_t(bytes >> 24),
+                                uint8_t(bytes >> 16),
+                                uint8_t(bytes >> 8),
+                                uint8_t(bytes),
+                                uint8_t(frames >> 24),
+                                uint8_t(frames >> 16),
+                                uint8_t(frames >> 8),
+                                uint8_t(frames),
+                                0,
+                                0,
+                                0,
+                                1,
+                                0,
+                                2,
+                                0,
+                                1};
+    std::copy(fields, fields + 26, vbri.begin() + 36);
+    vbri.insert(vbri.end(), audio.begin(), audio.end());
+    const std::string source = dir.file("vbri.mp3");
+    fixtures::WriteBytes(source, vbri);
+
+    for (const SampleSpan span : {SampleSpan{0, -1}, SampleSpan{1000, 20000}}) {
+        SCOPED_TRACE(span.first);
+        const PcmStretch<int16_t> withVbri = DecodeStretch<int16_t>(source, span);
+        const PcmStretch<int16_t> without = DecodeStretch<int16_t>(plain, span);
+        ASSERT_EQ(withVbri.error, "");
+        EXPECT_FALSE(withVbri.samples.empty());
+        EXPECT_TRUE(withVbri.samples == without.samples)
+            << withVbri.samples.size() << " against " << without.samples.size() << " samples";
+    }
+
+    const std::string cut = dir.file("cut.mp3");
+    const CutReport report = CutExact(source, cut, 1013, 2377, nullptr);
+    ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result);
+    const CutCheck check = CheckCut(source, cut, report.startSample, report.endSample, true);
+    EXPECT_TRUE(check.ok) << "first difference at " << check.firstDifference << " " << check.error;
 }
 
 }  // namespace
