@@ -70,6 +70,25 @@ CutReport Refused(CutResult result, const std::string& detail)
     return report;
 }
 
+// Fades, and a gain that cannot clip, need nothing measured before the cut:
+// the stretch as asked, and the gain as asked; nullopt when the job needs
+// the stretch decoded or its gain refused.
+std::optional<CutShaping> UnmeasuredShaping(const CutJob& job)
+{
+    CutShaping shaping;
+    shaping.fadeInSeconds = job.fadeInSeconds;
+    shaping.fadeOutSeconds = job.fadeOutSeconds;
+    if (job.loudnessLufs)
+        return std::nullopt;
+    if (!job.gainDb)
+        return shaping;
+    const std::optional<int32_t> steps = StepsFromDecibels(*job.gainDb);
+    if (!steps || (*steps > 0 && !job.allowClip))
+        return std::nullopt;
+    shaping.gainSteps = *steps;
+    return shaping;
+}
+
 // The stretch in samples, its END moved to the audio's end, and the gain
 // in steps that the job's gain or loudness asks for, measured on it.
 CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShaping& shaping)
@@ -93,21 +112,18 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
         end = total;
         report.endClamped = true;
     }
+    if (const std::optional<CutShaping> asked = UnmeasuredShaping(job)) {
+        shaping = *asked;
+        return report;
+    }
     shaping.fadeInSeconds = job.fadeInSeconds;
     shaping.fadeOutSeconds = job.fadeOutSeconds;
-    if (!job.gainDb && !job.loudnessLufs)
-        return report;
     std::optional<int32_t> steps;
     if (job.gainDb && !job.loudnessLufs) {
         steps = StepsFromDecibels(*job.gainDb);
         if (!steps)
             return Refused(CutResult::CannotShape,
                            "a gain beyond what the global gain field can hold");
-        // A gain that cannot clip needs no decode of the stretch.
-        if (*steps <= 0 || job.allowClip) {
-            shaping.gainSteps = *steps;
-            return report;
-        }
     }
     const StretchLoudness measured = MeasureStretchLoudness(job.source, {start, end - start});
     if (!measured.error.empty())
@@ -125,25 +141,6 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
     shaping.gainSteps = limit.steps;
     report.gainLowered = limit.lowered;
     return report;
-}
-
-// Fades, and a gain that cannot clip, need nothing measured before the cut:
-// the stretch as asked, and the gain as asked; nullopt when the job needs
-// the stretch decoded or its gain refused.
-std::optional<CutShaping> UnmeasuredShaping(const CutJob& job)
-{
-    CutShaping shaping;
-    shaping.fadeInSeconds = job.fadeInSeconds;
-    shaping.fadeOutSeconds = job.fadeOutSeconds;
-    if (job.loudnessLufs)
-        return std::nullopt;
-    if (!job.gainDb)
-        return shaping;
-    const std::optional<int32_t> steps = StepsFromDecibels(*job.gainDb);
-    if (!steps || (*steps > 0 && !job.allowClip))
-        return std::nullopt;
-    shaping.gainSteps = *steps;
-    return shaping;
 }
 
 CutReport CutShaped(const CutJob& job, const Id3v1Block* id3v1, const std::vector<uint8_t>* id3v2)
