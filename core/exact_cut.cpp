@@ -233,8 +233,7 @@ void ExactCut::Settle(size_t frames)
             if (m_copier)
                 m_copier->AddMade(m_prefix + m_settledBytes, m_madeBytes[slot]);
         } else if (m_copier) {
-            m_copier->Add(m_frameOffset[m_settled % CRC_HISTORY], m_prefix + m_settledBytes,
-                          length);
+            m_copier->Add(m_frameOffset[slot], m_prefix + m_settledBytes, length);
         }
         m_settledBytes += length;
     }
@@ -430,7 +429,7 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
         written = out;
     }
     SumFrame(written, frame.length, record, nearTheEnd || made || copied.shaped);
-    m_frameOffset[record % CRC_HISTORY] = frame.offset;
+    m_frameOffset[slot] = frame.offset;
     m_xing.Add(frame.length);
     m_freeCheck.Add(frame, record);
     const int64_t shapedIndex = copied.shaped ? index : -1;
@@ -449,7 +448,7 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     }
     if (!handNow)
         return;
-    if (copied.shaped && !made) {
+    if (copied.shaped) {
         // Already in the copy's buffer.
         ++m_settled;
         m_settledBytes += frame.length;

@@ -25,7 +25,8 @@ constexpr int64_t HAND_OVER_SIZE = 4 * 1024 * 1024;
 // Made bytes gathered before they go on: a whole shaped stretch is made frame
 // by frame, and a write each would cost more than the bytes; yet no larger,
 // since the first buffers' pages are faulted in, which costs more than
-// writing them (measured: 128 KiB and 256 KiB beat 1 MiB and 4 MiB).
+// writing them (a 24 MB gain cut: 47 ms with 128 KiB gathered and 256 KiB
+// queued, 55 ms with 1 MiB and 4 MiB).
 constexpr size_t MADE_GATHER_SIZE = 128 * 1024;
 // Made bytes the thread may have queued before the caller waits for it: a
 // walk that makes every frame runs ahead of the writes, and would otherwise
@@ -284,9 +285,9 @@ void RangeCopier::Hand(Stretch&& stretch)
     m_waitingBytes += stretch.bytes;
     m_waiting.push_back(std::move(stretch));
 #if CORVANE_COPY_AT
-    // A full gathering of made bytes (one more frame would not fit) tells
-    // of a long shaped stretch: the thread starts then, and its written
-    // buffers come back at once.
+    // A gathering of made bytes half full or more was handed on for want of
+    // room, which tells of a long shaped stretch: the thread starts then,
+    // and its written buffers come back at once.
     const bool madeInFull = m_waiting.back().made.size() >= MADE_GATHER_SIZE / 2;
     if (!m_positional || (!m_worker && m_waitingBytes < HAND_OVER_SIZE && !madeInFull))
         return;
