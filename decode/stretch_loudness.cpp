@@ -30,14 +30,16 @@ constexpr size_t BLOCKS_AHEAD = 4;
 // an empty block ends them.
 class BlockQueue {
 public:
-    void Put(std::vector<float>&& block)
+    // False once the meter has stopped: nothing more is wanted.
+    bool Put(std::vector<float>&& block)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_room.wait(lock, [this] { return m_stopped || m_blocks.size() < BLOCKS_AHEAD; });
         if (m_stopped)
-            return;
+            return false;
         m_blocks.push_back(std::move(block));
         m_ready.notify_one();
+        return true;
     }
     std::vector<float> Take()
     {
@@ -88,8 +90,8 @@ StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan
             std::vector<float> block(BLOCK_FRAMES * channels);
             given = decoder.Read(block.data(), BLOCK_FRAMES);
             block.resize(given * channels);
-            if (given > 0)
-                queue.Put(std::move(block));
+            if (given > 0 && !queue.Put(std::move(block)))
+                return;
         }
         queue.Put({});
     });
