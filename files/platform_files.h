@@ -24,3 +24,8 @@ bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path&
 // Puts `from` in the place of `to` in one step, replacing an existing `to`;
 // false when that failed and both are as they were.
 bool ReplaceFileWith(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Asks the system to drop what it holds in memory of an existing file's
+// content, the file itself untouched; best effort, nothing where there is no
+// such request.
+void ReleaseCachedContent(const std::filesystem::path& path);

@@ -92,3 +92,6 @@ bool ReplaceFileWith(const fs::path& from, const fs::path& to)
     return MoveFileExW(from.c_str(), to.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+// Windows has no such request for a file's cached pages.
+void ReleaseCachedContent(const fs::path&) {}

@@ -76,6 +76,13 @@ bool TargetFile::Open()
     m_permissions =
         status.permissions() & ~(fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit);
     KeepOwner();
+    // The old content goes at the rename; its cached pages, freed now, are
+    // the memory the new content is written into. Held on till then, the
+    // new content takes memory the system has to find elsewhere: on a
+    // virtual machine that doubled the time of a 512 MiB cut over its
+    // previous output.
+    if (fs::exists(status))
+        ReleaseCachedContent(m_final);
     return OpenTemporary();
 }
 
