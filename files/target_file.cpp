@@ -81,13 +81,18 @@ bool TargetFile::Open()
     // new content takes memory the system has to find elsewhere: on a
     // virtual machine that doubled the time of a 512 MiB cut over its
     // previous output.
-    if (fs::exists(status))
-        ReleaseCachedContent(m_final);
-    return OpenTemporary();
+    if (!fs::exists(status))
+        return OpenTemporary();
+    ReleaseCachedContent(m_final);
+    if (!OpenTemporary())
+        return false;
+    m_writeback.Start(fileno(m_stream.get()));
+    return true;
 }
 
 bool TargetFile::Commit()
 {
+    m_writeback.Stop();
     const bool closed = m_stream.Close();
     if (m_inPlace)
         return closed;
@@ -148,6 +153,7 @@ bool TargetFile::OpenTemporary()
 
 void TargetFile::Discard()
 {
+    m_writeback.Stop();
     m_stream.Close();
     if (!m_temporary.empty()) {
         std::error_code error;

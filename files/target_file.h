@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #endif
 
+#include "files/early_writeback.h"
 #include "files/owned_stream.h"
 
 // Whether two names stand for one file: the same path in another spelling,
@@ -47,6 +48,7 @@ private:
     std::filesystem::path m_final;
     std::filesystem::path m_temporary;
     OwnedStream m_stream;
+    EarlyWriteback m_writeback;
     bool m_inPlace = false;
     bool m_keepPermissions = false;
 #ifndef _WIN32

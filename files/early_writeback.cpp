@@ -1,0 +1,68 @@
+#include "files/early_writeback.h"
+
+#include <chrono>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/vfs.h>
+#endif
+
+namespace {
+
+#ifdef __linux__
+constexpr long EXT4_MAGIC = 0xEF53;  // also ext2 and ext3, which share it
+constexpr long BTRFS_MAGIC = 0x9123683E;
+// Often enough that little is left for the rename, seldom enough that each
+// round finds a good stretch of new pages to write together.
+constexpr std::chrono::milliseconds ROUND{10};
+
+bool FlushesAtRenameOver(int fd)
+{
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) != 0)
+        return false;
+    return fs.f_type == EXT4_MAGIC || fs.f_type == BTRFS_MAGIC;
+}
+#endif
+
+}  // namespace
+
+void EarlyWriteback::Start(int fd)
+{
+#ifdef __linux__
+    if (m_thread.joinable() || fd < 0 || !FlushesAtRenameOver(fd))
+        return;
+    m_stopping = false;
+    m_thread = std::thread(&EarlyWriteback::Run, this, fd);
+#else
+    (void)fd;
+#endif
+}
+
+void EarlyWriteback::Stop()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void EarlyWriteback::Run(int fd)
+{
+#ifdef __linux__
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_wake.wait_for(lock, ROUND, [this] { return m_stopping; })) {
+        lock.unlock();
+        // Starts writing what is dirty and not yet being written; waits for
+        // nothing. A failure here is the rename's to find, or no one's.
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        lock.lock();
+    }
+#else
+    (void)fd;
+#endif
+}
