@@ -87,7 +87,8 @@ TEST_F(EarlyWritebackTest, WritesOutWhatIsWrittenWhileTheFileIsOpen)
     // Without it, the pages wait: the system writes out a file's pages some
     // thirty seconds after they were written.
     Write();
-    ASSERT_TRUE(AnyAwaitsAllocation(m_fd));
+    if (!AnyAwaitsAllocation(m_fd))
+        GTEST_SKIP() << "this file system gives written pages their place at once";
 
     EarlyWriteback writeback;
     writeback.Start(m_fd);
