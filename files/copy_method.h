@@ -10,11 +10,12 @@ enum class CopyMethod {
     Kernel,     // copy_file_range, where the file server copies for us
 };
 
-// The method for a source and a target on filesystems of these types (the
-// f_type of statfs, as 32 bits: it is signed on some systems). Pure, so that the rule is tested by
-// a table.
+// The method for a source and a target on filesystems of these types (see
+// files/filesystem_type.h), where Linux's splice and copy_file_range are
+// there to choose from. Pure, so that the rule is tested by a table.
 CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem);
 
 // The method for the files open as these descriptors; read/write when their
-// filesystems cannot be told, and on systems without copy_file_range.
+// filesystems cannot be told, as on systems without statfs, which have
+// neither splice nor copy_file_range.
 CopyMethod ChooseCopyMethod(int source, int target);

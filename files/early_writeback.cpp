@@ -2,26 +2,23 @@
 
 #include <chrono>
 
+#include "files/filesystem_type.h"
+
 #ifdef __linux__
 #include <fcntl.h>
-#include <sys/vfs.h>
 #endif
 
 namespace {
 
 #ifdef __linux__
-constexpr long EXT4_MAGIC = 0xEF53;  // also ext2 and ext3, which share it
-constexpr long BTRFS_MAGIC = 0x9123683E;
 // Often enough that little is left for the rename, seldom enough that each
 // round finds a good stretch of new pages to write together.
 constexpr std::chrono::milliseconds ROUND{10};
 
 bool FlushesAtRenameOver(int fd)
 {
-    struct statfs fs {};
-    if (fstatfs(fd, &fs) != 0)
-        return false;
-    return fs.f_type == EXT4_MAGIC || fs.f_type == BTRFS_MAGIC;
+    const uint32_t type = FilesystemTypeOf(fd);
+    return type == EXT4_MAGIC || type == BTRFS_MAGIC;
 }
 #endif
 

@@ -6,7 +6,6 @@
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,11 +16,10 @@
 #include <vector>
 
 #include "files/early_writeback.h"
+#include "files/filesystem_type.h"
 
 namespace {
 
-constexpr long EXT4 = 0xEF53;
-constexpr long BTRFS = 0x9123683E;
 constexpr size_t FILE_BYTES = 8 << 20;
 constexpr int EXTENTS = 64;
 
@@ -49,9 +47,8 @@ protected:
         m_path = testing::TempDir() + "early_writeback_test.bin";
         m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(m_fd, 0);
-        struct statfs fs {};
-        ASSERT_EQ(fstatfs(m_fd, &fs), 0);
-        if (fs.f_type != EXT4 && fs.f_type != BTRFS)
+        const uint32_t type = FilesystemTypeOf(m_fd);
+        if (type != EXT4_MAGIC && type != BTRFS_MAGIC)
             GTEST_SKIP() << "only ext4 and btrfs write out a file at a rename over another";
     }
     void TearDown() override

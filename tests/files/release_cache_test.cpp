@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "files/filesystem_type.h"
 #include "files/platform_files.h"
 
 namespace {
 
-constexpr uint32_t TMPFS = 0x01021994;
-constexpr uint32_t RAMFS = 0x858458F6;
 constexpr size_t FILE_BYTES = 4 << 20;
 
 // How many of the file's pages are in memory now.
@@ -47,13 +45,15 @@ TEST(ReleaseCachedContent, DropsTheCleanPagesAndKeepsTheContent)
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 + (i >> 12));
     std::ofstream(path, std::ios::binary) << content;
-    struct statfs fs {};
-    ASSERT_EQ(statfs(path.c_str(), &fs), 0);
-    if (fs.f_type == TMPFS || fs.f_type == RAMFS)
-        GTEST_SKIP() << "a file kept only in memory has no pages to give back";
     {
         const int fd = open(path.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
+        const uint32_t type = FilesystemTypeOf(fd);
+        if (type == TMPFS_MAGIC || type == RAMFS_MAGIC) {
+            close(fd);
+            std::filesystem::remove(path);
+            GTEST_SKIP() << "a file kept only in memory has no pages to give back";
+        }
         ASSERT_EQ(fsync(fd), 0);  // clean pages only can go
         close(fd);
     }
