@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +71,10 @@ long DrawnAt(Display* display, Window window, Clock::time_point start)
     return drawn;
 }
 
+// A window gone by the time it is asked about is no reason to stop: Xlib's
+// own handler would end the probe.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool NameStartsWith(Display* display, Window window, const char* prefix)
 {
     char* name = nullptr;
@@ -95,6 +98,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "map_probe: cannot open the display\n");
         return 1;
     }
+    XSetErrorHandler(IgnoreXError);
     const Window root = DefaultRootWindow(display);
     // Without a window manager a top-level window is the root's child: its
     // mapping is reported to whoever watches the root's substructure.
@@ -110,6 +114,10 @@ int main(int argc, char** argv)
         dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(argv[2], argv + 2);
         _exit(127);
+    }
+    if (child < 0) {
+        std::perror("map_probe: fork");
+        return 1;
     }
     while (MsSince(started) < TIMEOUT_MS) {
         while (XPending(display)) {

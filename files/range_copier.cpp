@@ -96,8 +96,8 @@ struct RangeCopier::Worker {
             if (made) {
                 std::lock_guard<std::mutex> lock(mutex);
                 queuedMade -= stretch.bytes;
-                // The buffer goes back for the next gathering: a fresh
-                // megabyte each time would fault its pages in again.
+                // The buffer goes back for the next gathering: a fresh one
+                // each time would fault its pages in again.
                 if (spares.size() < MADE_SPARES)
                     spares.push_back(std::move(stretch.made));
                 drained.notify_one();
@@ -222,7 +222,7 @@ void RangeCopier::HandPending()
     Hand(std::move(stretch));
 }
 
-// An empty gathering buffer with room for a megabyte and then some: one the
+// An empty gathering buffer with room for a gathering and then some: one the
 // copy thread has written and given back, when it has one.
 void RangeCopier::StartGathering(size_t next)
 {
