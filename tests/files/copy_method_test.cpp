@@ -10,15 +10,9 @@
 #include <string>
 
 #include "files/copy_method.h"
+#include "files/filesystem_type.h"
 
 namespace {
-
-constexpr uint32_t EXT4 = 0xEF53;
-constexpr uint32_t TMPFS = 0x01021994;
-constexpr uint32_t BTRFS = 0x9123683E;
-constexpr uint32_t NFS = 0x6969;
-constexpr uint32_t SMB2 = 0xFE534D42;
-constexpr uint32_t CIFS = 0xFF534D42;
 
 TEST(CopyMethodFor, KernelOnlyWithinOneServersFilesystem)
 {
@@ -28,15 +22,15 @@ TEST(CopyMethodFor, KernelOnlyWithinOneServersFilesystem)
         CopyMethod method;
     };
     const Case cases[] = {
-        {EXT4, EXT4, CopyMethod::Splice},  // a cut's stretch shares no extent
-        {BTRFS, BTRFS, CopyMethod::Splice},
-        {TMPFS, EXT4, CopyMethod::Splice},
-        {NFS, NFS, CopyMethod::Kernel},
-        {SMB2, SMB2, CopyMethod::Kernel},
-        {CIFS, CIFS, CopyMethod::Kernel},
-        {NFS, EXT4, CopyMethod::Splice},  // the bytes cross the network anyway
-        {EXT4, SMB2, CopyMethod::Splice},
-        {NFS, SMB2, CopyMethod::Splice},
+        {EXT4_MAGIC, EXT4_MAGIC, CopyMethod::Splice},  // a cut's stretch shares no extent
+        {BTRFS_MAGIC, BTRFS_MAGIC, CopyMethod::Splice},
+        {TMPFS_MAGIC, EXT4_MAGIC, CopyMethod::Splice},
+        {NFS_MAGIC, NFS_MAGIC, CopyMethod::Kernel},
+        {SMB2_MAGIC, SMB2_MAGIC, CopyMethod::Kernel},
+        {CIFS_MAGIC, CIFS_MAGIC, CopyMethod::Kernel},
+        {NFS_MAGIC, EXT4_MAGIC, CopyMethod::Splice},  // the bytes cross the network anyway
+        {EXT4_MAGIC, SMB2_MAGIC, CopyMethod::Splice},
+        {NFS_MAGIC, SMB2_MAGIC, CopyMethod::Splice},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopyMethodFor(c.source, c.target), c.method)
