@@ -18,11 +18,6 @@ constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
 // The string a cut writes when its source names no such encoder.
 constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
 
-// Frames this close to the audio's end get a music CRC each, for an END
-// moved there; the frames before are summed in bulk. Above CRC_HISTORY
-// frames of any stream's largest length.
-constexpr int64_t CRC_PER_FRAME_SPAN = 512 * 1024;
-
 bool GaplessEncoder(const LameExtension& lame)
 {
     if (!lame.present)
@@ -455,6 +450,50 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
         return;
     }
     Settle(record + 1);
+}
+
+int64_t ExactCut::PlainFrames(int64_t index) const
+{
+    // Shaped, silenced or kept for the free-format check: frame by frame.
+    if (m_shape || m_freeCheck.Keeping() ||
+        (m_layer3 && m_realInCut < ReservoirLimit(m_stream.version)))
+        return 0;
+    if (index > m_plan.lastWanted)
+        return m_plan.stopAfter - index;
+    const int64_t end = m_plan.lastWanted + 1 < m_plan.stopAfter ? m_plan.lastWanted + 1
+                                                                 : m_plan.stopAfter;
+    return end - index;
+}
+
+// Record's work for frames that are copied as they are, none near the
+// audio's end: their lengths and offsets, one run and one stretch to sum.
+void ExactCut::TakeRun(int64_t index, const WalkRun& run)
+{
+    if (index > m_plan.lastWanted)
+        return;
+    int64_t offset = run.offset;
+    for (int32_t k = 0; k < run.count; ++k) {
+        const size_t record = m_xing.lengths().size();
+        if (record + 1 > CRC_HISTORY)
+            Settle(record + 1 - CRC_HISTORY);
+        const size_t slot = record % CRC_HISTORY;
+        m_madeHeld[slot] = false;
+        m_frameOffset[slot] = offset;
+        m_xing.Add(run.lengths[k]);
+        m_xing.ForgetCrcAfter(record);
+        offset += run.lengths[k];
+    }
+    if (run.bytes != m_sumTo) {
+        SumPending();
+        m_sumFrom = run.bytes;
+    }
+    m_sumTo = run.bytes + run.size;
+    const size_t first = m_xing.lengths().size() - static_cast<size_t>(run.count);
+    if (!m_runs.empty() && !m_runs.back().made && m_runs.back().shapedIndex < 0 &&
+        m_runs.back().offset + m_runs.back().bytes == run.offset)
+        m_runs.back().bytes += run.size;
+    else
+        m_runs.push_back({run.offset, run.size, nullptr, -1, first});
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,

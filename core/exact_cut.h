@@ -25,6 +25,11 @@
 #include "files/range_copier.h"
 #include "files/target_file.h"
 
+// Frames this close to the audio's end get a music CRC each, for an END
+// moved there; the frames before are summed in bulk. Above CRC_HISTORY
+// frames of any stream's largest length.
+constexpr int64_t CRC_PER_FRAME_SPAN = 512 * 1024;
+
 // Consecutive copied frames that lie back to back in the source, or one
 // frame written as the cut made it (`made`). Frames whose only change is
 // their global gains are not kept but made again from the source when read
@@ -66,6 +71,12 @@ public:
     // Walk frame `index`, from the first copied one on; `starved`: it reached
     // back further than the source decoder's reservoir held.
     void Take(int64_t index, const WalkFrame& frame, bool starved, int64_t audioEnd);
+    // How many frames from walk frame `index` on the cut takes as a run
+    // (TakeRun) as Take would take them one by one: plain copies, none of
+    // them its last. 0: the next goes to Take.
+    int64_t PlainFrames(int64_t index) const;
+    // The run's frames, from walk frame `index` on; none near the audio's end.
+    void TakeRun(int64_t index, const WalkRun& run);
     // Sums the frames waiting; the walk calls it before its buffer moves.
     void SumPending();
     // Whether the walk has gone as far as the cut needs.

@@ -6,6 +6,7 @@
 #include "core/exact_cut.h"
 #include "core/frame_walk.h"
 #include "core/main_data_reservoir.h"
+#include "core/side_info.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 
@@ -58,6 +59,8 @@ private:
     std::unique_ptr<Entry> Make(size_t index);
     void PlanNext(size_t index);
     void Frame(int64_t index, const WalkFrame& frame);
+    bool TakeRun();
+    void FeedRun();
     void StopWalk(Entry& entry, bool reachedEnd);
     bool WriteWalked(bool ended);
     bool Report(Entry& entry, CutReport report);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<Entry> m_next;              // planned, not started; null when none is left
     std::deque<std::unique_ptr<Entry>> m_cuts;  // started, in order
     bool m_stopped = false;
+    WalkRun m_run;
 };
 
 // Part `index` with its cut, its source opened; `failed` says whether that worked.
@@ -131,6 +135,61 @@ void SharedWalk::Frame(int64_t index, const WalkFrame& frame)
         entry->cut->Take(index, frame, starved, audioEnd);
         if (entry->cut->Walked(index + 1))
             StopWalk(*entry, false);
+    }
+}
+
+// The next frames as a run, when every cut under way takes them as it
+// would take them one by one (ExactCut::PlainFrames), none reaches the next
+// cut's first and the source decoder's reservoir is full, so that no frame
+// can want more than it holds. False: the next frame goes one by one.
+bool SharedWalk::TakeRun()
+{
+    if (m_cuts.empty() || (m_stream.layer3 && !m_reservoir.full()))
+        return false;
+    int64_t most = WALK_RUN_MOST;
+    if (m_next && !m_next->failed && m_next->cut->plan().firstCopied - m_walked < most)
+        most = m_next->cut->plan().firstCopied - m_walked;
+    for (const auto& entry : m_cuts) {
+        if (entry->walked)
+            continue;
+        const int64_t plain = entry->cut->PlainFrames(m_walked);
+        if (plain < most)
+            most = plain;
+    }
+    if (most <= 0)
+        return false;
+    const int64_t before = m_walker->layout().audioEnd - CRC_PER_FRAME_SPAN + 1;
+    if (!m_walker->NextRun(m_run, static_cast<int32_t>(most), before))
+        return false;
+    if (m_stream.layer3)
+        FeedRun();
+    for (const auto& entry : m_cuts) {
+        if (!entry->walked)
+            entry->cut->TakeRun(m_walked, m_run);
+    }
+    m_walked += m_run.count;
+    return true;
+}
+
+// Feeds a full reservoir the run's last frames, as many as hold what a
+// frame can reach back to: it then holds what feeding each would leave.
+void SharedWalk::FeedRun()
+{
+    const int32_t limit = ReservoirLimit(m_stream.version);
+    int32_t from = m_run.count;
+    int64_t at = m_run.size;
+    int64_t area = 0;
+    while (from > 0 && area < limit) {
+        --from;
+        at -= m_run.lengths[from];
+        const WalkFrame frame = m_run.Frame(from, at);
+        const int32_t mainData = frame.length - MainDataOffset(frame.header);
+        area += mainData > 0 ? mainData : 0;
+    }
+    for (int32_t k = from; k < m_run.count; ++k) {
+        const WalkFrame frame = m_run.Frame(k, at);
+        m_reservoir.Feed(frame.offset, frame.bytes, frame.length, frame.header);
+        at += frame.length;
     }
 }
 
@@ -215,7 +274,11 @@ void SharedWalk::Run()
     walker.SetBeforeBufferMoves(&SharedWalk::BeforeBufferMoves, this);
     WalkFrame frame;
     WalkStep step;
-    while ((step = walker.Next(frame)) == WalkStep::Frame) {
+    for (;;) {
+        if (TakeRun())
+            continue;
+        if ((step = walker.Next(frame)) != WalkStep::Frame)
+            break;
         const int64_t index = m_walked++;
         Frame(index, frame);
         if (!WriteWalked(false))

@@ -392,6 +392,51 @@ bool FrameWalker::KnownFrame(WalkFrame& frame)
     return true;
 }
 
+bool FrameWalker::NextRun(WalkRun& run, int32_t most, int64_t before)
+{
+    if (!m_found || m_readFailed || m_firstBitrate < 0 || most <= 0)
+        return false;
+    // KnownFrame's checks of a header, made once for each of the two.
+    uint32_t bytes[2] = {};
+    int32_t lengths[2] = {};
+    bool usable[2] = {};
+    for (int bit = 0; bit < 2; ++bit) {
+        const KnownHeader& known = m_knownHeaders[bit];
+        usable[bit] = known.valid && known.probe.ok() && SameKind(known.probe, m_kind.first) &&
+                      known.probe.fields.bitrateIndex != 0;
+        bytes[bit] = known.bytes;
+        lengths[bit] = known.probe.totalLength();
+        run.headers[bit] = known.probe;
+    }
+    const int64_t bufferEnd = m_bufferStart + m_bufferCount;
+    const int64_t end = bufferEnd < m_layout.audioEnd ? bufferEnd : m_layout.audioEnd;
+    int64_t offset = m_next;
+    if (offset < m_bufferStart)
+        return false;
+    const uint8_t* data = m_buffer.data() + (offset - m_bufferStart);
+    run.offset = offset;
+    run.bytes = data;
+    bool used[2] = {};
+    int32_t count = 0;
+    while (count < most && offset < before && offset + 4 <= end) {
+        const int bit = (data[2] >> 1) & 1;
+        if (!usable[bit] || BigEndian32(data) != bytes[bit] || offset + lengths[bit] > end)
+            break;
+        used[bit] = true;
+        run.lengths[count++] = lengths[bit];
+        offset += lengths[bit];
+        data += lengths[bit];
+    }
+    run.count = count;
+    run.size = offset - run.offset;
+    m_next = offset;
+    for (int bit = 0; bit < 2; ++bit) {
+        if (used[bit] && run.headers[bit].fields.bitrateIndex != m_firstBitrate)
+            m_variableBitrate = true;
+    }
+    return count > 0;
+}
+
 WalkStep FrameWalker::Next(WalkFrame& frame)
 {
     const WalkStep step = Step(frame);

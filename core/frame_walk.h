@@ -45,6 +45,30 @@ struct WalkFrame {
 
 enum class WalkStep { Frame, End, ReadFailed };
 
+// Most frames one run holds.
+constexpr int32_t WALK_RUN_MOST = 512;
+
+// Frames back to back that repeat the headers already probed, taken at once.
+struct WalkRun {
+    int64_t offset = 0;              // the first frame's
+    const uint8_t* bytes = nullptr;  // its bytes, the others' after them; valid as WalkFrame's
+    int32_t count = 0;
+    int64_t size = 0;  // all their bytes
+    int32_t lengths[WALK_RUN_MOST];
+    // The probe of every frame in the run, by its padding bit.
+    HeaderProbe headers[2];
+    // Frame `k` (from 0) whose bytes start `at` bytes into the run.
+    WalkFrame Frame(int32_t k, int64_t at) const
+    {
+        WalkFrame frame;
+        frame.offset = offset + at;
+        frame.length = lengths[k];
+        frame.bytes = bytes + at;
+        frame.header = headers[(frame.bytes[2] >> 1) & 1];
+        return frame;
+    }
+};
+
 class FrameWalker {
 public:
     // Reads `source` from wherever it stands; the walk seeks as it needs.
@@ -59,6 +83,11 @@ public:
     bool found() const { return m_found; }
     // The next audio frame (the Xing/Info/VBRI frame is never one).
     WalkStep Next(WalkFrame& frame);
+    // The next frames, up to `most` and none starting at or past `before`,
+    // as long as each is one Next would give without a check of its own
+    // (see KnownFrame): a long walk's common case, at a fraction of the
+    // cost. False, with nothing taken, when the next frame is not such.
+    bool NextRun(WalkRun& run, int32_t most, int64_t before);
     // Whether the frames walked so far differ in bitrate.
     bool variableBitrate() const { return m_variableBitrate; }
     // `hook(context)` runs just before the buffer's bytes move or are

@@ -24,6 +24,8 @@ void FreeLengthCheck::Add(const WalkFrame& frame, size_t index)
     m_bytes.insert(m_bytes.end(), frame.bytes, frame.bytes + take);
 }
 
+bool FreeLengthCheck::Keeping() const { return m_index >= 0 && m_bytes.size() < FREE_CHECK_SPAN; }
+
 bool FreeLengthCheck::Applies(const std::deque<uint16_t>& lengths) const
 {
     return m_index >= 0 && m_index < static_cast<int64_t>(lengths.size());

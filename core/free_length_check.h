@@ -18,6 +18,9 @@ public:
     // check, and its bytes and its followers' are kept as far as a walk
     // looks to measure it.
     void Add(const WalkFrame& frame, size_t index);
+    // Whether it still keeps the bytes of frames added (a frame with a
+    // stated bitrate opens nothing).
+    bool Keeping() const;
     // Whether the cut of `lengths` (its copied frames) holds the checked frame.
     bool Applies(const std::deque<uint16_t>& lengths) const;
     // Whether a walk of the cut of `lengths` measures the length found; true

@@ -37,6 +37,9 @@ public:
 
     // Bytes a decoder holds now.
     int32_t available() const { return m_available; }
+    // Whether it holds all a frame can reach back to, as it will from now
+    // on: no frame can want more than it holds.
+    bool full() const { return !m_filling && m_available >= m_limit; }
     // The frames fed with their bytes, while the reservoir is not yet full
     // (a frame can want more than it holds only then); empty once it is.
     const std::vector<HeldFrame>& young() const { return m_young; }

@@ -42,11 +42,11 @@ struct Source {
     bool mpg123Decodes;  // ffmpeg cannot (free format)
     Decoration decoration;
     bool layer3;
+    // Long sources: most of their frames are walked in runs (ExactCut::TakeRun).
+    double seconds = 4.5;
 };
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
-
-constexpr double SOURCE_SECONDS = 4.5;
 
 const Source SOURCES[] = {
     {"LameCbr44Stereo", "lame --quiet -b 128 $IN $OUT", 44100, 2, false, Decoration::None, true},
@@ -70,6 +70,18 @@ const Source SOURCES[] = {
      Decoration::None, true},
     {"FfmpegLayer2", "ffmpeg -v error -i $IN -c:a mp2 -b:a 192k -f mp2 $OUT", 48000, 2, false,
      Decoration::None, false},
+    // Runs as long as the buffer (one header), broken at every change of the
+    // joint stereo bits or bitrate, broken by junk; MPEG-2's smaller reservoir.
+    {"LongLameCbrMono", "lame --quiet -m m -b 192 $IN $OUT", 44100, 1, false, Decoration::None,
+     true, 100},
+    {"LongLameVbrJoint", "lame --quiet -V0 $IN $OUT", 44100, 2, false, Decoration::None, true,
+     100},
+    {"LongJunkBetweenFrames", "lame --quiet -m s -b 256 $IN $OUT", 48000, 2, false,
+     Decoration::Junk, true, 100},
+    {"LongLameMpeg2", "lame --quiet -m s -b 160 $IN $OUT", 24000, 2, false, Decoration::None, true,
+     100},
+    {"LongLayer2", "ffmpeg -v error -i $IN -c:a mp2 -b:a 256k -f mp2 $OUT", 48000, 2, false,
+     Decoration::None, false, 100},
 };
 
 struct Range {
@@ -77,8 +89,9 @@ struct Range {
     int64_t endMs;
 };
 
-// Inside frames; from the very start; and past the end (clamped).
-constexpr Range RANGES[] = {{1013, 3377}, {0, 400}, {3900, 60000}};
+// Inside frames; from the very start; past the end (clamped) of a short
+// source, to its end or inside it of a long one; and inside a long one.
+constexpr Range RANGES[] = {{1013, 3377}, {0, 400}, {3900, 60000}, {2500, 91000}};
 
 std::string Replace(std::string text, const std::string& key, const std::string& value)
 {
@@ -88,7 +101,7 @@ std::string Replace(std::string text, const std::string& key, const std::string&
 }
 
 // A tone per channel with a little noise, so that no two frames are alike.
-std::string MakeWav(const fixtures::TempDir& dir, int rate, int channels)
+std::string MakeWav(const fixtures::TempDir& dir, int rate, int channels, double seconds = 4.5)
 {
     const std::string path = dir.file("in.wav");
     std::string expression = "0.4*sin(2*PI*440*t)+0.05*(random(0)-0.5)";
@@ -96,7 +109,7 @@ std::string MakeWav(const fixtures::TempDir& dir, int rate, int channels)
         expression += "|0.3*sin(2*PI*660*t+1)+0.05*(random(1)-0.5)";
     const std::string command = "ffmpeg -v error -y -f lavfi -i " +
                                 ShellQuote("aevalsrc=" + expression + ":s=" + std::to_string(rate) +
-                                           ":d=" + std::to_string(SOURCE_SECONDS)) +
+                                           ":d=" + std::to_string(seconds)) +
                                 " " + ShellQuote(path);
     EXPECT_EQ(fixtures::RunCommand(command), 0) << command;
     return path;
@@ -299,7 +312,7 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
 {
     const Source& s = GetParam();
     fixtures::TempDir dir;
-    const std::string wav = MakeWav(dir, s.rate, s.channels);
+    const std::string wav = MakeWav(dir, s.rate, s.channels, s.seconds);
     const std::string cleanPath = dir.file("clean.mp3");
     const std::string encode =
         Replace(Replace(s.encode, "$IN", ShellQuote(wav)), "$OUT", ShellQuote(cleanPath));

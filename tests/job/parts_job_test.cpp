@@ -25,6 +25,9 @@ struct Source {
     const char* name;
     const char* encode;
     bool ffmpegDecodes;
+    // Long sources: most of their frames are walked in runs, which end at
+    // each part's first frame.
+    double seconds = 7.0;
 };
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
@@ -34,6 +37,8 @@ const Source SOURCES[] = {
     {"Vbr48", "lame --quiet -V 2 --resample 48 $IN $OUT", true},
     {"Mpeg25At8k", "lame --quiet -m m -b 16 --resample 8 $IN $OUT", true},
     {"FreeFormat", "lame --quiet --freeformat -b 320 $IN $OUT", false},
+    {"LongCbrMono", "lame --quiet -m m -b 192 $IN $OUT", true, 90.0},
+    {"LongVbrJoint", "lame --quiet -V 0 $IN $OUT", true, 90.0},
 };
 
 std::string Replace(std::string text, const std::string& key, const std::string& value)
@@ -86,7 +91,7 @@ TEST_P(GaplessParts, DecodeEndToEndAsTheSource)
     const Source& s = GetParam();
     fixtures::TempDir dir;
     const std::string source =
-        Encode(dir, "source", s.encode, "0.3*sin(2*PI*440*t)+0.03*(random(0)-0.5)", 7.0);
+        Encode(dir, "source", s.encode, "0.3*sin(2*PI*440*t)+0.03*(random(0)-0.5)", s.seconds);
     const std::vector<bool> judges =
         s.ffmpegDecodes ? std::vector<bool>{true, false} : std::vector<bool>{false};
     for (const int count : {2, 3, 17}) {
