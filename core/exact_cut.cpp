@@ -466,29 +466,42 @@ int64_t ExactCut::PlainFrames(int64_t index) const
 }
 
 // Record's work for frames that are copied as they are, none near the
-// audio's end: their lengths and offsets, one run and one stretch to sum.
+// audio's end: their lengths, one run and one stretch to sum; the copy gets
+// at once those of them that are settled by the run's end, and the slots
+// are set for the others.
 void ExactCut::TakeRun(int64_t index, const WalkRun& run)
 {
     if (index > m_plan.lastWanted)
         return;
+    const size_t first = m_xing.lengths().size();
+    const size_t count = static_cast<size_t>(run.count);
+    const size_t settleTo = first + count > CRC_HISTORY ? first + count - CRC_HISTORY : 0;
+    Settle(settleTo < first ? settleTo : first);
     int64_t offset = run.offset;
-    for (int32_t k = 0; k < run.count; ++k) {
-        const size_t record = m_xing.lengths().size();
-        if (record + 1 > CRC_HISTORY)
-            Settle(record + 1 - CRC_HISTORY);
+    size_t k = 0;
+    if (settleTo > first) {
+        for (; first + k < settleTo; ++k)
+            offset += run.lengths[k];
+        const int64_t bytes = offset - run.offset;
+        if (m_copier)
+            m_copier->Add(run.offset, m_prefix + m_settledBytes, bytes);
+        m_settled = settleTo;
+        m_settledBytes += bytes;
+    }
+    for (; k < count; ++k) {
+        const size_t record = first + k;
         const size_t slot = record % CRC_HISTORY;
         m_madeHeld[slot] = false;
         m_frameOffset[slot] = offset;
-        m_xing.Add(run.lengths[k]);
         m_xing.ForgetCrcAfter(record);
         offset += run.lengths[k];
     }
+    m_xing.AddRun(run.lengths, run.count);
     if (run.bytes != m_sumTo) {
         SumPending();
         m_sumFrom = run.bytes;
     }
     m_sumTo = run.bytes + run.size;
-    const size_t first = m_xing.lengths().size() - static_cast<size_t>(run.count);
     if (!m_runs.empty() && !m_runs.back().made && m_runs.back().shapedIndex < 0 &&
         m_runs.back().offset + m_runs.back().bytes == run.offset)
         m_runs.back().bytes += run.size;

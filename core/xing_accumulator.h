@@ -34,6 +34,11 @@ public:
     // Phase 2: a copied frame's length, and copied bytes, in order, into the
     // music CRC.
     void Add(int32_t frameLength) { m_lengths.push_back(static_cast<uint16_t>(frameLength)); }
+    void AddRun(const int32_t* frameLengths, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            m_lengths.push_back(static_cast<uint16_t>(frameLengths[i]));
+    }
     void Sum(const uint8_t* bytes, size_t size);
     // The music CRC as it stands is the one after copied frame `frame` (its
     // index from 0), kept for the last CRC_HISTORY frames; or that one is
