@@ -518,12 +518,19 @@ StreamSurvey SurveyStream(std::FILE* source)
     survey.xingFrame = walker.xingFrame();
     WalkFrame frame;
     WalkStep step;
-    while ((step = walker.Next(frame)) == WalkStep::Frame) {
+    WalkRun run;
+    for (;;) {
+        if (walker.NextRun(run, WALK_RUN_MOST, survey.layout.size)) {
+            survey.frames += run.count;
+            survey.audioBytes += run.size;
+            continue;
+        }
+        if ((step = walker.Next(frame)) != WalkStep::Frame)
+            break;
         if (survey.frames == 0)
             survey.firstFrameOffset = frame.offset;
         ++survey.frames;
         survey.audioBytes += frame.length;
-        survey.bitrateSum += frame.header.bitrateKbps;
     }
     survey.variableBitrate = walker.variableBitrate();
     survey.layout = walker.layout();

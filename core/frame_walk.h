@@ -163,7 +163,6 @@ struct StreamSurvey {
     int64_t frames = 0;
     int64_t audioBytes = 0;  // bytes of the audio frames
     bool variableBitrate = false;
-    int64_t bitrateSum = 0;  // kbit/s summed over the frames with a stated bitrate
     XingFrameInfo xingFrame;
     StreamLayout layout;
     int64_t firstFrameOffset = -1;  // the first audio frame

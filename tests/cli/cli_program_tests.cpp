@@ -538,6 +538,12 @@ TEST_F(CliProgram, InfoDescribesWhatTheCutterSees)
         EXPECT_EQ(report["LAME tag"].rfind("LAME3.100, delay 576, padding ", 0), 0u)
             << report["LAME tag"];
         EXPECT_EQ(report["bitrate mode"].rfind("CBR, average ", 0), 0u) << report["bitrate mode"];
+        // Every frame's bitrate counts in the average, those walked in runs too.
+        const std::string stated = c.bitrate;
+        if (stated != "free format") {
+            EXPECT_EQ(report["bitrate mode"],
+                      "CBR, average " + stated.substr(0, stated.find(' ')) + ".0 kbit/s");
+        }
         EXPECT_EQ(report["leading tags"], "none");
         EXPECT_EQ(report["fixed-rate mode"].rfind("reckons the end, ", 0), 0u);
     }
