@@ -177,18 +177,23 @@ int32_t FrameWalker::Candidate(int64_t offset, const StreamKind* kind, HeaderPro
 }
 
 // A header's probe by its four bytes, which alone decide it when it states
-// its bitrate: a stream repeats a few headers (two, padded and not, in a
-// constant-rate one) over and over.
+// its bitrate: a stream repeats a few headers over and over.
 HeaderProbe FrameWalker::ProbeStated(const uint8_t* data)
 {
     const uint32_t bytes = BigEndian32(data);
-    KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
+    KnownHeader& known = m_knownHeaders[KnownSlot(data)];
     if (!known.valid || known.bytes != bytes) {
         known.probe = ProbeHeader(data, 4);
         known.bytes = bytes;
         known.valid = true;
+        known.usable = m_found && Usable(known.probe);
     }
     return known.probe;
+}
+
+bool FrameWalker::Usable(const HeaderProbe& probe) const
+{
+    return probe.ok() && SameKind(probe, m_kind.first) && probe.fields.bitrateIndex != 0;
 }
 
 // Whether the frame at `offset` is followed by more frames of its kind, or by
@@ -350,6 +355,10 @@ bool FrameWalker::Open()
     m_kind.freeLength = header.fields.bitrateIndex == 0 ? header.frameLength : 0;
     m_next = first;
 
+    // Headers probed before the stream's kind was known are judged by it now.
+    for (KnownHeader& known : m_knownHeaders)
+        known.usable = known.valid && Usable(known.probe);
+
     int32_t available = 0;
     const uint8_t* data = At(first, length, available);
     if (data && available == length) {
@@ -375,11 +384,8 @@ bool FrameWalker::KnownFrame(WalkFrame& frame)
     if (offset < m_bufferStart || offset + 4 > bufferEnd)
         return false;
     const uint8_t* data = m_buffer.data() + (offset - m_bufferStart);
-    if (data[0] != 0xFF || (data[2] >> 4) == 0)
-        return false;
-    const KnownHeader& known = m_knownHeaders[(data[2] >> 1) & 1];
-    if (!known.valid || known.bytes != BigEndian32(data) || !known.probe.ok() ||
-        !SameKind(known.probe, m_kind.first))
+    const KnownHeader& known = m_knownHeaders[KnownSlot(data)];
+    if (!known.usable || known.bytes != BigEndian32(data))
         return false;
     const int32_t length = known.probe.totalLength();
     if (offset + length > m_layout.audioEnd || offset + length > bufferEnd)
@@ -396,18 +402,6 @@ bool FrameWalker::NextRun(WalkRun& run, int32_t most, int64_t before)
 {
     if (!m_found || m_readFailed || m_firstBitrate < 0 || most <= 0)
         return false;
-    // KnownFrame's checks of a header, made once for each of the two.
-    uint32_t bytes[2] = {};
-    int32_t lengths[2] = {};
-    bool usable[2] = {};
-    for (int bit = 0; bit < 2; ++bit) {
-        const KnownHeader& known = m_knownHeaders[bit];
-        usable[bit] = known.valid && known.probe.ok() && SameKind(known.probe, m_kind.first) &&
-                      known.probe.fields.bitrateIndex != 0;
-        bytes[bit] = known.bytes;
-        lengths[bit] = known.probe.totalLength();
-        run.headers[bit] = known.probe;
-    }
     const int64_t bufferEnd = m_bufferStart + m_bufferCount;
     const int64_t end = bufferEnd < m_layout.audioEnd ? bufferEnd : m_layout.audioEnd;
     int64_t offset = m_next;
@@ -416,24 +410,22 @@ bool FrameWalker::NextRun(WalkRun& run, int32_t most, int64_t before)
     const uint8_t* data = m_buffer.data() + (offset - m_bufferStart);
     run.offset = offset;
     run.bytes = data;
-    bool used[2] = {};
     int32_t count = 0;
+    // KnownFrame's checks, frame after frame.
     while (count < most && offset < before && offset + 4 <= end) {
-        const int bit = (data[2] >> 1) & 1;
-        if (!usable[bit] || BigEndian32(data) != bytes[bit] || offset + lengths[bit] > end)
+        const KnownHeader& known = m_knownHeaders[KnownSlot(data)];
+        const int32_t length = known.probe.totalLength();
+        if (!known.usable || known.bytes != BigEndian32(data) || offset + length > end)
             break;
-        used[bit] = true;
-        run.lengths[count++] = lengths[bit];
-        offset += lengths[bit];
-        data += lengths[bit];
+        m_variableBitrate = m_variableBitrate || known.probe.fields.bitrateIndex != m_firstBitrate;
+        run.headers[count] = &known.probe;
+        run.lengths[count++] = length;
+        offset += length;
+        data += length;
     }
     run.count = count;
     run.size = offset - run.offset;
     m_next = offset;
-    for (int bit = 0; bit < 2; ++bit) {
-        if (used[bit] && run.headers[bit].fields.bitrateIndex != m_firstBitrate)
-            m_variableBitrate = true;
-    }
     return count > 0;
 }
 

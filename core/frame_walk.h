@@ -55,8 +55,8 @@ struct WalkRun {
     int32_t count = 0;
     int64_t size = 0;  // all their bytes
     int32_t lengths[WALK_RUN_MOST];
-    // The probe of every frame in the run, by its padding bit.
-    HeaderProbe headers[2];
+    // Each frame's probe, valid as its bytes.
+    const HeaderProbe* headers[WALK_RUN_MOST];
     // Frame `k` (from 0) whose bytes start `at` bytes into the run.
     WalkFrame Frame(int32_t k, int64_t at) const
     {
@@ -64,7 +64,7 @@ struct WalkRun {
         frame.offset = offset + at;
         frame.length = lengths[k];
         frame.bytes = bytes + at;
-        frame.header = headers[(frame.bytes[2] >> 1) & 1];
+        frame.header = *headers[k];
         return frame;
     }
 };
@@ -123,9 +123,19 @@ private:
         bool valid = false;
         uint32_t bytes = 0;
         HeaderProbe probe;
+        // Of the stream's kind and stating its bitrate: KnownFrame takes it.
+        bool usable = false;
     };
-    // The last header probed with the padding bit clear and set.
-    KnownHeader m_knownHeaders[2];
+    // The last header probed for each bitrate, padding bit and mode
+    // extension: the bits that change from frame to frame of a stream, a
+    // joint stereo or variable-rate one too.
+    static constexpr int KNOWN_HEADER_SLOTS = 128;
+    static int KnownSlot(const uint8_t* data)
+    {
+        return (data[2] >> 4) << 3 | ((data[2] >> 1) & 1) << 2 | ((data[3] >> 4) & 3);
+    }
+    bool Usable(const HeaderProbe& probe) const;
+    KnownHeader m_knownHeaders[KNOWN_HEADER_SLOTS];
 
     std::FILE* m_source;
     std::vector<uint8_t> m_buffer;
