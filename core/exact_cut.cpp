@@ -460,8 +460,8 @@ int64_t ExactCut::PlainFrames(int64_t index) const
         return 0;
     if (index > m_plan.lastWanted)
         return m_plan.stopAfter - index;
-    const int64_t end = m_plan.lastWanted + 1 < m_plan.stopAfter ? m_plan.lastWanted + 1
-                                                                 : m_plan.stopAfter;
+    const int64_t end =
+        m_plan.lastWanted + 1 < m_plan.stopAfter ? m_plan.lastWanted + 1 : m_plan.stopAfter;
     return end - index;
 }
 

@@ -74,8 +74,7 @@ const Source SOURCES[] = {
     // joint stereo bits or bitrate, broken by junk; MPEG-2's smaller reservoir.
     {"LongLameCbrMono", "lame --quiet -m m -b 192 $IN $OUT", 44100, 1, false, Decoration::None,
      true, 100},
-    {"LongLameVbrJoint", "lame --quiet -V0 $IN $OUT", 44100, 2, false, Decoration::None, true,
-     100},
+    {"LongLameVbrJoint", "lame --quiet -V0 $IN $OUT", 44100, 2, false, Decoration::None, true, 100},
     {"LongJunkBetweenFrames", "lame --quiet -m s -b 256 $IN $OUT", 48000, 2, false,
      Decoration::Junk, true, 100},
     {"LongLameMpeg2", "lame --quiet -m s -b 160 $IN $OUT", 24000, 2, false, Decoration::None, true,

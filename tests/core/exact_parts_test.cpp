@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -406,6 +407,128 @@ TEST(FrameWalk, FindsTheFramesAndOnlyThem)
         EXPECT_EQ(survey.layout.audioEnd, c.audioEnd);
         EXPECT_EQ(survey.kind.first.sampleRateHz, 44100);
     }
+}
+
+bool OftenWide(int32_t i) { return i % 5 == 1 || i % 7 == 3; }
+// Wide only where the walk's opening looks ahead to confirm the first frame.
+bool SecondWide(int32_t i) { return i == 1; }
+
+// A joint stereo, variable-rate stream: every frame's header differs from
+// the one before in its bitrate (128 or 160 kbit/s where `wide`), padding
+// bit or mode extension, as lame's do.
+Bytes JointStereoVbr(int32_t count, bool (*isWide)(int32_t) = OftenWide)
+{
+    Bytes out;
+    for (int32_t i = 0; i < count; ++i) {
+        const bool wide = isWide(i);
+        const int padding = i % 3 == 0 ? 1 : 0;
+        const int32_t length = (wide ? 522 : 417) + padding;
+        Bytes frame = synthetic::Filler(length);
+        synthetic::PutHeader(frame, 0, 0xFB,
+                             static_cast<uint8_t>((wide ? 0xA0 : 0x90) | padding << 1),
+                             static_cast<uint8_t>(0x44 | (i % 4) << 4));
+        frame[4] = 0;  // main_data_begin: no frame reaches into another
+        frame[5] = 0;
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+struct WalkedFrame {
+    int64_t offset;
+    int32_t length;
+    uint32_t header;
+    bool operator==(const WalkedFrame& o) const
+    {
+        return offset == o.offset && length == o.length && header == o.header;
+    }
+};
+
+// Every frame a walk of `path` gives, taking runs of at most `mosts` frames
+// in turn (none: frame by frame); `inRuns` counts those that came in runs.
+std::vector<WalkedFrame> WalkAll(const std::string& path, const std::vector<int32_t>& mosts,
+                                 StreamLayout& layout, bool& variable, int64_t& inRuns)
+{
+    std::vector<WalkedFrame> frames;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (!file)
+        return frames;
+    FrameWalker walker(file);
+    EXPECT_TRUE(walker.Open());
+    WalkRun run;
+    WalkFrame frame;
+    inRuns = 0;
+    for (size_t turn = 0;; ++turn) {
+        if (!mosts.empty() &&
+            walker.NextRun(run, mosts[turn % mosts.size()], std::numeric_limits<int64_t>::max())) {
+            int64_t at = 0;
+            for (int32_t k = 0; k < run.count; at += run.lengths[k++]) {
+                const WalkFrame taken = run.Frame(k, at);
+                EXPECT_EQ(ProbeHeader(taken.bytes, 4).totalLength(), taken.length);
+                EXPECT_EQ(taken.header.totalLength(), taken.length);
+                frames.push_back({taken.offset, taken.length,
+                                  uint32_t(taken.bytes[0]) << 24 | taken.bytes[1] << 16 |
+                                      taken.bytes[2] << 8 | taken.bytes[3]});
+            }
+            EXPECT_EQ(at, run.size);
+            inRuns += run.count;
+            continue;
+        }
+        if (walker.Next(frame) != WalkStep::Frame)
+            break;
+        frames.push_back({frame.offset, frame.length,
+                          uint32_t(frame.bytes[0]) << 24 | frame.bytes[1] << 16 |
+                              frame.bytes[2] << 8 | frame.bytes[3]});
+    }
+    layout = walker.layout();
+    variable = walker.variableBitrate();
+    std::fclose(file);
+    return frames;
+}
+
+// Runs are a shortcut, never a different walk: the same frames, layout and
+// bitrate verdict as frame by frame, whatever their length.
+TEST(FrameWalk, RunsGiveTheFramesThatStepsGive)
+{
+    fixtures::TempDir dir;
+    std::vector<WalkCase> cases = WalkCases();
+    cases.push_back({"JointStereoVbr", JointStereoVbr(3000), true, 3000, 0, 0, 0, 0});
+    // Its one other bitrate in a frame a run may take before a step sees it.
+    cases.push_back({"OneWideFrame", JointStereoVbr(50, SecondWide), true, 50, 0, 0, 0, 0});
+    cases.push_back(
+        {"JointStereoVbrWithJunk",
+         Concat({JointStereoVbr(40), synthetic::Filler(300), Frames(30), Id3v2(900), Frames(5)}),
+         true, 70, 0, 0, 300, 0});
+    for (const WalkCase& c : cases) {
+        if (!c.found)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".mp3");
+        fixtures::WriteBytes(path, c.file);
+        StreamLayout stepLayout, runLayout;
+        bool stepVariable = false, runVariable = false;
+        int64_t none = 0, inRuns = 0;
+        const std::vector<WalkedFrame> steps = WalkAll(path, {}, stepLayout, stepVariable, none);
+        const std::vector<WalkedFrame> runs =
+            WalkAll(path, {1, 2, 3, 7, 512}, runLayout, runVariable, inRuns);
+        EXPECT_EQ(static_cast<int64_t>(steps.size()), c.frames);
+        EXPECT_TRUE(steps == runs);
+        EXPECT_EQ(runVariable, stepVariable);
+        EXPECT_EQ(runLayout.audioEnd, stepLayout.audioEnd);
+        EXPECT_EQ(runLayout.skippedBytes, stepLayout.skippedBytes);
+        EXPECT_EQ(runLayout.resyncCount, stepLayout.resyncCount);
+        EXPECT_EQ(runLayout.truncatedBytes, stepLayout.truncatedBytes);
+    }
+    // Headers that change from frame to frame are known too: nearly every
+    // frame of the joint stereo stream comes in a run.
+    const std::string path = dir.file("JointStereoVbr.mp3");
+    StreamLayout layout;
+    bool variable = false;
+    int64_t inRuns = 0;
+    WalkAll(path, {512}, layout, variable, inRuns);
+    EXPECT_TRUE(variable);
+    EXPECT_GT(inRuns, 2900);
 }
 
 TEST(FrameWalk, SaysWhatItFoundWithoutAudio)
