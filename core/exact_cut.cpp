@@ -245,12 +245,19 @@ void ExactCut::SumFrame(const uint8_t* bytes, int32_t length, size_t record, boo
         m_xing.NoteCrcAfter(record);
         return;
     }
+    SumWithWaiting(bytes, length);
+    m_xing.ForgetCrcAfter(record);
+}
+
+// Adds bytes to those waiting to be summed, which they follow in the walk's
+// buffer, or else sums those first.
+void ExactCut::SumWithWaiting(const uint8_t* bytes, int64_t length)
+{
     if (bytes != m_sumTo) {
         SumPending();
         m_sumFrom = bytes;
     }
     m_sumTo = bytes + length;
-    m_xing.ForgetCrcAfter(record);
 }
 
 // Sums the frames waiting; the walk calls it too before its buffer moves.
@@ -427,20 +434,10 @@ void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied,
     m_frameOffset[slot] = frame.offset;
     m_xing.Add(frame.length);
     m_freeCheck.Add(frame, record);
-    const int64_t shapedIndex = copied.shaped ? index : -1;
-    if (made && !copied.shaped) {
+    if (made && !copied.shaped)
         m_runs.push_back({frame.offset, frame.length, made, -1, record});
-    } else if (!m_runs.empty() && !m_runs.back().made &&
-               m_runs.back().offset + m_runs.back().bytes == frame.offset &&
-               (m_runs.back().shapedIndex < 0) == (shapedIndex < 0) &&
-               (shapedIndex < 0 ||
-                m_runs.back().shapedIndex +
-                        static_cast<int64_t>(record - m_runs.back().firstRecord) ==
-                    shapedIndex)) {
-        m_runs.back().bytes += frame.length;
-    } else {
-        m_runs.push_back({frame.offset, frame.length, nullptr, shapedIndex, record});
-    }
+    else
+        ExtendRuns(frame.offset, frame.length, copied.shaped ? index : -1, record);
     if (!handNow)
         return;
     if (copied.shaped) {
@@ -497,16 +494,28 @@ void ExactCut::TakeRun(int64_t index, const WalkRun& run)
         offset += run.lengths[k];
     }
     m_xing.AddRun(run.lengths, run.count);
-    if (run.bytes != m_sumTo) {
-        SumPending();
-        m_sumFrom = run.bytes;
+    SumWithWaiting(run.bytes, run.size);
+    ExtendRuns(run.offset, run.size, -1, first);
+}
+
+// Copied frames' bytes of the source from `record` on, shaped from walk
+// frame `shapedIndex` on (else -1), added to the last run when they carry
+// it on, else as a run of their own.
+void ExactCut::ExtendRuns(int64_t offset, int64_t bytes, int64_t shapedIndex, size_t record)
+{
+    if (!m_runs.empty()) {
+        SourceRun& last = m_runs.back();
+        const bool carriesOn =
+            !last.made && last.offset + last.bytes == offset &&
+            (last.shapedIndex < 0) == (shapedIndex < 0) &&
+            (shapedIndex < 0 ||
+             last.shapedIndex + static_cast<int64_t>(record - last.firstRecord) == shapedIndex);
+        if (carriesOn) {
+            last.bytes += bytes;
+            return;
+        }
     }
-    m_sumTo = run.bytes + run.size;
-    if (!m_runs.empty() && !m_runs.back().made && m_runs.back().shapedIndex < 0 &&
-        m_runs.back().offset + m_runs.back().bytes == run.offset)
-        m_runs.back().bytes += run.size;
-    else
-        m_runs.push_back({run.offset, run.size, nullptr, -1, first});
+    m_runs.push_back({offset, bytes, nullptr, shapedIndex, record});
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,

@@ -90,6 +90,8 @@ public:
 private:
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
     void SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd);
+    void SumWithWaiting(const uint8_t* bytes, int64_t length);
+    void ExtendRuns(int64_t offset, int64_t bytes, int64_t shapedIndex, size_t record);
     bool SumKeptFramesAgain();
     bool DropFramesPastTheEnd();
     bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
