@@ -141,7 +141,7 @@ wxString ShapeDoneText(const CutReport& report, bool volumeAsked)
         parts.Add(wxString::Format(UiText(SHAPE_DONE_FADE_OUT), report.fadeOutSeconds));
     if (report.gainSteps != 0 || report.gainLowered || volumeAsked) {
         const double db = DecibelsOfSteps(report.gainSteps);
-        // The typeset minus, as the row's tip and the README write it.
+        // The typeset minus, as the row's tip and docs/window.md write it.
         const wxString sign = report.gainSteps < 0   ? wxString::FromUTF8("−")
                               : report.gainSteps > 0 ? wxString("+")
                                                      : wxString();
