@@ -309,6 +309,7 @@ void CMediaplayer::PlayStretch(const PlayFrom& play)
         return;
     m_media->Play();
     m_untilMs = play.untilMs;
+    m_untilPlayed = false;
     if (m_untilMs >= 0)
         m_until.Start(UNTIL_MS);
     ShowProgress();
@@ -316,8 +317,14 @@ void CMediaplayer::PlayStretch(const PlayFrom& play)
 
 void CMediaplayer::OnUntil(wxTimerEvent&)
 {
-    // Paused or moved away by the user: the stretch is theirs now.
-    if (m_untilMs < 0 || ReadyLength() <= 0 || m_media->GetState() != wxMEDIASTATE_PLAYING) {
+    // Play() returns before the pipeline plays; on a busy machine the first
+    // ticks still find it paused, which is no reason to give the watch up.
+    const bool playing = m_media->GetState() == wxMEDIASTATE_PLAYING;
+    if (m_untilMs >= 0 && !playing && !m_untilPlayed)
+        return;
+    m_untilPlayed = m_untilPlayed || playing;
+    // Paused or moved away since: the stretch is the user's now.
+    if (m_untilMs < 0 || ReadyLength() <= 0 || !playing) {
         m_until.Stop();
         m_untilMs = -1;
         return;

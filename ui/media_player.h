@@ -154,4 +154,5 @@ private:
     PlayFrom m_then;        // what Open asked for once the file is ready
     long m_untilMs = -1;    // where a stretch that plays pauses; -1 for none
     wxTimer m_until;        // watches for it while it plays
+    bool m_untilPlayed = false;  // the stretch was seen playing since it was asked for
 };
