@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "job/parts_job.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -216,6 +218,112 @@ TEST(SilenceParts, SplitsInTheMiddleOfEachLongEnoughPause)
     ASSERT_TRUE(report.ok()) << report.error;
     ASSERT_EQ(report.parts.size(), 2u) << "the short pause does not split";
     EXPECT_NEAR(report.parts[1].part.startSample, 3 * 44100, 2 * 576) << "the middle of 2-4 s";
+}
+
+// A source with pauses of digital silence exactly as long as the two
+// presets' shortest: tone 1 s, silence 0.7 s, tone 1 s, silence 2 s, tone 1 s.
+std::vector<int16_t> TwoPauses(int rate)
+{
+    const double pi = std::acos(-1.0);
+    std::vector<int16_t> samples;
+    const auto tone = [&] {
+        for (int i = 0; i < rate; ++i)
+            samples.push_back(static_cast<int16_t>(16384 * std::sin(2 * pi * 440.0 * i / rate)));
+    };
+    const auto silence = [&](int64_t ms) { samples.resize(samples.size() + ms * rate / 1000, 0); };
+    tone();
+    silence(SILENCE_SPEECH.shortestMs);
+    tone();
+    silence(SILENCE_MUSIC.shortestMs);
+    tone();
+    return samples;
+}
+
+// The middles of the silent runs inside the audio (neither at its start nor
+// at its end) that last at least `atLeast` samples, from ffmpeg's decode.
+std::vector<int64_t> PauseMiddles(const Bytes& pcm, double levelDb, int64_t atLeast)
+{
+    const double threshold = std::pow(10.0, levelDb / 20.0) * 32768.0;
+    const int64_t count = static_cast<int64_t>(pcm.size() / 2);
+    std::vector<int64_t> middles;
+    int64_t silentFrom = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const int sample = int16_t(pcm[2 * i] | pcm[2 * i + 1] << 8);
+        if (std::abs(sample) < threshold) {
+            if (silentFrom < 0)
+                silentFrom = i;
+            continue;
+        }
+        if (silentFrom > 0 && i - silentFrom >= atLeast)
+            middles.push_back(silentFrom + (i - silentFrom) / 2);
+        silentFrom = -1;
+    }
+    return middles;
+}
+
+// A pause exactly as long as a preset's shortest splits, in its middle to
+// within the decoders' rounding, on the cutter's time line: sample 0 where
+// it is for a source without a LAME tag too (its encoder's delay then lies in
+// the audio, for the finder, the cutter and every player alike).
+TEST(SilenceParts, PausesAsLongAsThePresetsSplitInTheirMiddles)
+{
+    // ffmpeg's decoder and libmpg123 round apart: a sample near the level
+    // may fall either side of it.
+    constexpr int64_t TOLERANCE = 2;
+    const struct {
+        const char* name;
+        int rate;
+        std::vector<std::string> lame;
+    } sources[] = {
+        {"44.1 kHz", 44100, {"-b", "128"}},
+        {"44.1 kHz without a LAME tag", 44100, {"-b", "128", "-t"}},
+        {"22.05 kHz mono", 22050, {"-m", "m", "-b", "32"}},
+        {"22.05 kHz mono without a LAME tag", 22050, {"-m", "m", "-b", "32", "-t"}},
+        {"8 kHz", 8000, {"-m", "m", "-b", "16"}},
+        {"8 kHz without a LAME tag", 8000, {"-m", "m", "-b", "16", "-t"}},
+    };
+    const struct {
+        const char* name;
+        SilenceOptions preset;
+        size_t firstPause;  // the pauses that split: the short one too, or only the long one
+    } presets[] = {{"speech", SILENCE_SPEECH, 0}, {"music", SILENCE_MUSIC, 1}};
+    fixtures::TempDir dir;
+    int n = 0;
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const std::string source =
+            fixtures::MakeMp3FromSamples(dir, "pauses" + std::to_string(++n) + ".mp3",
+                                         TwoPauses(s.rate), s.lame, s.rate);
+        ASSERT_FALSE(source.empty());
+        const Bytes decoded = Decode(source, true);
+        for (const auto& p : presets) {
+            SCOPED_TRACE(p.name);
+            const std::vector<int64_t> middles =
+                PauseMiddles(decoded, p.preset.levelDb, SILENCE_SPEECH.shortestMs * s.rate / 2000);
+            ASSERT_EQ(middles.size(), 2u) << "the judge finds both pauses";
+            const std::string folder = dir.file(std::to_string(n) + p.name);
+            std::filesystem::create_directory(folder);
+            PartsJob job;
+            job.source = source;
+            job.request.by = PartsBy::Silence;
+            job.silenceLevelDb = p.preset.levelDb;
+            job.shortestPauseMs = p.preset.shortestMs;
+            job.outputDir = folder;
+            job.tagged = false;
+            const PartsReport report = RunPartsJob(job);
+            ASSERT_TRUE(report.ok()) << report.error;
+            ASSERT_EQ(report.parts.size(), 1 + middles.size() - p.firstPause);
+            for (size_t i = p.firstPause; i < middles.size(); ++i) {
+                EXPECT_NEAR(report.parts[1 + i - p.firstPause].part.startSample, middles[i],
+                            TOLERANCE)
+                    << "pause " << i + 1;
+            }
+            // The cutter's time line is the judge's: the first part decodes to
+            // the source's samples up to the split.
+            EXPECT_EQ(static_cast<int64_t>(Decode(report.parts[0].target, true).size() / 2),
+                      report.parts[0].part.endSample);
+        }
+    }
 }
 
 TEST(PartsRefusals, NothingIsWrittenBeforeEveryPartIsChecked)
