@@ -39,7 +39,8 @@ struct CutJob {
     // composer and album artist in the ID3v2 tag. The fixed-rate cut keeps
     // none of them.
     bool keepSourceTags = true;
-    // An exact cut's ID3v2 track ("3/12"), in place of the source's.
+    // An exact cut's ID3v2 track ("3/12"), in place of the source's; a
+    // number up to 255 also makes its ID3v1 tag ID3v1.1, with the track.
     std::string track;
     // An exact Layer III cut's sound, shaped without re-encoding: fades in
     // seconds (to the granule), a gain in dB or a loudness target in LUFS

@@ -13,6 +13,7 @@
 #include "job/cut_tags.h"
 #include "job/source_length.h"
 #include "parts/part_names.h"
+#include "parts/part_texts.h"
 
 namespace {
 
@@ -71,7 +72,12 @@ class PartsToCut : public ExactPartSource {
 public:
     PartsToCut(const PartsJob& job, const std::string& album, PartsReport& report,
                void (*onPart)(const PartOutcome&, void*), void* context)
-        : m_job(job), m_album(album), m_report(report), m_onPart(onPart), m_context(context)
+        : m_job(job),
+          m_album(album),
+          m_sourceTexts(job.tagged ? ReadSourceTexts(job.source) : TagTexts{}),
+          m_report(report),
+          m_onPart(onPart),
+          m_context(context)
     {
     }
 
@@ -82,13 +88,8 @@ public:
         cut.source = m_job.source;
         cut.target = outcome.target;
         cut.tagged = m_job.tagged;
-        cut.texts = m_job.texts;
-        if (!outcome.part.title.empty())
-            cut.texts.title = outcome.part.title;
-        if (!outcome.part.performer.empty())
-            cut.texts.artist = outcome.part.performer;
-        if (!m_album.empty())
-            cut.texts.album = m_album;
+        const auto count = static_cast<int32_t>(m_report.parts.size());
+        cut.texts = PartTexts(m_job.texts, outcome.part, m_album, m_sourceTexts, count);
         cut.track =
             std::to_string(outcome.part.number) + "/" + std::to_string(m_report.parts.size());
         ExactCutTags tags = MakeExactCutTags(cut);
@@ -119,6 +120,7 @@ public:
 private:
     const PartsJob& m_job;
     const std::string& m_album;
+    const TagTexts m_sourceTexts;
     PartsReport& m_report;
     void (*m_onPart)(const PartOutcome&, void*);
     void* m_context;

@@ -19,7 +19,8 @@ struct PartsJob {
     std::string outputDir;     // empty: the source's folder
     std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE
     bool tagged = true;
-    // Texts for every part; a cue sheet's title and performer win for its tracks.
+    // Texts the user gave, for every part; each one not given comes from the
+    // cue sheet, else from the source's tags (parts/part_texts.h).
     TagTexts texts;
     bool dryRun = false;
     // PartsBy::Silence: audio below this level (dB below full scale) for at

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <id3v1tag.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+
 #include "cli/cli_options.h"
 #include "job/parts_job.h"
 #include "tags/gbk_codec.h"
@@ -197,6 +201,83 @@ TEST(CueParts, TitlesAndTimesLandInTagsAndNames)
                                          5)),
                   std::string::npos)
             << "track 2/2 in UTF-16";
+    }
+}
+
+// Each part's tags read back with TagLib: the source's title, artist and
+// album unless the cue sheet or the user gives them, the title numbered
+// "(n/N)", and the track n in the ID3v2 tag and the ID3v1.1 tag alike.
+TEST(PartTags, TheSourcesTextsUnlessTheCueSheetOrTheUserGivesThem)
+{
+    fixtures::TempDir dir;
+    const std::vector<std::string> texts = {"--tt", "Song", "--ta", "Singer", "--tl", "Record"};
+    const auto tagged = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), texts.begin(), texts.end());
+        args.insert(args.begin(), {"-b", "128"});
+        return args;
+    };
+    const std::string cue = dir.file("disc.cue");
+    const std::string sheet = "TITLE \"Disc\"\nFILE \"x.mp3\" MP3\nTRACK 01 AUDIO\n TITLE \"One\"\n"
+                              " INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 00:02:00\n";
+    fixtures::WriteBytes(cue, Bytes(sheet.begin(), sheet.end()));
+    const struct {
+        const char* name;
+        std::vector<std::string> lame;
+        PartsBy by;
+        TagTexts given;
+        std::vector<std::string> titles;
+        std::string artist;
+        std::string album;
+    } cases[] = {
+        {"an ID3v2 tag",
+         tagged({"--id3v2-only"}),
+         PartsBy::EqualParts,
+         {},
+         {"Song (1/3)", "Song (2/3)", "Song (3/3)"},
+         "Singer",
+         "Record"},
+        {"an ID3v1 tag", tagged({"--id3v1-only"}), PartsBy::EqualParts, {},
+         {"Song (1/3)", "Song (2/3)", "Song (3/3)"}, "Singer", "Record"},
+        {"the user's title and artist", tagged({"--add-id3v2"}), PartsBy::EqualParts,
+         {"Mine", "Me", "", ""}, {"Mine", "Mine", "Mine"}, "Me", "Record"},
+        // Track 2 has no TITLE: the source's, numbered.
+        {"a cue sheet", tagged({"--add-id3v2"}), PartsBy::Cue, {"", "Me", "", ""},
+         {"One", "Song (2/2)"}, "Me", "Disc"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source =
+            fixtures::MakeMp3(dir, "tagged" + std::to_string(++n) + ".mp3", 4, c.lame);
+        ASSERT_FALSE(source.empty());
+        const std::string folder = dir.file("parts" + std::to_string(n));
+        std::filesystem::create_directory(folder);
+        PartsJob job;
+        job.source = source;
+        job.request.by = c.by;
+        job.request.count = 3;
+        job.cueFile = cue;
+        job.outputDir = folder;
+        job.texts = c.given;
+        const PartsReport report = RunPartsJob(job);
+        ASSERT_TRUE(report.ok()) << report.error;
+        ASSERT_EQ(report.parts.size(), c.titles.size());
+        for (size_t i = 0; i < c.titles.size(); ++i) {
+            SCOPED_TRACE("part " + std::to_string(i + 1));
+            TagLib::MPEG::File part(report.parts[i].target.c_str(), false);
+            ASSERT_TRUE(part.isValid());
+            const TagLib::ID3v2::Tag* v2 = part.ID3v2Tag();
+            ASSERT_NE(v2, nullptr);
+            EXPECT_EQ(v2->title().to8Bit(true), c.titles[i]);
+            EXPECT_EQ(v2->artist().to8Bit(true), c.artist);
+            EXPECT_EQ(v2->album().to8Bit(true), c.album);
+            EXPECT_EQ(v2->track(), i + 1);
+            const TagLib::ID3v1::Tag* v1 = part.ID3v1Tag();
+            ASSERT_NE(v1, nullptr);
+            EXPECT_EQ(v1->title().to8Bit(true), c.titles[i]);
+            EXPECT_EQ(v1->artist().to8Bit(true), c.artist);
+            EXPECT_EQ(v1->track(), i + 1) << "ID3v1.1";
+        }
     }
 }
 
