@@ -14,7 +14,8 @@ constexpr size_t READ_FRAMES = 64 * 1152;
 }  // namespace
 
 PauseTracker::PauseTracker(double levelDb, int64_t shortest)
-    : m_threshold(static_cast<float>(std::pow(10.0, levelDb / 20.0))), m_shortest(shortest)
+    : m_threshold(static_cast<float>(std::pow(10.0, levelDb / 20.0))),
+      m_counted(std::max<int64_t>(1, shortest - 2 * std::min(PAUSE_EDGE_GRACE, shortest / 4)))
 {
 }
 
@@ -25,7 +26,7 @@ void PauseTracker::Add(float peak, int64_t samples)
             m_silentFrom = m_at;
     } else {
         // Silence from the very start is no pause between parts.
-        if (m_silentFrom > 0 && m_at - m_silentFrom + 2 * PAUSE_EDGE_GRACE >= m_shortest)
+        if (m_silentFrom > 0 && m_at - m_silentFrom >= m_counted)
             m_pauses.push_back({m_silentFrom, m_at});
         m_silentFrom = -1;
     }

@@ -13,7 +13,9 @@
 // What a pause may lose at each edge and still count as long as the
 // silence that was encoded: a Layer III granule's window reaches a granule
 // (576 samples) past the sound it codes, so the sound on either side of a
-// pause decodes up to that far into it.
+// pause decodes up to that far into it. Never more than a quarter of the
+// shortest pause, though: at least half of it must decode silent, or the
+// brief dips of sound through the level would count as pauses.
 constexpr int64_t PAUSE_EDGE_GRACE = 576;
 
 struct Pause {
@@ -27,7 +29,7 @@ class PauseTracker {
 public:
     // A sample whose level (full scale 1; the loudest of its channels) lies
     // below `levelDb` is silent. A silent run counts once it is at least
-    // `shortest` samples less PAUSE_EDGE_GRACE at each edge.
+    // `shortest` samples less the grace at each edge.
     PauseTracker(double levelDb, int64_t shortest);
     // The next `samples` samples, each at `peak`.
     void Add(float peak, int64_t samples);
@@ -36,7 +38,7 @@ public:
 
 private:
     float m_threshold;
-    int64_t m_shortest;
+    int64_t m_counted;  // the shortest silent run that counts
     int64_t m_at = 0;
     int64_t m_silentFrom = -1;  // start of the silence under way, or -1
     std::vector<Pause> m_pauses;

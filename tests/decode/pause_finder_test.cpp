@@ -19,9 +19,9 @@ constexpr float QUIET = 0.0f;
 using Runs = std::vector<std::pair<float, int64_t>>;  // peak, samples
 using Spans = std::vector<std::pair<int64_t, int64_t>>;
 
-Spans Track(const Runs& runs)
+Spans Track(const Runs& runs, int64_t shortest)
 {
-    PauseTracker tracker(LEVEL_DB, SHORTEST);
+    PauseTracker tracker(LEVEL_DB, shortest);
     for (const auto& [peak, samples] : runs)
         tracker.Add(peak, samples);
     Spans spans;
@@ -58,7 +58,29 @@ TEST(PauseTracker, FindsEachPauseToTheSample)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Track(c.runs), c.pauses);
+        EXPECT_EQ(Track(c.runs, SHORTEST), c.pauses);
+    }
+}
+
+// A short minimum (10 ms at 44.1 kHz, well under two granules) keeps half
+// of itself: a tone's dips through the level at each zero crossing are no
+// pauses.
+TEST(PauseTracker, AShortMinimumStillNeedsHalfOfItselfSilent)
+{
+    constexpr int64_t SHORT = 441;
+    const struct {
+        const char* name;
+        Runs runs;
+        Spans pauses;
+    } cases[] = {
+        {"half of the minimum", {{LOUD, 5}, {QUIET, SHORT - 2 * (SHORT / 4)}, {LOUD, 1}},
+         {{5, 5 + SHORT - 2 * (SHORT / 4)}}},
+        {"less", {{LOUD, 5}, {QUIET, SHORT - 2 * (SHORT / 4) - 1}, {LOUD, 1}}, {}},
+        {"a zero crossing", {{LOUD, 5}, {QUIET, 1}, {LOUD, 5}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Track(c.runs, SHORT), c.pauses);
     }
 }
 
