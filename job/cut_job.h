@@ -65,3 +65,10 @@ struct CutJob {
 };
 
 CutReport RunCutJob(const CutJob& job);
+
+// The check `check` asks for, of the cut `job` wrote as `report` says: the
+// target decoded and compared with the source's stretch, by its samples, or
+// by their count alone where its sound was reshaped or cut to whole frames.
+// Fills the report's check fields; a cut that differs fails with
+// CheckFailed, the reason in `detail`, and stays in place.
+void CheckWrittenCut(const CutJob& job, CutReport& report);

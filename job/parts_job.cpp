@@ -24,15 +24,14 @@ PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& 
     return report;
 }
 
-// The samples a gapless player plays from the source, and its rate; false
-// with a sentence when there is no audio to split.
-bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std::string& error)
+// The samples a gapless player plays from the source, its rate and its
+// frames' length; false with a sentence when there is no audio to split.
+bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error)
 {
     const SourceLength length = MeasureSourceLength(path);
     switch (length.result) {
     case CutResult::Ok:
-        samples = length.samples;
-        rate = length.sampleRate;
+        audio = {length.samples, length.sampleRate, length.samplesPerFrame};
         return true;
     case CutResult::SourceUnreadable:
         error = "cannot open the source: " + path;
@@ -127,6 +126,27 @@ private:
     int64_t m_failedAt = -1;
 };
 
+// Every part written decoded and compared with its stretch of the source,
+// each checked even after one fails; the first that differs fails the job.
+void CheckParts(const std::string& source, PartsReport& report)
+{
+    for (PartOutcome& outcome : report.parts) {
+        CutJob written;
+        written.source = source;
+        written.target = outcome.target;
+        CheckWrittenCut(written, outcome.report);
+    }
+    for (const PartOutcome& outcome : report.parts) {
+        if (!outcome.report.ok()) {
+            report.failure = PartsFailure::CutFailed;
+            report.error = "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
+                           ") failed: " + DescribeCutResult(outcome.report.result) + " (" +
+                           outcome.report.detail + ")";
+            return;
+        }
+    }
+}
+
 std::string Stem(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
 
 std::string FolderOf(const std::string& path)
@@ -145,9 +165,10 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     std::string error;
     if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
         return Failed(report, PartsFailure::BadInput, error);
-    int64_t total = 0;
-    if (!MeasureSource(job.source, total, report.sampleRate, error))
+    PlanAudio audio;
+    if (!MeasureSource(job.source, audio, error))
         return Failed(report, PartsFailure::BadInput, error);
+    report.sampleRate = audio.rate;
     if (request.by == PartsBy::Silence) {
         const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
         if (!search.error.empty())
@@ -157,7 +178,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
             request.pointsSamples.push_back(pause.middle());
     }
     std::vector<PlannedPart> planned;
-    if (!PlanParts(request, total, report.sampleRate, planned, error))
+    if (!PlanParts(request, audio, planned, error, report.note))
         return Failed(report,
                       request.by == PartsBy::Cue || request.by == PartsBy::Silence
                           ? PartsFailure::BadInput
@@ -204,5 +225,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
                       "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
                           ") failed: " + DescribeCutResult(outcome.report.result));
     }
+    if (job.check)
+        CheckParts(job.source, report);
     return report;
 }

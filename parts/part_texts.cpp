@@ -16,9 +16,9 @@ TagTexts PartTexts(const TagTexts& given, const PlannedPart& part, const std::st
     // A source without a title leaves its parts without one: a bare "(2/5)"
     // says no more than the track number does.
     const std::string numbered =
-        source.title.empty() ? std::string()
-                             : source.title + " (" + std::to_string(part.number) + "/" +
-                                   std::to_string(count) + ")";
+        source.title.empty()
+            ? std::string()
+            : source.title + " (" + std::to_string(part.number) + "/" + std::to_string(count) + ")";
     TagTexts texts;
     texts.title = FirstSet(given.title, part.title, numbered);
     texts.artist = FirstSet(given.artist, part.performer, source.artist);

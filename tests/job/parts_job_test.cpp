@@ -17,6 +17,7 @@
 #include <mpegfile.h>
 
 #include "cli/cli_options.h"
+#include "job/cut_job_internal.h"
 #include "job/parts_job.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -404,6 +405,45 @@ TEST(SilenceParts, PausesAsLongAsThePresetsSplitInTheirMiddles)
             EXPECT_EQ(static_cast<int64_t>(Decode(report.parts[0].target, true).size() / 2),
                       report.parts[0].part.endSample);
         }
+    }
+}
+
+// A part whose decode is not its stretch of the source fails the job by its
+// number, with the check's reason; every part stays to be looked at, and
+// the others are checked too.
+TEST(PartsCheck, APartThatDiffersFailsTheJobAndEveryPartStays)
+{
+    fixtures::TempDir dir;
+    const std::string source = Encode(dir, "song", SOURCES[0].encode, "0.3*sin(2*PI*440*t)", 4.0);
+    PartsJob job;
+    job.source = source;
+    job.request.by = PartsBy::EqualParts;
+    job.request.count = 3;
+    job.outputDir = dir.path();
+    job.check = true;
+    SetBeforeCheck([](const std::string& target) {
+        if (target.size() > 7 && target.compare(target.size() - 7, 7, "-02.mp3") == 0) {
+            Bytes bytes = fixtures::ReadBytes(target);
+            bytes.resize(bytes.size() - 1024);
+            fixtures::WriteBytes(target, bytes);
+        }
+    });
+    const PartsReport report = RunPartsJob(job);
+    SetBeforeCheck(nullptr);
+    EXPECT_EQ(report.failure, PartsFailure::CutFailed);
+    EXPECT_EQ(report.error.rfind("part 2 (" + dir.file("song-02.mp3") +
+                                     ") failed: the cut written does not decode to the stretch "
+                                     "asked for (it decodes to ",
+                                 0),
+              0u)
+        << report.error;
+    EXPECT_NE(report.error.find("; left in place)"), std::string::npos) << report.error;
+    ASSERT_EQ(report.parts.size(), 3u);
+    for (const PartOutcome& part : report.parts) {
+        SCOPED_TRACE(part.target);
+        EXPECT_TRUE(std::filesystem::exists(part.target));
+        EXPECT_TRUE(part.report.checked);
+        EXPECT_EQ(part.report.ok(), part.part.number != 2);
     }
 }
 
