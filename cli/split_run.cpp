@@ -31,6 +31,25 @@ void PrintPlan(const PartsReport& report)
     }
 }
 
+// With -v, after the plan: "checked: part 2 decodes to 88200 samples, the
+// source's own", or why it does not, for every part written.
+void PrintChecks(const PartsReport& report)
+{
+    for (const PartOutcome& outcome : report.parts) {
+        const CutReport& cut = outcome.report;
+        if (!cut.checked)
+            continue;
+        std::cout << "checked: part " << outcome.part.number;
+        if (!cut.ok())
+            std::cout << " differs: " << OneLineText(cut.detail) << '\n';
+        else
+            // Reshaped sound and whole frames are checked by their count alone.
+            std::cout << " decodes to " << cut.checkedSamples
+                      << (cut.sampleExact && !cut.shaped ? " samples, the source's own\n"
+                                                         : " samples, as many as asked for\n");
+    }
+}
+
 int Failed(int status, const std::string& message)
 {
     std::cerr << "corvane-cut: " << OneLineText(message) << '\n';
@@ -53,6 +72,8 @@ int RunSplit(const CliOptions& options)
     job.tagged = !options.noTag;
     job.texts = {options.title, options.artist, options.album, options.comment};
     job.dryRun = options.dryRun;
+    // -v checks what it reports: every part written, decoded again.
+    job.check = options.verbose && !options.dryRun;
     job.silenceLevelDb = options.silenceOptions.levelDb;
     job.shortestPauseMs = options.silenceOptions.shortestMs;
     const PartsReport report = RunPartsJob(job);
@@ -60,8 +81,12 @@ int RunSplit(const CliOptions& options)
         return Failed(EXIT_USAGE, report.error);
     if (report.failure == PartsFailure::BadInput)
         return Failed(EXIT_FAILED, report.error);
+    if (!report.note.empty())
+        std::cerr << "corvane-cut: " << OneLineText(report.note) << '\n';
     if (options.dryRun || options.verbose)
         PrintPlan(report);
+    if (options.verbose)
+        PrintChecks(report);
     if (report.failure == PartsFailure::CutFailed)
         return Failed(EXIT_FAILED, report.error);
     return EXIT_OK;

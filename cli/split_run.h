@@ -1,5 +1,6 @@
 // corvane-cut with --split-at, --parts, --every, --cue or --silence: many
-// parts from one source, the plan printed for --dry-run and -v.
+// parts from one source, the plan printed for --dry-run and -v, and with -v
+// every part written checked against the source.
 #pragma once
 
 #include "cli/cli_options.h"

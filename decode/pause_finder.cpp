@@ -7,13 +7,15 @@
 
 namespace {
 
-// Blocks decoded at a time.
-constexpr size_t READ_BLOCKS = 64;
+// Sample frames decoded at a time: the decoder's calls cost more than the
+// levels.
+constexpr size_t READ_FRAMES = 64 * 1152;
 
 }  // namespace
 
 PauseTracker::PauseTracker(double levelDb, int64_t shortest)
-    : m_threshold(static_cast<float>(std::pow(10.0, levelDb / 20.0))), m_shortest(shortest)
+    : m_threshold(static_cast<float>(std::pow(10.0, levelDb / 20.0))),
+      m_counted(std::max<int64_t>(1, shortest - 2 * std::min(PAUSE_EDGE_GRACE, shortest / 4)))
 {
 }
 
@@ -24,7 +26,7 @@ void PauseTracker::Add(float peak, int64_t samples)
             m_silentFrom = m_at;
     } else {
         // Silence from the very start is no pause between parts.
-        if (m_silentFrom > 0 && m_at - m_silentFrom >= m_shortest)
+        if (m_silentFrom > 0 && m_at - m_silentFrom >= m_counted)
             m_pauses.push_back({m_silentFrom, m_at});
         m_silentFrom = -1;
     }
@@ -47,21 +49,20 @@ PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortest
     }
     const PcmFormat format = decoder.format();
     search.sampleRate = format.sampleRate;
-    PauseTracker tracker(levelDb, shortestMs * format.sampleRate / 1000);
-    // Many blocks a read: the decoder's calls cost more than the peaks.
+    PauseTracker tracker(levelDb, (shortestMs * format.sampleRate + 500) / 1000);
     const size_t channels = static_cast<size_t>(format.channels);
-    std::vector<float> read(READ_BLOCKS * PAUSE_BLOCK_SAMPLES * channels);
+    std::vector<float> read(READ_FRAMES * channels);
     for (;;) {
-        const size_t got = decoder.Read(read.data(), READ_BLOCKS * PAUSE_BLOCK_SAMPLES);
-        for (size_t at = 0; at < got; at += PAUSE_BLOCK_SAMPLES) {
-            const size_t samples = std::min<size_t>(PAUSE_BLOCK_SAMPLES, got - at);
-            const float* block = read.data() + at * channels;
+        const size_t got = decoder.Read(read.data(), READ_FRAMES);
+        // Sample by sample: a pause's edges to the sample, its middle with them.
+        for (size_t frame = 0; frame < got; ++frame) {
+            const float* samples = read.data() + frame * channels;
             float peak = 0;
-            for (size_t i = 0; i < samples * channels; ++i)
-                peak = std::max(peak, std::fabs(block[i]));
-            tracker.Add(peak, static_cast<int64_t>(samples));
+            for (size_t c = 0; c < channels; ++c)
+                peak = std::max(peak, std::fabs(samples[c]));
+            tracker.Add(peak, 1);
         }
-        if (got < READ_BLOCKS * PAUSE_BLOCK_SAMPLES)
+        if (got < READ_FRAMES)
             break;
     }
     if (!decoder.ok()) {

@@ -197,6 +197,8 @@ CutReport RunCutJob(const CutJob& job)
     return report;
 }
 
+void CheckWrittenCut(const CutJob& job, CutReport& report) { CheckWritten(job, report); }
+
 void SetBeforeCheck(std::function<void(const std::string& target)> hook)
 {
     BeforeCheck() = std::move(hook);

@@ -39,7 +39,8 @@ struct CutJob {
     // composer and album artist in the ID3v2 tag. The fixed-rate cut keeps
     // none of them.
     bool keepSourceTags = true;
-    // An exact cut's ID3v2 track ("3/12"), in place of the source's.
+    // An exact cut's ID3v2 track ("3/12"), in place of the source's; a
+    // number up to 255 also makes its ID3v1 tag ID3v1.1, with the track.
     std::string track;
     // An exact Layer III cut's sound, shaped without re-encoding: fades in
     // seconds (to the granule), a gain in dB or a loudness target in LUFS
@@ -64,3 +65,10 @@ struct CutJob {
 };
 
 CutReport RunCutJob(const CutJob& job);
+
+// The check `check` asks for, of the cut `job` wrote as `report` says: the
+// target decoded and compared with the source's stretch, by its samples, or
+// by their count alone where its sound was reshaped or cut to whole frames.
+// Fills the report's check fields; a cut that differs fails with
+// CheckFailed, the reason in `detail`, and stays in place.
+void CheckWrittenCut(const CutJob& job, CutReport& report);

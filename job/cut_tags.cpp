@@ -1,9 +1,29 @@
 #include "job/cut_tags.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "tags/gbk_codec.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
+
+namespace {
+
+// "3/12" or "3": 3; 0 for text that starts with no number.
+int32_t TrackNumber(const std::string& track)
+{
+    const long number = std::strtol(track.c_str(), nullptr, 10);
+    return number > 0 && number <= ID3V1_MAX_TRACK ? static_cast<int32_t>(number) : 0;
+}
+
+void FillFrom(std::string& text, const char* slot)
+{
+    if (text.empty())
+        text = TagTextForDisplay(slot);
+}
+
+}  // namespace
 
 ExactCutTags MakeExactCutTags(const CutJob& job)
 {
@@ -15,7 +35,21 @@ ExactCutTags MakeExactCutTags(const CutJob& job)
     if (job.keepSourceTags)
         KeepSourceYearAndGenre(id3v1, job.source);
     tags.id3v1 = id3v1.Block();
+    if (!job.track.empty())
+        PutId3v1Track(*tags.id3v1, TrackNumber(job.track));
     tags.id3v2 =
         RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string(), job.track);
     return tags;
+}
+
+TagTexts ReadSourceTexts(const std::string& path)
+{
+    TagTexts texts = ReadRichTagTexts(path).value_or(TagTexts{});
+    texts.comment.clear();
+    if (const std::unique_ptr<TagRecord> v1 = ReadFileTag(path)) {
+        FillFrom(texts.title, v1->title);
+        FillFrom(texts.artist, v1->artist);
+        FillFrom(texts.album, v1->album);
+    }
+    return texts;
 }

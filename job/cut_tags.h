@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "files/id3v1_block.h"
@@ -14,4 +15,10 @@ struct ExactCutTags {
     std::vector<uint8_t> id3v2;       // empty: no ID3v2 tag
 };
 
+// With a `track` ("3/12") of 1 to 255, the ID3v1 tag is ID3v1.1 and holds it
+// too.
 ExactCutTags MakeExactCutTags(const CutJob& job);
+
+// The title, artist and album of the source at `path`: its ID3v2 (or APE)
+// tag's, each one missing there from its ID3v1 tag; empty when it has none.
+TagTexts ReadSourceTexts(const std::string& path);

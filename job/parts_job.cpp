@@ -13,6 +13,7 @@
 #include "job/cut_tags.h"
 #include "job/source_length.h"
 #include "parts/part_names.h"
+#include "parts/part_texts.h"
 
 namespace {
 
@@ -23,15 +24,14 @@ PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& 
     return report;
 }
 
-// The samples a gapless player plays from the source, and its rate; false
-// with a sentence when there is no audio to split.
-bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std::string& error)
+// The samples a gapless player plays from the source, its rate and its
+// frames' length; false with a sentence when there is no audio to split.
+bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error)
 {
     const SourceLength length = MeasureSourceLength(path);
     switch (length.result) {
     case CutResult::Ok:
-        samples = length.samples;
-        rate = length.sampleRate;
+        audio = {length.samples, length.sampleRate, length.samplesPerFrame};
         return true;
     case CutResult::SourceUnreadable:
         error = "cannot open the source: " + path;
@@ -71,7 +71,12 @@ class PartsToCut : public ExactPartSource {
 public:
     PartsToCut(const PartsJob& job, const std::string& album, PartsReport& report,
                void (*onPart)(const PartOutcome&, void*), void* context)
-        : m_job(job), m_album(album), m_report(report), m_onPart(onPart), m_context(context)
+        : m_job(job),
+          m_album(album),
+          m_sourceTexts(job.tagged ? ReadSourceTexts(job.source) : TagTexts{}),
+          m_report(report),
+          m_onPart(onPart),
+          m_context(context)
     {
     }
 
@@ -82,13 +87,8 @@ public:
         cut.source = m_job.source;
         cut.target = outcome.target;
         cut.tagged = m_job.tagged;
-        cut.texts = m_job.texts;
-        if (!outcome.part.title.empty())
-            cut.texts.title = outcome.part.title;
-        if (!outcome.part.performer.empty())
-            cut.texts.artist = outcome.part.performer;
-        if (!m_album.empty())
-            cut.texts.album = m_album;
+        const auto count = static_cast<int32_t>(m_report.parts.size());
+        cut.texts = PartTexts(m_job.texts, outcome.part, m_album, m_sourceTexts, count);
         cut.track =
             std::to_string(outcome.part.number) + "/" + std::to_string(m_report.parts.size());
         ExactCutTags tags = MakeExactCutTags(cut);
@@ -119,11 +119,33 @@ public:
 private:
     const PartsJob& m_job;
     const std::string& m_album;
+    const TagTexts m_sourceTexts;
     PartsReport& m_report;
     void (*m_onPart)(const PartOutcome&, void*);
     void* m_context;
     int64_t m_failedAt = -1;
 };
+
+// Every part written decoded and compared with its stretch of the source,
+// each checked even after one fails; the first that differs fails the job.
+void CheckParts(const std::string& source, PartsReport& report)
+{
+    for (PartOutcome& outcome : report.parts) {
+        CutJob written;
+        written.source = source;
+        written.target = outcome.target;
+        CheckWrittenCut(written, outcome.report);
+    }
+    for (const PartOutcome& outcome : report.parts) {
+        if (!outcome.report.ok()) {
+            report.failure = PartsFailure::CutFailed;
+            report.error = "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
+                           ") failed: " + DescribeCutResult(outcome.report.result) + " (" +
+                           outcome.report.detail + ")";
+            return;
+        }
+    }
+}
 
 std::string Stem(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
 
@@ -143,9 +165,10 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     std::string error;
     if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
         return Failed(report, PartsFailure::BadInput, error);
-    int64_t total = 0;
-    if (!MeasureSource(job.source, total, report.sampleRate, error))
+    PlanAudio audio;
+    if (!MeasureSource(job.source, audio, error))
         return Failed(report, PartsFailure::BadInput, error);
+    report.sampleRate = audio.rate;
     if (request.by == PartsBy::Silence) {
         const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
         if (!search.error.empty())
@@ -155,7 +178,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
             request.pointsSamples.push_back(pause.middle());
     }
     std::vector<PlannedPart> planned;
-    if (!PlanParts(request, total, report.sampleRate, planned, error))
+    if (!PlanParts(request, audio, planned, error, report.note))
         return Failed(report,
                       request.by == PartsBy::Cue || request.by == PartsBy::Silence
                           ? PartsFailure::BadInput
@@ -202,5 +225,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
                       "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
                           ") failed: " + DescribeCutResult(outcome.report.result));
     }
+    if (job.check)
+        CheckParts(job.source, report);
     return report;
 }

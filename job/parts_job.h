@@ -19,9 +19,14 @@ struct PartsJob {
     std::string outputDir;     // empty: the source's folder
     std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE
     bool tagged = true;
-    // Texts for every part; a cue sheet's title and performer win for its tracks.
+    // Texts the user gave, for every part; each one not given comes from the
+    // cue sheet, else from the source's tags (parts/part_texts.h).
     TagTexts texts;
     bool dryRun = false;
+    // Once every part is written, each is decoded and compared with its
+    // stretch of the source, as a single cut's check does (job/cut_job.h);
+    // a part that differs fails the job and stays in place.
+    bool check = false;
     // PartsBy::Silence: audio below this level (dB below full scale) for at
     // least this long is a pause, split in its middle.
     double silenceLevelDb = -50.0;
@@ -39,12 +44,14 @@ enum class PartsFailure {
     None,
     BadRequest,  // a value given makes no parts: split points, a count, a length
     BadInput,    // a file makes none: the source, the cue sheet, the targets
-    CutFailed,   // a part's cut failed: the parts before it stay, it left nothing
+    CutFailed,   // a part's cut failed: the parts before it stay, it left nothing;
+                 // or a part's check did: every part stays
 };
 
 struct PartsReport {
     PartsFailure failure = PartsFailure::None;
     std::string error;  // the sentence for the user, naming the line, value or file
+    std::string note;   // a change to the plan the user should hear of (parts/part_plan.h)
     int32_t sampleRate = 0;
     std::vector<PartOutcome> parts;  // planned; `report` filled as far as the cut got
 

@@ -26,6 +26,7 @@ SourceLength MeasureSourceLength(const std::string& path)
     }
     const HeaderProbe& kind = survey.kind.first;
     length.sampleRate = kind.sampleRateHz;
+    length.samplesPerFrame = kind.samplesPerFrame;
     length.samples = ReckonPlayedLength(survey.frames, kind.samplesPerFrame,
                                         kind.layer == MpegLayer::LayerIII, survey.xingFrame)
                          .played;

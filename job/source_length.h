@@ -14,6 +14,7 @@ struct SourceLength {
     int systemError = 0;
     int64_t samples = 0;  // per channel
     int32_t sampleRate = 0;
+    int32_t samplesPerFrame = 0;  // of the first frame's kind
 };
 
 SourceLength MeasureSourceLength(const std::string& path);

@@ -109,6 +109,44 @@ std::string TrackName(const CueTrack& track)
     return "TRACK " + std::string(number.size() < 2 ? "0" : "") + number;
 }
 
+// The text's lines, without their line ends (LF or CR LF).
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// False, naming the second FILE line, when the sheet names more than one
+// file: its tracks lie in other files than the one source being split.
+bool OneFile(const std::vector<std::string>& lines, CueError& error)
+{
+    int32_t files = 0;
+    int32_t secondLine = 0;
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const std::vector<std::string> words = Words(lines[at]);
+        if (words.empty() || Upper(words[0]) != "FILE")
+            continue;
+        if (++files == 2)
+            secondLine = static_cast<int32_t>(at + 1);
+    }
+    if (files < 2)
+        return true;
+    return Fail(
+        error, secondLine,
+        "the cue sheet names " + std::to_string(files) + " files; one source is split at a time");
+}
+
 }  // namespace
 
 std::string CueTextAsUtf8(const std::string& bytes)
@@ -121,20 +159,15 @@ std::string CueTextAsUtf8(const std::string& bytes)
 bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
 {
     sheet = CueSheet{};
-    const std::string text = CueTextAsUtf8(bytes);
+    const std::vector<std::string> lines = Lines(CueTextAsUtf8(bytes));
+    // Before any track: a second file's times start again from zero, and
+    // would read as tracks out of order.
+    if (!OneFile(lines, error))
+        return false;
     bool hasIndex = false;
-    int32_t lineNumber = 0;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        begin = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> words = Words(line);
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const auto lineNumber = static_cast<int32_t>(at + 1);
+        const std::vector<std::string> words = Words(lines[at]);
         if (words.empty())
             continue;
         const std::string command = Upper(words[0]);

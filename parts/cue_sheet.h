@@ -29,10 +29,10 @@ struct CueError {
     std::string message;  // what is wrong, e.g. "TRACK 03 has no INDEX 01"
 };
 
-// Parses `text`, the sheet's bytes. False, with `error` set, when a track has
-// no INDEX 01, a time is not mm:ss:ff, the starts do not rise, or there are
-// no tracks; commands the cut has no use for (FILE, REM, FLAGS, INDEX 00,
-// ISRC, ...) are passed over.
+// Parses `text`, the sheet's bytes. False, with `error` set, when it names
+// more than one FILE, a track has no INDEX 01, a time is not mm:ss:ff, the
+// starts do not rise, or there are no tracks; commands the cut has no use for
+// (FILE's name, REM, FLAGS, INDEX 00, ISRC, ...) are passed over.
 bool ParseCueSheet(const std::string& text, CueSheet& sheet, CueError& error);
 
 // The sheet's bytes as UTF-8: a UTF-8 byte-order mark dropped; text that is

@@ -15,20 +15,35 @@ std::string MsText(int64_t ms)
     return text;
 }
 
-// Parts from each start to the next, the last to the audio's end.
+std::string FrameText(int64_t frameSamples)
+{
+    return "one frame of the source (" + std::to_string(frameSamples) + " samples)";
+}
+
+// Parts from each start to the next, the last to the audio's end; with more
+// than one, none shorter than a frame.
 bool FromStarts(const std::vector<int64_t>& starts, const std::vector<std::string>& names,
-                int64_t total, std::vector<PlannedPart>& parts, std::string& error)
+                int64_t total, int64_t frameSamples, std::vector<PlannedPart>& parts,
+                std::string& error)
 {
     for (size_t i = 0; i < starts.size(); ++i) {
         const int64_t end = i + 1 < starts.size() ? starts[i + 1] : total;
+        // The point that ends a part names it; the last part, the point it starts at.
+        const std::string& ender = names[i + 1 < starts.size() ? i + 1 : i];
         if (starts[i] >= total) {
             error = names[i] + " lies at or past the audio's end";
             return false;
         }
         if (end <= starts[i]) {
-            error = names[i + 1 < starts.size() ? i + 1 : i] +
-                    (end == starts[i] ? " repeats the point before it: the part between is empty"
-                                      : " lies before the point before it");
+            error = ender + (end == starts[i]
+                                 ? " repeats the point before it: the part between is empty"
+                                 : " lies before the point before it");
+            return false;
+        }
+        if (starts.size() > 1 && end - starts[i] < frameSamples) {
+            error = ender + " makes part " + std::to_string(i + 1) + " " +
+                    std::to_string(end - starts[i]) + " samples long, shorter than " +
+                    FrameText(frameSamples);
             return false;
         }
         PlannedPart part;
@@ -47,10 +62,13 @@ int64_t CueFramesToSamples(int64_t frames, int32_t rate)
     return (frames * rate + CUE_FRAMES_PER_SECOND / 2) / CUE_FRAMES_PER_SECOND;
 }
 
-bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
-               std::vector<PlannedPart>& parts, std::string& error)
+bool PlanParts(const PartRequest& request, const PlanAudio& audio, std::vector<PlannedPart>& parts,
+               std::string& error, std::string& note)
 {
     parts.clear();
+    const int64_t totalSamples = audio.samples;
+    const int32_t rate = audio.rate;
+    const int64_t frame = audio.frameSamples < 1 ? 1 : audio.frameSamples;
     if (totalSamples <= 0 || rate <= 0) {
         error = "the source holds no audio";
         return false;
@@ -72,10 +90,14 @@ bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
             names.push_back("split point " + MsText(ms));
         }
         break;
-    case PartsBy::EqualParts:
-        if (request.count < 1 || request.count > totalSamples) {
+    case PartsBy::EqualParts: {
+        // Equal to the sample, so no part is left over: each is a frame at least.
+        const int64_t most = totalSamples / frame < 1 ? 1 : totalSamples / frame;
+        if (request.count < 1 || request.count > most) {
             error = std::to_string(request.count) + " parts: give 1 to " +
-                    std::to_string(totalSamples < 9999 ? totalSamples : 9999);
+                    std::to_string(most < 9999 ? most : 9999);
+            if (request.count > most)
+                error += ", each at least " + FrameText(frame);
             return false;
         }
         for (int32_t i = 1; i < request.count; ++i) {
@@ -83,15 +105,28 @@ bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
             names.push_back("part " + std::to_string(i + 1));
         }
         break;
+    }
     case PartsBy::Every: {
         const int64_t step = MsToSamples(request.everyMs, rate);
         if (step <= 0) {
             error = "a part length of " + MsText(request.everyMs) + " holds no sample";
             return false;
         }
+        if (step < frame && step < totalSamples) {
+            error = "a part length of " + MsText(request.everyMs) + " is shorter than " +
+                    FrameText(frame);
+            return false;
+        }
         for (int64_t at = step; at < totalSamples; at += step) {
             starts.push_back(at);
             names.push_back("part " + std::to_string(starts.size()));
+        }
+        const int64_t last = totalSamples - starts.back();
+        if (starts.size() > 1 && last < frame) {
+            starts.pop_back();
+            names.pop_back();
+            note = "the last " + std::to_string(last) + " samples are shorter than " +
+                   FrameText(frame) + ": they join part " + std::to_string(starts.size());
         }
         break;
     }
@@ -119,7 +154,7 @@ bool PlanParts(const PartRequest& request, int64_t totalSamples, int32_t rate,
         }
         break;
     }
-    if (!FromStarts(starts, names, totalSamples, parts, error))
+    if (!FromStarts(starts, names, totalSamples, frame, parts, error))
         return false;
     if (request.by == PartsBy::Cue) {
         for (size_t i = 0; i < parts.size(); ++i) {

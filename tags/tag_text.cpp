@@ -9,6 +9,11 @@ namespace {
 constexpr char BLANKS[] = " \t\n\v\f\r";
 // Bytes of text a tag slot holds.
 constexpr size_t SLOT_TEXT_BYTES = 30;
+// The comment's place in the block, and what ID3v1.1 leaves of it: its last
+// two bytes become a zero and the track number.
+constexpr size_t COMMENT_AT = 97;
+constexpr size_t TRACK_COMMENT_BYTES = 28;
+constexpr size_t TRACK_AT = COMMENT_AT + SLOT_TEXT_BYTES - 1;
 
 // Bytes of the GBK character that starts with `lead`: a lead byte 0x81-0xFE
 // takes a trail byte after it; everything else stands alone.
@@ -52,4 +57,20 @@ TagRecord MakeCutTag(const std::string& title, const std::string& artist, const 
     CopyToSlot(record.album, album);
     CopyToSlot(record.comment, comment);
     return record;
+}
+
+void PutId3v1Track(Id3v1Block& block, int32_t track)
+{
+    if (track < 1 || track > ID3V1_MAX_TRACK)
+        return;
+    size_t kept = 0;
+    while (kept < TRACK_COMMENT_BYTES && block[COMMENT_AT + kept] != 0) {
+        const size_t width = GbkCharacterBytes(block[COMMENT_AT + kept]);
+        if (kept + width > TRACK_COMMENT_BYTES)
+            break;
+        kept += width;
+    }
+    for (size_t i = COMMENT_AT + kept; i < TRACK_AT; ++i)
+        block[i] = 0;
+    block[TRACK_AT] = static_cast<uint8_t>(track);
 }

@@ -717,4 +717,99 @@ TEST_F(CliProgram, InfoOnAFrameWithoutAUsableLengthExplainsAndFails)
     }
 }
 
+// -v with parts checks every part written against its stretch of the
+// source and says so for each, as a single exact cut's -v does: the counts
+// it reports add up to the source's decode.
+TEST_F(CliProgram, VerboseSplitChecksEveryPart)
+{
+    fs::create_directory(m_dir.file("parts"));
+    const Outcome outcome = RunCut(m_dir, {"--parts", "3", "-v", "-d", "parts", "in.mp3"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    int64_t checked = 0;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("part " + std::to_string(n));
+        const std::string head = "checked: part " + std::to_string(n) + " decodes to ";
+        const size_t at = outcome.out.find(head);
+        ASSERT_NE(at, std::string::npos) << outcome.out;
+        const size_t end = outcome.out.find('\n', at);
+        const std::string line = outcome.out.substr(at, end - at);
+        EXPECT_NE(line.find(" samples, the source's own"), std::string::npos) << line;
+        const int64_t samples = std::stoll(line.substr(head.size()));
+        EXPECT_EQ(samples, DecodedSamples(m_dir, m_dir.file("parts/in-0" + std::to_string(n) +
+                                                            ".mp3"),
+                                          false));
+        checked += samples;
+    }
+    EXPECT_EQ(checked, DecodedSamples(m_dir, m_dir.file("in.mp3"), false));
+    // A dry run writes nothing, so checks nothing.
+    const Outcome dry = RunCut(m_dir, {"--parts", "3", "-v", "--dry-run", "in.mp3"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out.find("checked:"), std::string::npos) << dry.out;
+}
+
+// Splits that would leave a part shorter than a frame (1152 samples here):
+// a point given is refused with that reason; a remainder of --every joins
+// the part before it, with a note. A cue sheet of two files is refused by
+// name.
+TEST_F(CliProgram, SplitsRefuseOrFoldPartsShorterThanAFrame)
+{
+    const std::string sheet = "FILE \"in.mp3\" MP3\nTRACK 01 AUDIO\n INDEX 01 00:00:00\n"
+                              "FILE \"more.mp3\" MP3\nTRACK 02 AUDIO\n INDEX 01 00:00:00\n";
+    fixtures::WriteBytes(m_dir.file("two.cue"), Bytes(sheet.begin(), sheet.end()));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        size_t parts;  // written
+    } cases[] = {
+        {"a last part of 10 ms",
+         {"--split-at", "5,9.99", "in.mp3"},
+         2,
+         "corvane-cut: split point 0:09.990 makes part 3 441 samples long, shorter than one "
+         "frame of the source (1152 samples)\n",
+         0},
+        {"parts of 10 ms",
+         {"--every", "0.01", "in.mp3"},
+         2,
+         "corvane-cut: a part length of 0:00.010 is shorter than one frame of the source "
+         "(1152 samples)\n",
+         0},
+        {"more parts than frames",
+         {"--parts", "500", "in.mp3"},
+         2,
+         "corvane-cut: 500 parts: give 1 to 382, each at least one frame of the source "
+         "(1152 samples)\n",
+         0},
+        // 10 s less twice 4.999 s: 88 samples.
+        {"a remainder of 88 samples",
+         {"--every", "4.999", "in.mp3"},
+         0,
+         "corvane-cut: the last 88 samples are shorter than one frame of the source (1152 "
+         "samples): they join part 2\n",
+         2},
+        {"two files in the cue sheet",
+         {"--cue", "two.cue", "in.mp3"},
+         1,
+         "corvane-cut: two.cue:4: the cue sheet names 2 files; one source is split at a time\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunCut(m_dir, c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        size_t written = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("in-", 0) == 0) {
+                ++written;
+                fs::remove(entry.path());
+            }
+        }
+        EXPECT_EQ(written, c.parts);
+    }
+}
+
 }  // namespace

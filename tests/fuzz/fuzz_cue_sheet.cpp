@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int64_t total = CueFramesToSamples(sheet.tracks.back().startFrames, 44100) + 1;
     std::vector<PlannedPart> parts;
     std::string planError;
-    FUZZ_CHECK(PlanParts(request, total, 44100, parts, planError), "a parsed sheet plans");
+    std::string note;
+    // Frames of one sample: every track that starts inside the audio makes a part.
+    FUZZ_CHECK(PlanParts(request, {total, 44100, 1}, parts, planError, note),
+               "a parsed sheet plans");
     FUZZ_CHECK(parts.size() == sheet.tracks.size(), "a part per track");
     for (size_t i = 0; i < parts.size(); ++i) {
         FUZZ_CHECK(parts[i].startSample < parts[i].endSample, "no empty part");

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <id3v1tag.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+
+#include "cli/cli_options.h"
+#include "job/cut_job_internal.h"
 #include "job/parts_job.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -198,6 +205,83 @@ TEST(CueParts, TitlesAndTimesLandInTagsAndNames)
     }
 }
 
+// Each part's tags read back with TagLib: the source's title, artist and
+// album unless the cue sheet or the user gives them, the title numbered
+// "(n/N)", and the track n in the ID3v2 tag and the ID3v1.1 tag alike.
+TEST(PartTags, TheSourcesTextsUnlessTheCueSheetOrTheUserGivesThem)
+{
+    fixtures::TempDir dir;
+    const std::vector<std::string> texts = {"--tt", "Song", "--ta", "Singer", "--tl", "Record"};
+    const auto tagged = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), texts.begin(), texts.end());
+        args.insert(args.begin(), {"-b", "128"});
+        return args;
+    };
+    const std::string cue = dir.file("disc.cue");
+    const std::string sheet = "TITLE \"Disc\"\nFILE \"x.mp3\" MP3\nTRACK 01 AUDIO\n TITLE \"One\"\n"
+                              " INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 00:02:00\n";
+    fixtures::WriteBytes(cue, Bytes(sheet.begin(), sheet.end()));
+    const struct {
+        const char* name;
+        std::vector<std::string> lame;
+        PartsBy by;
+        TagTexts given;
+        std::vector<std::string> titles;
+        std::string artist;
+        std::string album;
+    } cases[] = {
+        {"an ID3v2 tag",
+         tagged({"--id3v2-only"}),
+         PartsBy::EqualParts,
+         {},
+         {"Song (1/3)", "Song (2/3)", "Song (3/3)"},
+         "Singer",
+         "Record"},
+        {"an ID3v1 tag", tagged({"--id3v1-only"}), PartsBy::EqualParts, {},
+         {"Song (1/3)", "Song (2/3)", "Song (3/3)"}, "Singer", "Record"},
+        {"the user's title and artist", tagged({"--add-id3v2"}), PartsBy::EqualParts,
+         {"Mine", "Me", "", ""}, {"Mine", "Mine", "Mine"}, "Me", "Record"},
+        // Track 2 has no TITLE: the source's, numbered.
+        {"a cue sheet", tagged({"--add-id3v2"}), PartsBy::Cue, {"", "Me", "", ""},
+         {"One", "Song (2/2)"}, "Me", "Disc"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source =
+            fixtures::MakeMp3(dir, "tagged" + std::to_string(++n) + ".mp3", 4, c.lame);
+        ASSERT_FALSE(source.empty());
+        const std::string folder = dir.file("parts" + std::to_string(n));
+        std::filesystem::create_directory(folder);
+        PartsJob job;
+        job.source = source;
+        job.request.by = c.by;
+        job.request.count = 3;
+        job.cueFile = cue;
+        job.outputDir = folder;
+        job.texts = c.given;
+        const PartsReport report = RunPartsJob(job);
+        ASSERT_TRUE(report.ok()) << report.error;
+        ASSERT_EQ(report.parts.size(), c.titles.size());
+        for (size_t i = 0; i < c.titles.size(); ++i) {
+            SCOPED_TRACE("part " + std::to_string(i + 1));
+            TagLib::MPEG::File part(report.parts[i].target.c_str(), false);
+            ASSERT_TRUE(part.isValid());
+            const TagLib::ID3v2::Tag* v2 = part.ID3v2Tag();
+            ASSERT_NE(v2, nullptr);
+            EXPECT_EQ(v2->title().to8Bit(true), c.titles[i]);
+            EXPECT_EQ(v2->artist().to8Bit(true), c.artist);
+            EXPECT_EQ(v2->album().to8Bit(true), c.album);
+            EXPECT_EQ(v2->track(), i + 1);
+            const TagLib::ID3v1::Tag* v1 = part.ID3v1Tag();
+            ASSERT_NE(v1, nullptr);
+            EXPECT_EQ(v1->title().to8Bit(true), c.titles[i]);
+            EXPECT_EQ(v1->artist().to8Bit(true), c.artist);
+            EXPECT_EQ(v1->track(), i + 1) << "ID3v1.1";
+        }
+    }
+}
+
 TEST(SilenceParts, SplitsInTheMiddleOfEachLongEnoughPause)
 {
     fixtures::TempDir dir;
@@ -216,6 +300,151 @@ TEST(SilenceParts, SplitsInTheMiddleOfEachLongEnoughPause)
     ASSERT_TRUE(report.ok()) << report.error;
     ASSERT_EQ(report.parts.size(), 2u) << "the short pause does not split";
     EXPECT_NEAR(report.parts[1].part.startSample, 3 * 44100, 2 * 576) << "the middle of 2-4 s";
+}
+
+// A source with pauses of digital silence exactly as long as the two
+// presets' shortest: tone 1 s, silence 0.7 s, tone 1 s, silence 2 s, tone 1 s.
+std::vector<int16_t> TwoPauses(int rate)
+{
+    const double pi = std::acos(-1.0);
+    std::vector<int16_t> samples;
+    const auto tone = [&] {
+        for (int i = 0; i < rate; ++i)
+            samples.push_back(static_cast<int16_t>(16384 * std::sin(2 * pi * 440.0 * i / rate)));
+    };
+    const auto silence = [&](int64_t ms) { samples.resize(samples.size() + ms * rate / 1000, 0); };
+    tone();
+    silence(SILENCE_SPEECH.shortestMs);
+    tone();
+    silence(SILENCE_MUSIC.shortestMs);
+    tone();
+    return samples;
+}
+
+// The middles of the silent runs inside the audio (neither at its start nor
+// at its end) that last at least `atLeast` samples, from ffmpeg's decode.
+std::vector<int64_t> PauseMiddles(const Bytes& pcm, double levelDb, int64_t atLeast)
+{
+    const double threshold = std::pow(10.0, levelDb / 20.0) * 32768.0;
+    const int64_t count = static_cast<int64_t>(pcm.size() / 2);
+    std::vector<int64_t> middles;
+    int64_t silentFrom = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const int sample = int16_t(pcm[2 * i] | pcm[2 * i + 1] << 8);
+        if (std::abs(sample) < threshold) {
+            if (silentFrom < 0)
+                silentFrom = i;
+            continue;
+        }
+        if (silentFrom > 0 && i - silentFrom >= atLeast)
+            middles.push_back(silentFrom + (i - silentFrom) / 2);
+        silentFrom = -1;
+    }
+    return middles;
+}
+
+// A pause exactly as long as a preset's shortest splits, in its middle to
+// within the decoders' rounding, on the cutter's time line: sample 0 where
+// it is for a source without a LAME tag too (its encoder's delay then lies in
+// the audio, for the finder, the cutter and every player alike).
+TEST(SilenceParts, PausesAsLongAsThePresetsSplitInTheirMiddles)
+{
+    // ffmpeg's decoder and libmpg123 round apart: a sample near the level
+    // may fall either side of it.
+    constexpr int64_t TOLERANCE = 2;
+    const struct {
+        const char* name;
+        int rate;
+        std::vector<std::string> lame;
+    } sources[] = {
+        {"44.1 kHz", 44100, {"-b", "128"}},
+        {"44.1 kHz without a LAME tag", 44100, {"-b", "128", "-t"}},
+        {"22.05 kHz mono", 22050, {"-m", "m", "-b", "32"}},
+        {"22.05 kHz mono without a LAME tag", 22050, {"-m", "m", "-b", "32", "-t"}},
+        {"8 kHz", 8000, {"-m", "m", "-b", "16"}},
+        {"8 kHz without a LAME tag", 8000, {"-m", "m", "-b", "16", "-t"}},
+    };
+    const struct {
+        const char* name;
+        SilenceOptions preset;
+        size_t firstPause;  // the pauses that split: the short one too, or only the long one
+    } presets[] = {{"speech", SILENCE_SPEECH, 0}, {"music", SILENCE_MUSIC, 1}};
+    fixtures::TempDir dir;
+    int n = 0;
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const std::string source =
+            fixtures::MakeMp3FromSamples(dir, "pauses" + std::to_string(++n) + ".mp3",
+                                         TwoPauses(s.rate), s.lame, s.rate);
+        ASSERT_FALSE(source.empty());
+        const Bytes decoded = Decode(source, true);
+        for (const auto& p : presets) {
+            SCOPED_TRACE(p.name);
+            const std::vector<int64_t> middles =
+                PauseMiddles(decoded, p.preset.levelDb, SILENCE_SPEECH.shortestMs * s.rate / 2000);
+            ASSERT_EQ(middles.size(), 2u) << "the judge finds both pauses";
+            const std::string folder = dir.file(std::to_string(n) + p.name);
+            std::filesystem::create_directory(folder);
+            PartsJob job;
+            job.source = source;
+            job.request.by = PartsBy::Silence;
+            job.silenceLevelDb = p.preset.levelDb;
+            job.shortestPauseMs = p.preset.shortestMs;
+            job.outputDir = folder;
+            job.tagged = false;
+            const PartsReport report = RunPartsJob(job);
+            ASSERT_TRUE(report.ok()) << report.error;
+            ASSERT_EQ(report.parts.size(), 1 + middles.size() - p.firstPause);
+            for (size_t i = p.firstPause; i < middles.size(); ++i) {
+                EXPECT_NEAR(report.parts[1 + i - p.firstPause].part.startSample, middles[i],
+                            TOLERANCE)
+                    << "pause " << i + 1;
+            }
+            // The cutter's time line is the judge's: the first part decodes to
+            // the source's samples up to the split.
+            EXPECT_EQ(static_cast<int64_t>(Decode(report.parts[0].target, true).size() / 2),
+                      report.parts[0].part.endSample);
+        }
+    }
+}
+
+// A part whose decode is not its stretch of the source fails the job by its
+// number, with the check's reason; every part stays to be looked at, and
+// the others are checked too.
+TEST(PartsCheck, APartThatDiffersFailsTheJobAndEveryPartStays)
+{
+    fixtures::TempDir dir;
+    const std::string source = Encode(dir, "song", SOURCES[0].encode, "0.3*sin(2*PI*440*t)", 4.0);
+    PartsJob job;
+    job.source = source;
+    job.request.by = PartsBy::EqualParts;
+    job.request.count = 3;
+    job.outputDir = dir.path();
+    job.check = true;
+    SetBeforeCheck([](const std::string& target) {
+        if (target.size() > 7 && target.compare(target.size() - 7, 7, "-02.mp3") == 0) {
+            Bytes bytes = fixtures::ReadBytes(target);
+            bytes.resize(bytes.size() - 1024);
+            fixtures::WriteBytes(target, bytes);
+        }
+    });
+    const PartsReport report = RunPartsJob(job);
+    SetBeforeCheck(nullptr);
+    EXPECT_EQ(report.failure, PartsFailure::CutFailed);
+    EXPECT_EQ(report.error.rfind("part 2 (" + dir.file("song-02.mp3") +
+                                     ") failed: the cut written does not decode to the stretch "
+                                     "asked for (it decodes to ",
+                                 0),
+              0u)
+        << report.error;
+    EXPECT_NE(report.error.find("; left in place)"), std::string::npos) << report.error;
+    ASSERT_EQ(report.parts.size(), 3u);
+    for (const PartOutcome& part : report.parts) {
+        SCOPED_TRACE(part.target);
+        EXPECT_TRUE(std::filesystem::exists(part.target));
+        EXPECT_TRUE(part.report.checked);
+        EXPECT_EQ(part.report.ok(), part.part.number != 2);
+    }
 }
 
 TEST(PartsRefusals, NothingIsWrittenBeforeEveryPartIsChecked)

@@ -86,6 +86,15 @@ TEST(CueSheet, RefusesWhatCannotBeSplitNamingTheLine)
          "TRACK 01 AUDIO\n INDEX 01 01:00:00\nTRACK 02 AUDIO\n INDEX 01 01:00:00\n", 4,
          "TRACK 02 does not begin after the track before it"},
         {"a track without a number", "TRACK AUDIO\n", 1, "TRACK needs a number from 1 to 99"},
+        // Each file's times start from zero: refused before they read as out of order.
+        {"two files",
+         "FILE \"a.mp3\" MP3\nTRACK 01 AUDIO\n INDEX 01 00:00:00\nFILE \"b.mp3\" MP3\n"
+         "TRACK 02 AUDIO\n INDEX 01 00:00:00\n",
+         4, "the cue sheet names 2 files; one source is split at a time"},
+        {"three files, one of them in lower case",
+         "FILE a.mp3 MP3\nTRACK 01 AUDIO\n INDEX 01 00:00:00\nfile b.mp3 MP3\n"
+         "TRACK 02 AUDIO\n INDEX 01 00:00:00\nFILE c.mp3 MP3\n",
+         4, "the cue sheet names 3 files; one source is split at a time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Tag texts: trimming for display and the record a cut gets from four texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,5 +132,36 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"LoneLeadByteAtTheEnd", "ab\xD6", "ab"},
         CopyCase{"StopsAtAZeroByte", "ab\0cd"s, "ab"}, CopyCase{"Empty", "", ""}),
     fixtures::CaseName());
+
+// ID3v1.1: the comment gives up its last two bytes to a zero and the track,
+// never half a character; a track the byte cannot hold changes nothing.
+TEST(Id3v1Track, TakesTheCommentsLastTwoBytes)
+{
+    const struct {
+        const char* name;
+        std::string comment;
+        int32_t track;
+        std::string stored;  // the comment's 30 bytes after
+    } cases[] = {
+        {"short comment", "Comm", 7, "Comm" + std::string(25, '\0') + "\x07"},
+        {"30 bytes cut to 28", std::string(30, 'x'), 255,
+         std::string(28, 'x') + "\0\xFF"s},
+        // 'a' and 14 of 中 are 29 bytes: the last 中 straddles byte 28 and goes.
+        {"never half a character", A_AND_FIFTEEN_ZHONG.substr(0, 29), 3,
+         A_AND_FIFTEEN_ZHONG.substr(0, 27) + "\0\0\x03"s},
+        {"track 0: none", std::string(30, 'x'), 0, std::string(30, 'x')},
+        {"track 256: none", std::string(30, 'x'), 256, std::string(30, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Id3v1Block block = MakeCutTag("T", "Ar", "Alb", c.comment).Block();
+        const Id3v1Block before = block;
+        PutId3v1Track(block, c.track);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()) + 97, 30), c.stored);
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 97, before.begin()))
+            << "the other fields stay";
+        EXPECT_EQ(block[127], before[127]) << "the genre stays";
+    }
+}
 
 }  // namespace
