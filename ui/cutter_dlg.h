@@ -100,6 +100,8 @@ protected:
     void OnPlayerGaveUp(wxCommandEvent& event);
     // The window's own keys (ui/window_keys.h), before the focused control's.
     void OnWindowKey(wxKeyEvent& event);
+    // Notes when the focus leaves the control the window gave it at start.
+    void OnChildFocus(wxChildFocusEvent& event);
 
     wxIconBundle m_hIcon;
     // Before the player, so that the player lets go of the preview's file
@@ -112,6 +114,8 @@ private:
     wxString SourceFolder() const;
     // Shows the four texts of the source's tag, or leaves the fields empty.
     void ShowSourceTag(const wxString& path);
+    // Clicks the default button, "浏览..." of the source, as Enter does.
+    void PressDefaultButton();
     // Shows a path in its field, and whole in the field's tooltip.
     void ShowPath(int id, const wxString& path);
     // The first answer of the look at a new source: refused or played.
@@ -175,6 +179,9 @@ private:
     bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
+    // The control the window gave the focus at start (the exit button) while
+    // it keeps it: the user has not chosen it, so Enter does not press it.
+    wxWindow* m_givenFocus = nullptr;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept
     // for the exact cut until the user edits that time.
     int m_startFractionMs = 0;
