@@ -363,8 +363,8 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (report.ok())
         Tell(CutDoneText(report, job.gainDb || job.loudnessLufs), wxICON_INFORMATION);
     else
-        Tell(CutFailedText(report,
-                           job.engine == CutEngine::Exact ? wxString() : FixedRateHint(m_facts)),
+        Tell(job.engine == CutEngine::Exact ? CutFailedText(report, wxString())
+                                            : FixedRateFailedText(report, m_facts),
              wxICON_EXCLAMATION);
 }
 
