@@ -148,7 +148,8 @@ private:
     wxString ReadJob(CutJob& job) const;
     // The shaping row (ui/cutter_dlg_shape.cpp): its texts, the row as last
     // left put back, its fields enabled in exact mode (the gain's or the
-    // loudness target's, as the loudness box says), and its fades on the strip.
+    // loudness target's, as the loudness box says) and their labels with
+    // them, and its fades on the strip.
     ShapeTexts ShapeRow() const;
     void RestoreShapeRow();
     void EnableShapeRow();

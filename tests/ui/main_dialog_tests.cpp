@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/dialog_fixture.h"
@@ -309,4 +311,65 @@ TEST_F(CutterDlgTest, TheShapingRowStandsClearOfItsNeighbours)
     auto* loudness = Control<wxCheckBox>(IDC_LOUDNESS);
     EXPECT_GE(loudness->GetSize().x, loudness->GetBestSize().x) << "its label is cut off";
     EXPECT_LT(loudness->GetRect().GetRight(), Control(IDC_LOUDNESS_TARGET)->GetRect().x);
+}
+
+// The shaping row's labels grey out with the field they name or give the
+// unit of: all in fixed-rate mode, 音量 and dB while the loudness target
+// sets the volume, LUFS until then.
+TEST_F(CutterDlgTest, TheShapingRowsLabelsFollowTheirFields)
+{
+    const std::vector<wxWindow*> windows = WindowsInTemplateOrder(*dlg, CUTTER_DIALOG);
+    ASSERT_EQ(windows.size(), CUTTER_DIALOG.count);
+    // The row's labels in template order, each with its field.
+    const struct {
+        const char* text;
+        int field;
+    } expected[] = {
+        {FADE_IN_LABEL, IDC_FADE_IN},     {SECONDS_UNIT, IDC_FADE_IN},
+        {FADE_OUT_LABEL, IDC_FADE_OUT},   {SECONDS_UNIT, IDC_FADE_OUT},
+        {GAIN_LABEL, IDC_GAIN},           {DECIBEL_UNIT, IDC_GAIN},
+        {LUFS_UNIT, IDC_LOUDNESS_TARGET},
+    };
+    const wxRect row = Control(IDC_FADE_IN)->GetRect();
+    std::vector<std::pair<wxWindow*, int>> labels;
+    for (std::size_t i = 0; i < CUTTER_DIALOG.count; ++i) {
+        const wxRect r = windows[i]->GetRect();
+        if (CUTTER_DIALOG.controls[i].kind != ControlKind::LabelLeft || r.GetBottom() < row.y ||
+            r.y > row.GetBottom())
+            continue;
+        const std::size_t k = labels.size();
+        ASSERT_LT(k, std::size(expected)) << "a label more on the row";
+        EXPECT_STREQ(CUTTER_DIALOG.controls[i].text, expected[k].text);
+        labels.emplace_back(windows[i], expected[k].field);
+    }
+    ASSERT_EQ(labels.size(), std::size(expected));
+
+    const auto tick = [](wxCheckBox* box, bool on) {
+        box->SetValue(on);
+        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+        click.SetEventObject(box);
+        click.SetInt(on);
+        box->ProcessWindowEvent(click);
+    };
+    const struct {
+        const char* what;
+        bool exact;
+        bool loudness;
+    } states[] = {
+        {"fixed rate", false, false},
+        {"exact", true, false},
+        {"exact, loudness", true, true},
+        {"fixed rate again", false, true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        tick(Control<wxCheckBox>(IDC_EXACT_MODE), state.exact);
+        tick(Control<wxCheckBox>(IDC_LOUDNESS), state.loudness);
+        for (const auto& [label, field] : labels) {
+            SCOPED_TRACE(label->GetLabel().utf8_string());
+            EXPECT_EQ(label->IsEnabled(), Control(field)->IsEnabled());
+        }
+        EXPECT_EQ(Control(IDC_FADE_IN)->IsEnabled(), state.exact);
+        EXPECT_EQ(Control(IDC_LOUDNESS_TARGET)->IsEnabled(), state.exact && state.loudness);
+    }
 }
