@@ -101,21 +101,21 @@ inline constexpr ControlTemplate CUTTER_CONTROLS[] = {
     {IDC_PREVIEW_CUT, "IDC_PREVIEW_CUT", ControlKind::PushButton, PREVIEW_CUT_LABEL, 234, 177, 100,
      14},
     // The shaping row, between the check box and "开始分割"; last, so that
-    // the Tab order of every earlier control stays. Its controls start
-    // greyed out: they apply to exact cuts alone.
-    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_IN_LABEL, 15, 329, 16, 8},
+    // the Tab order of every earlier control stays. Its controls and their
+    // labels start greyed out: they apply to exact cuts alone.
+    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_IN_LABEL, 15, 329, 16, 8, true},
     {IDC_FADE_IN, "IDC_FADE_IN", ControlKind::NumberField, "", 33, 326, 24, 14, true},
-    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 59, 329, 8, 8},
-    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_OUT_LABEL, 75, 329, 16, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 59, 329, 8, 8, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, FADE_OUT_LABEL, 75, 329, 16, 8, true},
     {IDC_FADE_OUT, "IDC_FADE_OUT", ControlKind::NumberField, "", 93, 326, 24, 14, true},
-    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 119, 329, 8, 8},
-    {IDC_STATIC, "", ControlKind::LabelLeft, GAIN_LABEL, 135, 329, 16, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, SECONDS_UNIT, 119, 329, 8, 8, true},
+    {IDC_STATIC, "", ControlKind::LabelLeft, GAIN_LABEL, 135, 329, 16, 8, true},
     {IDC_GAIN, "IDC_GAIN", ControlKind::NumberField, "", 153, 326, 28, 14, true},
-    {IDC_STATIC, "", ControlKind::LabelLeft, DECIBEL_UNIT, 183, 329, 10, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, DECIBEL_UNIT, 183, 329, 10, 8, true},
     {IDC_LOUDNESS, "IDC_LOUDNESS", ControlKind::CheckBox, LOUDNESS_LABEL, 201, 327, 54, 12, true},
     {IDC_LOUDNESS_TARGET, "IDC_LOUDNESS_TARGET", ControlKind::NumberField, LOUDNESS_DEFAULT, 257,
      326, 24, 14, true},
-    {IDC_STATIC, "", ControlKind::LabelLeft, LUFS_UNIT, 283, 329, 20, 8},
+    {IDC_STATIC, "", ControlKind::LabelLeft, LUFS_UNIT, 283, 329, 20, 8, true},
 };
 
 inline constexpr DialogTemplate CUTTER_DIALOG = {

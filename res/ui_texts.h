@@ -85,6 +85,10 @@ inline constexpr char WHY_TARGET_UNWRITABLE[] = "无法创建新文件。";
 inline constexpr char WHY_SOURCE_GONE[] = "源文件已不存在。";
 inline constexpr char WHY_SOURCE_UNREADABLE[] = "源文件无法读取。";
 inline constexpr char WHY_NO_AUDIO[] = "源文件中找不到 MPEG 音频。";
+// The fixed-rate cut of a source with audio behind a big leading tag (%d:
+// the bytes it searches for its first frame).
+inline constexpr char WHY_FIXED_RATE_NO_FRAME[] =
+    "固定码率分割在文件开头 %d 字节内找不到 MPEG 帧。";
 inline constexpr char WHY_START_BEYOND_END[] = "起始点超出了音频的结尾。";
 inline constexpr char WHY_EMPTY_RANGE[] = "所选时间段内没有音频。";
 inline constexpr char WHY_CHECK_FAILED[] =

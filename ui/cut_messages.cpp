@@ -98,6 +98,17 @@ wxString CheckFailedDetail(const CutReport& report)
     return UiText(CHECK_UNREADABLE);
 }
 
+// "分割失败！", `reason`, how a failed check differs, then `hint`.
+wxString FailedText(const CutReport& report, const wxString& reason, const wxString& hint)
+{
+    wxString text = UiText(CUT_FAILED_MESSAGE) + "\n" + reason;
+    if (report.result == CutResult::CheckFailed)
+        text += "\n" + CheckFailedDetail(report);
+    if (!hint.empty())
+        text += "\n" + hint;
+    return text;
+}
+
 }  // namespace
 
 wxString FailureReason(CutResult result, int systemError)
@@ -168,13 +179,16 @@ wxString CutDoneText(const CutReport& report, bool volumeAsked)
 
 wxString CutFailedText(const CutReport& report, const wxString& hint)
 {
-    wxString text =
-        UiText(CUT_FAILED_MESSAGE) + "\n" + FailureReason(report.result, report.systemError);
-    if (report.result == CutResult::CheckFailed)
-        text += "\n" + CheckFailedDetail(report);
-    if (!hint.empty())
-        text += "\n" + hint;
-    return text;
+    return FailedText(report, FailureReason(report.result, report.systemError), hint);
+}
+
+wxString FixedRateFailedText(const CutReport& report, const SourceFacts& facts)
+{
+    wxString reason = FailureReason(report.result, report.systemError);
+    if (report.result == CutResult::NoFrame &&
+        FixedRateIssueOf(facts) == FixedRateIssue::LeadingData)
+        reason = wxString::Format(UiText(WHY_FIXED_RATE_NO_FRAME), facts.fixedRateReach);
+    return FailedText(report, reason, FixedRateHint(facts));
 }
 
 wxString WaveProblemText(DecodeFailure failure)

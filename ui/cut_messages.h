@@ -34,6 +34,10 @@ wxString ShapeDoneText(const CutReport& report, bool volumeAsked);
 // after a failed check, how the file differs.
 wxString CutDoneText(const CutReport& report, bool volumeAsked = false);
 wxString CutFailedText(const CutReport& report, const wxString& hint);
+// The same for a fixed-rate cut of a source the look found to be `facts`,
+// with the hint on it; when a leading tag hides the audio from the cut, the
+// reason says what the cut found in its reach, not that there is no audio.
+wxString FixedRateFailedText(const CutReport& report, const SourceFacts& facts);
 
 // Why the strip shows no waveform, or only part of one: what the decoder met.
 wxString WaveProblemText(DecodeFailure failure);

@@ -1,6 +1,7 @@
 #include "ui/cutter_dlg.h"
 
 #include <wx/accel.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
@@ -79,6 +80,7 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     for (int id : {IDC_END_HOUR, IDC_END_MIN, IDC_END_SEC})
         Bind(wxEVT_TEXT, &CCutterDlg::OnEndEdited, this, id);
     Bind(wxEVT_CHAR_HOOK, &CCutterDlg::OnWindowKey, this);
+    Bind(wxEVT_CHILD_FOCUS, &CCutterDlg::OnChildFocus, this);
     // The set-point buttons sit in the player; their clicks come up to here.
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetStart, this, IDC_SET_START);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSetEnd, this, IDC_SET_END);
@@ -142,9 +144,11 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
     SetAcceleratorTable(wxAcceleratorTable(1, &help));
 
     // The first control of the template, the exit button, takes the focus.
+    m_givenFocus = nullptr;
     for (wxWindow* child : GetChildren()) {
         if (child->AcceptsFocusFromKeyboard()) {
             child->SetFocus();
+            m_givenFocus = child;
             break;
         }
     }
@@ -286,6 +290,8 @@ void CCutterDlg::OnWindowKey(wxKeyEvent& event)
         kind = FocusKind::TextEntry;
     else if (wxDynamicCast(focus, wxCheckBox))
         kind = FocusKind::CheckBox;
+    else if (wxDynamicCast(focus, wxButton) && focus != m_givenFocus)
+        kind = FocusKind::PushButton;
     switch (WindowKeyOf(event.GetKeyCode(), event.GetModifiers(), kind)) {
     case WindowKey::None:
         event.Skip();
@@ -299,7 +305,30 @@ void CCutterDlg::OnWindowKey(wxKeyEvent& event)
     case WindowKey::SetEnd:
         SetPointFromPlayer(END_FIELDS, m_endFractionMs);
         break;
+    case WindowKey::PressDefault:
+        PressDefaultButton();
+        break;
     }
+}
+
+void CCutterDlg::OnChildFocus(wxChildFocusEvent& event)
+{
+    // The toolkit gives the exit button the focus again when the window comes
+    // back (from a file dialog, a message box); any other control ends it.
+    if (FindFocus() != m_givenFocus)
+        m_givenFocus = nullptr;
+    event.Skip();
+}
+
+void CCutterDlg::PressDefaultButton()
+{
+    // Sent as the button's own click is, so that it reaches the same handlers.
+    auto* button = wxDynamicCast(GetDefaultItem(), wxButton);
+    if (!button || !button->IsEnabled())
+        return;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 void CCutterDlg::OnStartEdited(wxCommandEvent&)
@@ -334,8 +363,8 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     if (report.ok())
         Tell(CutDoneText(report, job.gainDb || job.loudnessLufs), wxICON_INFORMATION);
     else
-        Tell(CutFailedText(report,
-                           job.engine == CutEngine::Exact ? wxString() : FixedRateHint(m_facts)),
+        Tell(job.engine == CutEngine::Exact ? CutFailedText(report, wxString())
+                                            : FixedRateFailedText(report, m_facts),
              wxICON_EXCLAMATION);
 }
 

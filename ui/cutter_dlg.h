@@ -100,6 +100,8 @@ protected:
     void OnPlayerGaveUp(wxCommandEvent& event);
     // The window's own keys (ui/window_keys.h), before the focused control's.
     void OnWindowKey(wxKeyEvent& event);
+    // Notes when the focus leaves the control the window gave it at start.
+    void OnChildFocus(wxChildFocusEvent& event);
 
     wxIconBundle m_hIcon;
     // Before the player, so that the player lets go of the preview's file
@@ -112,6 +114,8 @@ private:
     wxString SourceFolder() const;
     // Shows the four texts of the source's tag, or leaves the fields empty.
     void ShowSourceTag(const wxString& path);
+    // Clicks the default button, "浏览..." of the source, as Enter does.
+    void PressDefaultButton();
     // Shows a path in its field, and whole in the field's tooltip.
     void ShowPath(int id, const wxString& path);
     // The first answer of the look at a new source: refused or played.
@@ -144,7 +148,8 @@ private:
     wxString ReadJob(CutJob& job) const;
     // The shaping row (ui/cutter_dlg_shape.cpp): its texts, the row as last
     // left put back, its fields enabled in exact mode (the gain's or the
-    // loudness target's, as the loudness box says), and its fades on the strip.
+    // loudness target's, as the loudness box says) and their labels with
+    // them, and its fades on the strip.
     ShapeTexts ShapeRow() const;
     void RestoreShapeRow();
     void EnableShapeRow();
@@ -175,6 +180,9 @@ private:
     bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
+    // The control the window gave the focus at start (the exit button) while
+    // it keeps it: the user has not chosen it, so Enter does not press it.
+    wxWindow* m_givenFocus = nullptr;
     // The set-point buttons' milliseconds past the fields' whole seconds, kept
     // for the exact cut until the user edits that time.
     int m_startFractionMs = 0;

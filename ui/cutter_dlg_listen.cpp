@@ -179,8 +179,9 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
     }
     if (!report.ok()) {
         const bool exact = job.engine == CutEngine::Exact;
-        return Tell(CutFailedText(report, exact ? wxString() : FixedRateHint(m_facts)),
-                    wxICON_EXCLAMATION);
+        return Tell(
+            exact ? CutFailedText(report, wxString()) : FixedRateFailedText(report, m_facts),
+            wxICON_EXCLAMATION);
     }
     m_previewReturnMs = returnMs;
     // Where the cut starts in the source: what the exact cut measured, or

@@ -4,8 +4,11 @@
 #include "ui/cutter_dlg.h"
 
 #include <wx/checkbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "res/ui_texts.h"
@@ -15,6 +18,32 @@
 namespace {
 
 constexpr int SHAPE_FIELDS[] = {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS_TARGET};
+constexpr int SHAPE_CONTROLS[] = {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS,
+                                  IDC_LOUDNESS_TARGET};
+
+// The control of the shaping row that `label` names or gives the unit of:
+// the nearest one on its row; none for a label on another row.
+wxWindow* ShapeControlOf(const wxWindow& dlg, const wxStaticText& label)
+{
+    const wxRect at = label.GetRect();
+    const int middle = at.y + at.height / 2;
+    wxWindow* nearest = nullptr;
+    int nearestGap = INT_MAX;
+    for (int id : SHAPE_CONTROLS) {
+        wxWindow* control = dlg.FindWindow(id);
+        if (!control)
+            continue;
+        const wxRect r = control->GetRect();
+        if (middle < r.y || middle > r.GetBottom())
+            continue;
+        const int gap = std::max(r.x - at.GetRight(), at.x - r.GetRight());
+        if (gap < nearestGap) {
+            nearest = control;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
 
 }  // namespace
 
@@ -64,6 +93,12 @@ void CCutterDlg::EnableShapeRow()
     // One of the two sets the volume.
     enable(IDC_GAIN, exact && !loudness);
     enable(IDC_LOUDNESS_TARGET, exact && loudness);
+    // The labels (淡入, 秒, 音量, dB, ...) grey out with their fields.
+    for (wxWindow* child : GetChildren()) {
+        const auto* label = wxDynamicCast(child, wxStaticText);
+        if (const wxWindow* control = label ? ShapeControlOf(*this, *label) : nullptr)
+            child->Enable(control->IsEnabled());
+    }
 }
 
 void CCutterDlg::ShowFadesOnStrip()

@@ -31,6 +31,7 @@ void ProbeFixedRate(const std::string& path, int64_t streamStart, SourceFacts& f
     facts.fixedRateMissesStart = !probe.usable() || !probe.sync || *probe.sync != streamStart;
     facts.fixedRateSync = probe.headerOffset;
     facts.fixedRateFrameLength = probe.usable() ? probe.frameLength() : 0;
+    facts.fixedRateReach = probe.searched;
 }
 
 // Frames the fixed-rate reckoning is off by at the end of the source.

@@ -30,6 +30,8 @@ struct SourceFacts {
     // (0: it finds no frame).
     int32_t fixedRateSync = 0;
     int32_t fixedRateFrameLength = 0;
+    // The bytes at the start of the source where it seeks that frame.
+    int32_t fixedRateReach = 0;
     // Where each audio frame starts, once every frame has been walked; and
     // the samples a gapless player skips before time 0.
     std::shared_ptr<const std::vector<int64_t>> frameOffsets;

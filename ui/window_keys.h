@@ -1,20 +1,26 @@
 // The main window's own keys: what a key pressed anywhere in the window does
 // before the control with the focus sees it. Keys a control needs for itself
-// (typing in a field, Space on a check box) stay that control's.
+// (typing in a field, Space on a check box, Enter on a push button the user
+// moved to) stay that control's.
 #pragma once
 
 enum class WindowKey {
-    None,       // the key goes on to the control with the focus
-    PlayPause,  // Space
-    SetStart,   // [ : the player's position becomes the start
-    SetEnd,     // ] : and the end
+    None,          // the key goes on to the control with the focus
+    PlayPause,     // Space
+    SetStart,      // [ : the player's position becomes the start
+    SetEnd,        // ] : and the end
+    PressDefault,  // Enter: the dialog's default button, "浏览..." of the source
 };
 
 // What holds the focus, as far as the window's keys care.
 enum class FocusKind {
-    TextEntry,  // an editable field: every typed key is its own
-    CheckBox,   // Space ticks it
-    Other,      // buttons, the slider, read-only fields, the window itself
+    TextEntry,   // an editable field: every typed key but Enter is its own
+    CheckBox,    // Space ticks it
+    PushButton,  // a push button the user moved the focus to: Enter presses it
+    // The slider, read-only fields, the window itself, and the push button
+    // the window gave the focus at start, which shows no focus until the
+    // user moves it.
+    Other,
 };
 
 // `keyCode` as wxKeyEvent::GetKeyCode gives it; `modifiers` as GetModifiers.

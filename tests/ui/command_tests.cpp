@@ -549,7 +549,7 @@ TEST_F(ExactModeTest, CutEqualsCorvaneCutExactToTheMillisecond)
 }
 
 // An ID3v2-only source with cover art: its texts fill the fields, the status
-// line asks for exact mode, the fixed-rate cut fails saying why, and the
+// line asks for exact mode, the fixed-rate cut fails saying what it found, and the
 // exact cut opens with an ID3v2.3 tag that TagLib reads back.
 TEST_F(ExactModeTest, Id3v2OnlySourceWithCoverArt)
 {
@@ -567,7 +567,10 @@ TEST_F(ExactModeTest, Id3v2OnlySourceWithCoverArt)
     const std::string target = dir.file("cut.MP3");
     Set(IDC_TARGET_PATH, U(target));
     Set(IDC_TAG_ALBUM, "Album");
-    Split(Failed(WHY_NO_AUDIO) + "\n" + hint, wxICON_EXCLAMATION);
+    // What the fixed-rate cut found in its first block, not that there is no audio.
+    Split(U(CUT_FAILED_MESSAGE) + "\n" + wxString::Format(U(WHY_FIXED_RATE_NO_FRAME), 1000) + "\n" +
+              hint,
+          wxICON_EXCLAMATION);
     EXPECT_FALSE(fs::exists(target));
 
     SetExact(true);

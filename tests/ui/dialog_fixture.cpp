@@ -21,6 +21,13 @@ void FocusOn(wxWindow* window)
     WaitFor([window] { return wxWindow::FindFocus() == window; }, 1000);
 }
 
+void PointerOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(wxPoint(2, 2)));
+    Pump(50);
+}
+
 void ClickAt(wxWindow* window, const wxPoint& point, int button)
 {
     wxUIActionSimulator sim;

@@ -17,6 +17,10 @@ namespace uitest {
 // Makes `window`'s top-level window the one that takes the keys.
 void FocusOn(wxWindow* window);
 
+// Moves the pointer into `window`, which gives its top-level window the keys
+// (there is no window manager), and leaves the focus where it is.
+void PointerOn(wxWindow* window);
+
 // Clicks the left (or other) button at `point` in `window`'s client area.
 void ClickAt(wxWindow* window, const wxPoint& point, int button = wxMOUSE_BTN_LEFT);
 

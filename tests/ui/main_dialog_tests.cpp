@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/dialog_fixture.h"
@@ -27,6 +30,22 @@ int FocusedControl(const wxWindow& dlg)
         if (w->GetId() == IDC_PLAYER)
             return IDC_PLAYER;
     return focus->GetId();
+}
+
+// A point of `dlg`'s client area that no control covers: its background.
+wxPoint BackgroundPoint(const wxWindow& dlg)
+{
+    const wxSize size = dlg.GetClientSize();
+    for (int y = 2; y < size.y; y += 4)
+        for (int x = 2; x < size.x; x += 4) {
+            const wxPoint at(x, y);
+            const auto& children = dlg.GetChildren();
+            if (std::none_of(children.begin(), children.end(),
+                             [&](const wxWindow* w) { return w->GetRect().Contains(at); }))
+                return at;
+        }
+    ADD_FAILURE() << "controls cover the whole dialog";
+    return wxPoint(0, 0);
 }
 
 }  // namespace
@@ -160,9 +179,11 @@ TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel)
              uitest::ClickAt(exit, wxPoint(exit->GetSize().x / 2, exit->GetSize().y / 2));
          },
          wxID_OK},
-        {"Enter on the exit button, which has the focus",
+        {"Enter on the exit button, Shift+Tabbed to from the source's browse button",
          [](CCutterDlg& d) {
-             uitest::FocusOn(d.FindWindow(IDOK));
+             uitest::FocusOn(d.FindWindow(IDC_BROWSE_SOURCE));
+             uitest::PressKey(WXK_TAB, wxMOD_SHIFT);
+             uitest::WaitFor([&] { return wxWindow::FindFocus() == d.FindWindow(IDOK); }, 3000);
              uitest::PressKey(WXK_RETURN);
          },
          wxID_OK},
@@ -183,20 +204,46 @@ TEST_F(CutterDlgRunTest, ExitEndsWithOkEscAndCloseWithCancel)
     }
 }
 
-TEST_F(CutterDlgTest, EnterInAFieldPressesTheSourceBrowseButton)
+// Enter presses the default button, "浏览..." of the source, wherever the
+// focus is but on a push button the user moved it to, which Enter presses
+// instead. At start the exit button holds the focus the window gave it,
+// unchosen: Enter does not end the run there (Enter on the exit button once
+// the user Tabbed to it: ExitEndsWithOkEscAndCloseWithCancel).
+TEST_F(CutterDlgTest, EnterPressesTheSourceBrowseButtonButOnAChosenPushButton)
 {
     int pressed = 0;
     // Bound handlers run before the dialog's own; this one takes the click.
     dlg->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { pressed = event.GetId(); });
-    for (int id : {IDC_TAG_TITLE, IDC_TAG_COMMENT, IDC_START_SEC}) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int pressed;
+    };
+    // In this order: the first two leave the focus where the window put it.
+    const Case cases[] = {
+        {"at start", [&] { uitest::PointerOn(dlg.get()); }, IDC_BROWSE_SOURCE},
+        {"after a click on the background",
+         [&] { uitest::ClickAt(dlg.get(), BackgroundPoint(*dlg)); }, IDC_BROWSE_SOURCE},
+        {"in a time field", [&] { uitest::FocusOn(Control(IDC_START_SEC)); }, IDC_BROWSE_SOURCE},
+        {"in a tag field", [&] { uitest::FocusOn(Control(IDC_TAG_TITLE)); }, IDC_BROWSE_SOURCE},
+        {"in the comment field", [&] { uitest::FocusOn(Control(IDC_TAG_COMMENT)); },
+         IDC_BROWSE_SOURCE},
+        {"in the source's path", [&] { uitest::FocusOn(Control(IDC_SOURCE_PATH)); },
+         IDC_BROWSE_SOURCE},
+        {"on the exact box", [&] { uitest::FocusOn(Control(IDC_EXACT_MODE)); }, IDC_BROWSE_SOURCE},
+        {"on the target's browse button", [&] { uitest::FocusOn(Control(IDC_BROWSE_TARGET)); },
+         IDC_BROWSE_TARGET},
+        {"on the split button", [&] { uitest::FocusOn(Control(IDC_SPLIT)); }, IDC_SPLIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
         pressed = 0;
-        uitest::FocusOn(Control(id));
         uitest::PressKey(WXK_RETURN);
-        EXPECT_TRUE(uitest::WaitFor([&] { return pressed != 0; }, 3000))
-            << "Enter in " << id << " pressed nothing";
-        EXPECT_EQ(pressed, IDC_BROWSE_SOURCE) << "Enter in " << id;
+        EXPECT_TRUE(uitest::WaitFor([&] { return pressed != 0; }, 3000)) << "Enter pressed nothing";
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_TRUE(dlg->IsShown());
     }
-    EXPECT_TRUE(dlg->IsShown());
 }
 
 // The rows of fields and their labels as drawn, the time row and the
@@ -264,4 +311,65 @@ TEST_F(CutterDlgTest, TheShapingRowStandsClearOfItsNeighbours)
     auto* loudness = Control<wxCheckBox>(IDC_LOUDNESS);
     EXPECT_GE(loudness->GetSize().x, loudness->GetBestSize().x) << "its label is cut off";
     EXPECT_LT(loudness->GetRect().GetRight(), Control(IDC_LOUDNESS_TARGET)->GetRect().x);
+}
+
+// The shaping row's labels grey out with the field they name or give the
+// unit of: all in fixed-rate mode, 音量 and dB while the loudness target
+// sets the volume, LUFS until then.
+TEST_F(CutterDlgTest, TheShapingRowsLabelsFollowTheirFields)
+{
+    const std::vector<wxWindow*> windows = WindowsInTemplateOrder(*dlg, CUTTER_DIALOG);
+    ASSERT_EQ(windows.size(), CUTTER_DIALOG.count);
+    // The row's labels in template order, each with its field.
+    const struct {
+        const char* text;
+        int field;
+    } expected[] = {
+        {FADE_IN_LABEL, IDC_FADE_IN},     {SECONDS_UNIT, IDC_FADE_IN},
+        {FADE_OUT_LABEL, IDC_FADE_OUT},   {SECONDS_UNIT, IDC_FADE_OUT},
+        {GAIN_LABEL, IDC_GAIN},           {DECIBEL_UNIT, IDC_GAIN},
+        {LUFS_UNIT, IDC_LOUDNESS_TARGET},
+    };
+    const wxRect row = Control(IDC_FADE_IN)->GetRect();
+    std::vector<std::pair<wxWindow*, int>> labels;
+    for (std::size_t i = 0; i < CUTTER_DIALOG.count; ++i) {
+        const wxRect r = windows[i]->GetRect();
+        if (CUTTER_DIALOG.controls[i].kind != ControlKind::LabelLeft || r.GetBottom() < row.y ||
+            r.y > row.GetBottom())
+            continue;
+        const std::size_t k = labels.size();
+        ASSERT_LT(k, std::size(expected)) << "a label more on the row";
+        EXPECT_STREQ(CUTTER_DIALOG.controls[i].text, expected[k].text);
+        labels.emplace_back(windows[i], expected[k].field);
+    }
+    ASSERT_EQ(labels.size(), std::size(expected));
+
+    const auto tick = [](wxCheckBox* box, bool on) {
+        box->SetValue(on);
+        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+        click.SetEventObject(box);
+        click.SetInt(on);
+        box->ProcessWindowEvent(click);
+    };
+    const struct {
+        const char* what;
+        bool exact;
+        bool loudness;
+    } states[] = {
+        {"fixed rate", false, false},
+        {"exact", true, false},
+        {"exact, loudness", true, true},
+        {"fixed rate again", false, true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        tick(Control<wxCheckBox>(IDC_EXACT_MODE), state.exact);
+        tick(Control<wxCheckBox>(IDC_LOUDNESS), state.loudness);
+        for (const auto& [label, field] : labels) {
+            SCOPED_TRACE(label->GetLabel().utf8_string());
+            EXPECT_EQ(label->IsEnabled(), Control(field)->IsEnabled());
+        }
+        EXPECT_EQ(Control(IDC_FADE_IN)->IsEnabled(), state.exact);
+        EXPECT_EQ(Control(IDC_LOUDNESS_TARGET)->IsEnabled(), state.exact && state.loudness);
+    }
 }

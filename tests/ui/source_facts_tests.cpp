@@ -10,6 +10,7 @@
 
 #include <wx/filefn.h>
 
+#include "core/segment_cutter.h"
 #include "res/ui_texts.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
@@ -142,6 +143,54 @@ TEST(FailureReason, FollowsTheSystemsError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(FailureReason(c.result, c.error).utf8_string(), c.why);
+    }
+}
+
+// A failed fixed-rate cut, as the engine itself fails it on real files: a
+// tag too big for its first block hides audio that is there, and the reason
+// says what the cut found within its reach; a source without audio, or one
+// whose frames it cannot reckon, keeps the reason it always had.
+TEST(FixedRateFailedText, SaysWhatTheCutFoundBehindABigLeadingTag)
+{
+    fixtures::TempDir dir;
+    const std::string lame = fixtures::MakeMp3(dir, "lame.mp3", 4, {"-b", "128"});
+    const std::string free = fixtures::MakeMp3(dir, "free.mp3", 4, {"-b", "320", "--freeformat"});
+    ASSERT_FALSE(lame.empty());
+    ASSERT_FALSE(free.empty());
+    const auto tagged = [&](const std::string& name, uint32_t tagSize) {
+        std::vector<uint8_t> bytes = ZeroTag(tagSize);
+        const std::vector<uint8_t> audio = fixtures::ReadBytes(lame);
+        bytes.insert(bytes.end(), audio.begin(), audio.end());
+        fixtures::WriteBytes(dir.file(name), bytes);
+        return dir.file(name);
+    };
+    fixtures::WriteBytes(dir.file("text.mp3"), std::vector<uint8_t>(3000, 'a'));
+    const wxString failed = wxString::FromUTF8(CUT_FAILED_MESSAGE) + "\n";
+    const auto hint = [](const char* issue) {
+        return "\n" +
+               wxString::Format(wxString::FromUTF8(FIXED_RATE_HINT), wxString::FromUTF8(issue));
+    };
+    const struct {
+        const char* name;
+        std::string path;
+        wxString expected;
+    } cases[] = {
+        {"a tag of 4000 bytes", tagged("cover.mp3", 4000),
+         failed + wxString::Format(wxString::FromUTF8(WHY_FIXED_RATE_NO_FRAME), 1000) +
+             hint(ISSUE_LEADING_DATA)},
+        {"a tag of 100 kB", tagged("big cover.mp3", 100000),
+         failed + wxString::Format(wxString::FromUTF8(WHY_FIXED_RATE_NO_FRAME), 1000) +
+             hint(ISSUE_LEADING_DATA)},
+        {"no audio", dir.file("text.mp3"), failed + wxString::FromUTF8(WHY_NO_AUDIO)},
+        {"free format", free, failed + wxString::FromUTF8(WHY_NO_AUDIO) + hint(ISSUE_FREE_FORMAT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutReport report;
+        report.result = CutSegmentWithReason(c.path, dir.file("cut.mp3"), 1, 3, nullptr);
+        ASSERT_EQ(report.result, CutResult::NoFrame);
+        EXPECT_EQ(FixedRateFailedText(report, Examine(c.path)).utf8_string(),
+                  c.expected.utf8_string());
     }
 }
 

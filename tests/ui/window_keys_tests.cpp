@@ -1,5 +1,6 @@
 // Which keys the main window takes for itself, and where it leaves them to the
-// control with the focus.
+// control with the focus: Enter goes to the default button unless the user
+// moved the focus to a push button.
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
@@ -30,8 +31,21 @@ constexpr KeyCase KEY_CASES[] = {
     {"[ in a field types", '[', wxMOD_NONE, FocusKind::TextEntry, WindowKey::None},
     {"Ctrl+] is the toolkit's", ']', wxMOD_CONTROL, FocusKind::Other, WindowKey::None},
     {"Alt+[ is the toolkit's", '[', wxMOD_ALT, FocusKind::Other, WindowKey::None},
+    // Enter presses the default button but on a push button the user chose.
+    {"Enter at start or on the background", WXK_RETURN, wxMOD_NONE, FocusKind::Other,
+     WindowKey::PressDefault},
+    {"Enter in a field", WXK_RETURN, wxMOD_NONE, FocusKind::TextEntry, WindowKey::PressDefault},
+    {"Enter on the check box", WXK_RETURN, wxMOD_NONE, FocusKind::CheckBox,
+     WindowKey::PressDefault},
+    {"the keypad's Enter", WXK_NUMPAD_ENTER, wxMOD_NONE, FocusKind::TextEntry,
+     WindowKey::PressDefault},
+    {"Enter on a push button presses it", WXK_RETURN, wxMOD_NONE, FocusKind::PushButton,
+     WindowKey::None},
+    {"Space on a push button plays", WXK_SPACE, wxMOD_NONE, FocusKind::PushButton,
+     WindowKey::PlayPause},
+    {"Ctrl+Enter is the toolkit's", WXK_RETURN, wxMOD_CONTROL, FocusKind::Other, WindowKey::None},
+    {"Alt+Enter is the toolkit's", WXK_RETURN, wxMOD_ALT, FocusKind::TextEntry, WindowKey::None},
     // The window's older keys go on to the controls and the dialog.
-    {"Enter", WXK_RETURN, wxMOD_NONE, FocusKind::Other, WindowKey::None},
     {"Esc", WXK_ESCAPE, wxMOD_NONE, FocusKind::Other, WindowKey::None},
     {"F1", WXK_F1, wxMOD_NONE, FocusKind::Other, WindowKey::None},
     {"Page Up", WXK_PAGEUP, wxMOD_NONE, FocusKind::Other, WindowKey::None},
@@ -42,7 +56,7 @@ constexpr KeyCase KEY_CASES[] = {
 
 }  // namespace
 
-TEST(WindowKeyOf, TakesSpaceAndTheBracketsOutsideFieldsAndLeavesTheRest)
+TEST(WindowKeyOf, TakesSpaceAndTheBracketsOutsideFieldsEnterButOnAChosenButtonAndLeavesTheRest)
 {
     for (const KeyCase& c : KEY_CASES)
         EXPECT_EQ(WindowKeyOf(c.key, c.modifiers, c.focus), c.expected) << c.what;
