@@ -1,5 +1,6 @@
 #include "job/parts_job.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "core/exact_cutter.h"
 #include "decode/pause_finder.h"
 #include "files/platform_files.h"
+#include "files/target_check.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
@@ -23,6 +25,10 @@ PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& 
     return report;
 }
 
+// ": no such file or directory", the system's reason after a file's name;
+// nothing when the system gave none.
+std::string SystemReason(int error) { return error != 0 ? ": " + DescribeSystemError(error) : ""; }
+
 // The samples a gapless player plays from the source, and its rate; false
 // with a sentence when there is no audio to split.
 bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std::string& error)
@@ -34,10 +40,10 @@ bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std
         rate = length.sampleRate;
         return true;
     case CutResult::SourceUnreadable:
-        error = "cannot open the source: " + path;
+        error = "cannot open the source: " + path + SystemReason(length.systemError);
         return false;
     case CutResult::ReadFailed:
-        error = "cannot read the source: " + path;
+        error = "cannot read the source: " + path + SystemReason(length.systemError);
         return false;
     default:
         error = "no MPEG audio frames in " + path;
@@ -47,10 +53,15 @@ bool MeasureSource(const std::string& path, int64_t& samples, int32_t& rate, std
 
 bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
 {
+    errno = 0;
     std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    if (!in.is_open()) {
+        error = "cannot open the cue sheet: " + path + SystemReason(errno);
+        return false;
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        error = "cannot read the cue sheet: " + path;
+        error = "cannot read the cue sheet: " + path + SystemReason(errno);
         return false;
     }
     if (bytes.empty()) {
@@ -111,6 +122,8 @@ public:
         }
         if (m_onPart)
             m_onPart(outcome, m_context);
+        if (m_job.writing && index + 1 < m_report.parts.size())
+            m_job.writing(m_report.parts[index + 1]);
     }
 
     bool failed() const { return m_failedAt >= 0; }
@@ -124,6 +137,50 @@ private:
     void* m_context;
     int64_t m_failedAt = -1;
 };
+
+// Why a part's target cannot be written, as the user would put it; empty
+// when it can.
+std::string TargetProblem(const PartOutcome& outcome)
+{
+    const TargetCheck check = CheckTarget(outcome.target);
+    const std::string part = "part " + std::to_string(outcome.part.number);
+    switch (check.fault) {
+    case TargetFault::None:
+        return "";
+    case TargetFault::FolderMissing:
+        return "no such folder: " + check.folder;
+    case TargetFault::NotAFolder:
+        return "not a folder: " + check.folder;
+    case TargetFault::FolderUnwritable:
+        return "cannot write in the folder " + check.folder + ": " +
+               DescribeSystemError(check.systemError);
+    case TargetFault::NoName:
+    case TargetFault::IsFolder:
+        return part + " would be written over the folder " + outcome.target;
+    case TargetFault::FileUnwritable:
+        return part + " cannot replace " + outcome.target + ": " +
+               DescribeSystemError(check.systemError);
+    }
+    return "";
+}
+
+// "part 2 (D/x-02.mp3): no space left on device": the system's reason alone
+// when writing the part met one.
+std::string PartFailure(const PartOutcome& outcome)
+{
+    const CutReport& report = outcome.report;
+    std::string text = "part " + std::to_string(outcome.part.number) + " (" + outcome.target + ")";
+    const bool writing =
+        report.result == CutResult::TargetUnwritable || report.result == CutResult::WriteFailed;
+    if (writing && report.systemError != 0)
+        return text + ": " + DescribeSystemError(report.systemError);
+    text += std::string(" failed: ") + DescribeCutResult(report.result);
+    if (!report.detail.empty())
+        text += " (" + report.detail + ")";
+    if (report.systemError != 0)
+        text += ": " + DescribeSystemError(report.systemError);
+    return text;
+}
 
 std::string Stem(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
 
@@ -166,7 +223,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
     const std::string nameTemplate =
         job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
-    std::set<std::string> names;
+    std::set<std::filesystem::path> names;
     for (const PlannedPart& part : planned) {
         PartNameFields fields;
         fields.number = part.number;
@@ -179,7 +236,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
         outcome.part = part;
         outcome.target =
             PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
-        if (!names.insert(outcome.target).second)
+        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
             return Failed(report, PartsFailure::BadRequest,
                           "two parts would both be written to " + outcome.target);
         if (SameFile(job.source, outcome.target))
@@ -188,19 +245,21 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
                               " would overwrite the source: " + outcome.target);
         report.parts.push_back(outcome);
     }
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(PathFromUtf8(folder), folderError))
-        return Failed(report, PartsFailure::BadInput, "no such folder: " + folder);
+    // Each part as its write will meet it: its own folder (a template may
+    // name subfolders) and its name.
+    for (const PartOutcome& outcome : report.parts) {
+        const std::string problem = TargetProblem(outcome);
+        if (!problem.empty())
+            return Failed(report, PartsFailure::BadInput, problem);
+    }
     if (job.dryRun)
         return report;
 
+    if (job.writing && !report.parts.empty())
+        job.writing(report.parts.front());
     PartsToCut parts(job, request.cue.title, report, onPart, context);
     CutExactParts(job.source, report.parts.size(), parts);
-    if (parts.failed()) {
-        const PartOutcome& outcome = report.parts[parts.failedAt()];
-        return Failed(report, PartsFailure::CutFailed,
-                      "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
-                          ") failed: " + DescribeCutResult(outcome.report.result));
-    }
+    if (parts.failed())
+        return Failed(report, PartsFailure::CutFailed, PartFailure(report.parts[parts.failedAt()]));
     return report;
 }
