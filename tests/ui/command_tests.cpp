@@ -36,6 +36,7 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/tag_block.h"
 #include "tests/ui/command_fixture.h"
 #include "ui/settings.h"
@@ -681,23 +682,38 @@ TEST_F(ExactModeTest, FailedCutsSayWhy)
         std::string target;
         std::array<const char*, 6> times;
         const char* why;
+        const char* cause;  // the system's reason, when it gave one
     } cases[] = {
         {"target folder missing",
          source,
          dir.file("no folder/cut.MP3"),
          {"0", "0", "1", "0", "0", "2"},
-         WHY_TARGET_FOLDER_MISSING},
-        {"source gone", gone, dir.file("cut.MP3"), {"0", "0", "1", "0", "0", "2"}, WHY_SOURCE_GONE},
+         WHY_TARGET_FOLDER_MISSING,
+         CAUSE_FOLDER_MISSING},
+        {"target a folder",
+         source,
+         dir.path(),
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_TARGET_UNWRITABLE,
+         CAUSE_TARGET_IS_FOLDER},
+        {"source gone",
+         gone,
+         dir.file("cut.MP3"),
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_SOURCE_GONE,
+         CAUSE_FILE_MISSING},
         {"start beyond the end",
          source,
          dir.file("cut.MP3"),
          {"0", "1", "0", "0", "2", "0"},
-         WHY_START_BEYOND_END},
+         WHY_START_BEYOND_END,
+         nullptr},
         {"target is the source",
          source,
          source,
          {"0", "0", "1", "0", "0", "2"},
-         WHY_TARGET_IS_SOURCE},
+         WHY_TARGET_IS_SOURCE,
+         nullptr},
     };
     for (bool exact : {false, true}) {
         SetExact(exact);
@@ -706,7 +722,45 @@ TEST_F(ExactModeTest, FailedCutsSayWhy)
             Set(IDC_SOURCE_PATH, U(c.source));
             Set(IDC_TARGET_PATH, U(c.target));
             SetTimes(c.times);
-            Split(Failed(c.why), wxICON_EXCLAMATION);
+            Split(Failed(c.why, c.cause), wxICON_EXCLAMATION);
+        }
+    }
+}
+
+// A full disk, and a folder no file can be made in, each in the window's
+// words under the reason; nothing of the cut is left. Root, whom permission
+// bits do not stop, gets a read-only mount.
+TEST_F(ExactModeTest, CutsTheDiskRefusesSayTheSystemsReason)
+{
+    const std::string source = Mp3("song.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    const std::string small = dir.file("small");
+    const std::string locked = dir.file("locked");
+    fs::create_directory(small);
+    fs::create_directory(locked);
+    fixtures::ScratchMount full(small, 16 * 1024, false);
+    if (!full.mounted())
+        GTEST_SKIP() << full.why();
+    fixtures::ScratchMount readOnly(locked, 16 * 1024, true);
+    ASSERT_TRUE(readOnly.mounted()) << readOnly.why();
+    const struct {
+        const char* what;
+        std::string target;
+        const char* why;
+        const char* cause;
+    } cases[] = {
+        {"disk full", small + "/cut.MP3", WHY_DISK_FULL, CAUSE_NO_SPACE},
+        {"read-only", locked + "/cut.MP3", WHY_TARGET_FOLDER_LOCKED, CAUSE_READ_ONLY},
+    };
+    for (bool exact : {false, true}) {
+        SetExact(exact);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (exact ? ", exact" : ", fixed rate"));
+            Set(IDC_SOURCE_PATH, U(source));
+            Set(IDC_TARGET_PATH, U(c.target));
+            SetTimes({"0", "0", "0", "0", "0", "5"});
+            Split(Failed(c.why, c.cause), wxICON_EXCLAMATION);
+            EXPECT_TRUE(fs::is_empty(small));
         }
     }
 }
