@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -790,35 +791,78 @@ TEST_F(ExactModeTest, FileDialogsStartInTheFoldersLastUsed)
     }
 }
 
-// The program itself, started as the desktop entry starts it: `corvane FILE`
-// hands FILE to the player, which holds it open.
+namespace {
+
+// `corvane FILE` started as the desktop entry starts it, with SIGTERM and
+// SIGHUP at their defaults.
+pid_t StartCorvane(const std::string& file)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        execl(CORVANE_PATH, "corvane", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+bool Holds(pid_t pid, const std::string& file)
+{
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator(fds, error))
+        if (fs::read_symlink(fd.path(), error) == file)
+            return true;
+    return false;
+}
+
+// Checked now and then until the player has `file`; the child's end stops
+// the wait. Still held a moment later: the player's, not the source's look.
+bool WaitTillItHolds(pid_t pid, const std::string& file)
+{
+    int status = 0;
+    const bool opened = uitest::WaitFor(
+        [&] { return Holds(pid, file) || waitpid(pid, &status, WNOHANG) == pid; },
+        LOAD_TIMEOUT_MS);
+    uitest::Pump(500);
+    return opened && Holds(pid, file);
+}
+
+}  // namespace
+
+// The program itself: `corvane FILE` hands FILE to the player, which holds
+// it open.
 TEST(CorvaneProgram, OpensTheFileNamedOnItsCommandLine)
 {
     fixtures::TempDir dir;
     const std::string song = fixtures::MakeMp3(dir, "命令行.mp3", 5, {"-b", "128"});
     ASSERT_FALSE(song.empty());
-    const pid_t pid = fork();
+    const pid_t pid = StartCorvane(song);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(CORVANE_PATH, "corvane", song.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto holdsSong = [&] {
-        const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
-        std::error_code error;
-        for (const auto& fd : fs::directory_iterator(fds, error))
-            if (fs::read_symlink(fd.path(), error) == song)
-                return true;
-        return false;
-    };
-    // Checked now and then until the player has it; the child's end stops the
-    // wait. Still held a moment later: the player's, not the source's look.
-    int status = 0;
-    const bool opened = uitest::WaitFor(
-        [&] { return holdsSong() || waitpid(pid, &status, WNOHANG) == pid; }, LOAD_TIMEOUT_MS);
-    uitest::Pump(500);
-    const bool held = opened && holdsSong();
+    const bool held = WaitTillItHolds(pid, song);
     kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    waitpid(pid, nullptr, 0);
     EXPECT_TRUE(held) << "corvane never opened " << song;
+}
+
+// Ended by a signal (the session's end, a kill), the window goes through the
+// removal of a half-written cut, which exits with 128 + the signal; the
+// system's own ending would leave a named temporary file behind.
+TEST(CorvaneProgram, ASignalEndsItThroughTheRemovalOfHalfWrittenFiles)
+{
+    fixtures::TempDir dir;
+    const std::string song = fixtures::MakeMp3(dir, "song.mp3", 5, {"-b", "128"});
+    ASSERT_FALSE(song.empty());
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = StartCorvane(song);
+        ASSERT_GE(pid, 0);
+        EXPECT_TRUE(WaitTillItHolds(pid, song));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
 }
