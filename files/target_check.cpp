@@ -22,6 +22,14 @@ TargetCheck Fault(TargetCheck check, TargetFault fault, int error)
     return check;
 }
 
+// The errno an error code stands for (Windows' own codes are mapped to
+// one); EIO when none does.
+int ErrnoOf(const std::error_code& error)
+{
+    const std::error_condition condition = error.default_error_condition();
+    return condition.category() == std::generic_category() ? condition.value() : EIO;
+}
+
 // Makes an empty file in `folder` the way a cut's first would be made, and
 // removes it; 0, or the errno that refused it.
 int TryMakingAFile(const fs::path& folder)
@@ -49,7 +57,7 @@ TargetCheck CheckFolder(TargetCheck check, const fs::path& folder)
     if (!fs::exists(status)) {
         if (error && error != std::errc::no_such_file_or_directory &&
             error != std::errc::not_a_directory)
-            return Fault(check, TargetFault::FolderUnwritable, error.value());
+            return Fault(check, TargetFault::FolderUnwritable, ErrnoOf(error));
         return error == std::errc::not_a_directory ? Fault(check, TargetFault::NotAFolder, ENOTDIR)
                                                    : Fault(check, TargetFault::FolderMissing, ENOENT);
     }
