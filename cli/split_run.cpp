@@ -56,10 +56,11 @@ int RunSplit(const CliOptions& options)
     job.dryRun = options.dryRun;
     job.silenceLevelDb = options.silenceOptions.levelDb;
     job.shortestPauseMs = options.silenceOptions.shortestMs;
-    job.writing = [](const PartOutcome& outcome) {
-        SetInterruptionNote("corvane-cut: interrupted while writing part " +
-                            std::to_string(outcome.part.number) + " (" +
-                            OneLineText(outcome.target) + ")");
+    job.writing = [](const PartOutcome* outcome) {
+        SetInterruptionNote(outcome ? "corvane-cut: interrupted while writing part " +
+                                          std::to_string(outcome->part.number) + " (" +
+                                          OneLineText(outcome->target) + ")"
+                                    : std::string());
     };
     const PartsReport report = RunPartsJob(job);
     SetInterruptionNote("");

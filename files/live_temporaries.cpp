@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #else
+#include <pthread.h>
+
 #include <csignal>
 
 #include <unistd.h>
@@ -161,6 +163,39 @@ void RemoveTemporariesOnSignals()
 #endif
     });
 }
+
+#ifdef _WIN32
+
+EndingSignalsHeld::EndingSignalsHeld() {}
+EndingSignalsHeld::~EndingSignalsHeld() {}
+
+#else
+
+namespace {
+
+sigset_t EndingSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : ENDING_SIGNALS)
+        sigaddset(&set, signal);
+    return set;
+}
+
+}  // namespace
+
+EndingSignalsHeld::EndingSignalsHeld()
+{
+    const sigset_t ending = EndingSignalSet();
+    pthread_sigmask(SIG_BLOCK, &ending, &m_before);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+}
+
+#endif
 
 void SetInterruptionNote(const std::string& line)
 {

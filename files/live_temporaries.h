@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 // Names listed at once; a name beyond them (or beyond LIVE_NAME_CAPACITY
 // characters) is not listed and is removed by its owner alone.
 constexpr int LIVE_TEMPORARY_SLOTS = 32;
@@ -32,3 +36,22 @@ void RemoveTemporariesOnSignals();
 // program, e.g. "corvane-cut: interrupted while writing part 3 (D/x-03.mp3)";
 // empty: nothing is written. Cut to fit 1 KiB.
 void SetInterruptionNote(const std::string& line);
+
+// The ending signals held back on the calling thread while it lives, and let
+// through (a pending one then acts) when it goes: for a step that must be
+// done whole, such as putting a file in place and saying what is written
+// next. A thread started meanwhile never takes them, and so must not live
+// past the cut: the signals then wait for the thread that cuts. Nothing on
+// Windows.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+#ifndef _WIN32
+    sigset_t m_before;  // the thread's mask before
+#endif
+};

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/file_kind.h"
+#include "files/live_temporaries.h"
 #include "files/platform_files.h"
 
 #ifndef _WIN32
@@ -87,6 +88,16 @@ bool TargetFile::Open()
 bool TargetFile::Commit()
 {
     m_writeback.Stop();
+    const EndingSignalsHeld held;
+    if (!PutInPlace())
+        return false;
+    if (m_whenInPlace)
+        m_whenInPlace();
+    return true;
+}
+
+bool TargetFile::PutInPlace()
+{
     // A write that failed may leave nothing for the flush to fail on: the
     // stream's error must fail the commit by itself.
     if (m_stream.get() && std::ferror(m_stream.get()))

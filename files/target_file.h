@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #ifndef _WIN32
@@ -41,8 +42,13 @@ public:
     std::FILE* get() const { return m_stream.get(); }
     // Closes the stream and puts the result in place; false when any of it
     // failed. A replaced file keeps its permissions (less set-ID and sticky
-    // bits) and, where the user may give it, its owner and group.
+    // bits) and, where the user may give it, its owner and group. The
+    // ending signals wait meanwhile (files/live_temporaries.h), and for the
+    // action WhenInPlace gave: a file in place is never reported cut short.
     bool Commit();
+    // What to do the moment the file is in place, before a signal may end
+    // the program: e.g. say what is written next.
+    void WhenInPlace(std::function<void()> action) { m_whenInPlace = std::move(action); }
     // The system's error number of the step of Open or Commit that failed
     // (left in errno too); 0 while none did.
     int error() const { return m_error; }
@@ -54,6 +60,7 @@ private:
     void KeepOwner();
     void KeepAttributes(const std::filesystem::path& named) const;
     bool OpenTemporary();
+    bool PutInPlace();
     bool CommitNamed();
     bool CommitUnnamed();
     bool PutTemporaryInPlace();
@@ -63,6 +70,7 @@ private:
     NamedTemporary m_temporary;
     OwnedStream m_stream;
     EarlyWriteback m_writeback;
+    std::function<void()> m_whenInPlace;
     int m_error = 0;
     bool m_unnamed = false;
     bool m_inPlace = false;

@@ -109,6 +109,12 @@ public:
         part.endSample = outcome.part.endSample;
         part.id3v1 = tags.id3v1;
         part.id3v2 = std::move(tags.id3v2);
+        if (m_job.writing) {
+            part.whenInPlace = [this, index] {
+                const bool last = index + 1 == m_report.parts.size();
+                m_job.writing(last ? nullptr : &m_report.parts[index + 1]);
+            };
+        }
         return part;
     }
 
@@ -122,8 +128,6 @@ public:
         }
         if (m_onPart)
             m_onPart(outcome, m_context);
-        if (m_job.writing && index + 1 < m_report.parts.size())
-            m_job.writing(m_report.parts[index + 1]);
     }
 
     bool failed() const { return m_failedAt >= 0; }
@@ -256,7 +260,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
         return report;
 
     if (job.writing && !report.parts.empty())
-        job.writing(report.parts.front());
+        job.writing(&report.parts.front());
     PartsToCut parts(job, request.cue.title, report, onPart, context);
     CutExactParts(job.source, report.parts.size(), parts);
     if (parts.failed())

@@ -30,9 +30,10 @@ struct PartsJob {
     double silenceLevelDb = -50.0;
     int64_t shortestPauseMs = 2000;
     // Told of the part being written, the first not yet finished: before
-    // the first byte is written, and after each part but the last. For a
+    // the first byte is written, and the moment each part is in place (with
+    // nullptr after the last), before a signal may end the program. For a
     // note of what an interruption would cut short.
-    std::function<void(const PartOutcome&)> writing;
+    std::function<void(const PartOutcome*)> writing;
 };
 
 // One part: where it lies, where it goes and, once cut, what the cut did.

@@ -118,8 +118,9 @@ int Status(Started& run)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Whether the process has a file open for writing in `folder`: an unnamed
-// one ("folder/#123 (deleted)") or a named temporary one.
+// Whether the process is writing a part in `folder`: it has an unnamed file
+// ("folder/#123 (deleted)") or a named temporary one open there, with bytes
+// in it (the empty ones of the targets' check do not count).
 bool WritingIn(pid_t pid, const std::string& folder)
 {
     std::error_code error;
@@ -127,8 +128,10 @@ bool WritingIn(pid_t pid, const std::string& folder)
         const std::string target = fs::read_symlink(entry.path(), error).string();
         if (target.rfind(folder + "/", 0) != 0)
             continue;
-        if (target.find("/.corvane-") != std::string::npos ||
-            target.find(" (deleted)") != std::string::npos)
+        struct stat info {};
+        if ((target.find("/.corvane-") != std::string::npos ||
+             target.find(" (deleted)") != std::string::npos) &&
+            stat(entry.path().c_str(), &info) == 0 && info.st_size > 0)
             return true;
     }
     return false;
@@ -214,15 +217,14 @@ TEST_F(InterruptedSplit, LeavesOnlyTheFinishedPartsAndSaysWhichWasCutShort)
         {"SIGKILL", SIGKILL, false, false},
     };
     std::mt19937 random(std::random_device{}());
-    const auto latest = std::chrono::duration_cast<std::chrono::microseconds>(s_splitTime) * 4 / 5;
-    std::uniform_int_distribution<int64_t> moment(0, latest.count());
+    // The signal comes at a moment drawn up to this long after the first
+    // part is under way; sooner, each time the split was done by then.
+    int64_t latestUs = std::chrono::duration_cast<std::chrono::microseconds>(s_splitTime).count();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = s_dir->file("parts");
         bool cutShort = false;
-        // A signal that came after the last part was written tells nothing:
-        // another moment is drawn.
-        for (int attempt = 0; attempt < 5 && !cutShort; ++attempt) {
+        for (int attempt = 0; attempt < 8 && !cutShort; ++attempt) {
             fs::remove_all(folder);
             fs::create_directory(folder);
             for (int n = 1; n <= PARTS && c.oldParts; ++n)
@@ -231,6 +233,7 @@ TEST_F(InterruptedSplit, LeavesOnlyTheFinishedPartsAndSaysWhichWasCutShort)
                     c.named ? std::vector<std::string>{NO_TMPFILE} : std::vector<std::string>{});
             while (!WritingIn(run.pid(), folder) && waitpid(run.pid(), nullptr, WNOHANG) == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::uniform_int_distribution<int64_t> moment(0, latestUs);
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
             kill(run.pid(), c.signal);
             const int status = run.Wait();
@@ -241,23 +244,32 @@ TEST_F(InterruptedSplit, LeavesOnlyTheFinishedPartsAndSaysWhichWasCutShort)
             int first = PARTS + 1;  // the first part not finished
             if (c.signal == SIGKILL) {
                 ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0);
-                cutShort = WIFSIGNALED(status);
                 EXPECT_EQ(err, "");
                 while (first > 1 && !fs::exists(folder + "/" + PartName(first - 1)))
                     --first;
-            } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                continue;
+                cutShort = WIFSIGNALED(status) && first <= PARTS;
             } else {
-                cutShort = true;
                 ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-                EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-                ASSERT_TRUE(std::regex_match(err, match, note)) << err;
-                first = std::stoi(match[1]);
-                EXPECT_EQ(err, "corvane-cut: interrupted while writing part " +
-                                   std::to_string(first) + " (parts/" + PartName(first) + ")\n");
+                // Done before the signal came, or nothing being written when it
+                // did (the targets still being checked, or every part in place):
+                // nothing to say, and all or none of the parts are there.
+                if (WEXITSTATUS(status) != 0 && !err.empty()) {
+                    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+                    ASSERT_TRUE(std::regex_match(err, match, note)) << err;
+                    first = std::stoi(match[1]);
+                    cutShort = true;
+                    EXPECT_EQ(err, "corvane-cut: interrupted while writing part " +
+                                       std::to_string(first) + " (parts/" + PartName(first) +
+                                       ")\n");
+                } else {
+                    EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 128 + c.signal)
+                        << WEXITSTATUS(status);
+                    if (fixtures::ReadBytes(folder + "/" + PartName(PARTS)) != s_parts.back())
+                        first = 1;
+                }
             }
-            if (!cutShort)
-                continue;
+            if (first > PARTS)
+                latestUs /= 2;
             // The finished parts as an uninterrupted split writes them; the
             // rest as they were, and nothing besides.
             std::set<std::string> expected;
@@ -267,7 +279,9 @@ TEST_F(InterruptedSplit, LeavesOnlyTheFinishedPartsAndSaysWhichWasCutShort)
                     EXPECT_TRUE(fixtures::ReadBytes(path) == s_parts[n - 1]) << "part " << n;
                     expected.insert(PartName(n));
                 } else if (c.oldParts) {
-                    EXPECT_EQ(ReadText(path), "old " + std::to_string(n));
+                    EXPECT_TRUE(ReadText(path) == "old " + std::to_string(n))
+                        << "part " << n << " was replaced (" << fs::file_size(path)
+                        << " bytes), yet " << first << " was cut short";
                     expected.insert(PartName(n));
                 }
             }
