@@ -3,6 +3,7 @@
 #include "cli/header_words.h"
 #include "cli/time_text.h"
 #include "files/block_buffer.h"
+#include "core/cut_result.h"
 #include "core/frame_walk.h"
 #include "files/owned_stream.h"
 #include "core/played_length.h"
@@ -269,11 +270,14 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     if (!probe.open.ok()) {
         error = probe.open.status == OpenStatus::NotRegularFile
                     ? "the source is not a regular file: " + path
-                    : "cannot open the source: " + path + ": " + DescribeOpenFailure(probe.open);
+                    : "cannot open the source: " + path + ": " +
+                          (probe.open.systemError != 0
+                               ? DescribeSystemError(probe.open.systemError)
+                               : DescribeOpenFailure(probe.open));
         return false;
     }
     if (probe.readError != 0) {
-        error = "cannot read the source: " + path + ": " + std::strerror(probe.readError);
+        error = "cannot read the source: " + path + ": " + DescribeSystemError(probe.readError);
         return false;
     }
     Line(out, "source", path);

@@ -8,6 +8,7 @@
 #include "cli/time_text.h"
 #include "core/gain_steps.h"
 #include "core/stream_time.h"
+#include "files/live_temporaries.h"
 #include "job/cut_job.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ int FailedCut(CutResult result, const CliOptions& options, const std::string& de
     if (!detail.empty())
         message += " (" + detail + ")";
     if (systemError != 0)
-        message += std::string(": ") + std::strerror(systemError);
+        message += ": " + DescribeSystemError(systemError);
     return Fail(EXIT_FAILED, message);
 }
 
@@ -119,7 +120,9 @@ void ShowExactCut(const CutReport& report, bool verbose)
 
 int RunCut(const CliOptions& options)
 {
+    SetInterruptionNote("corvane-cut: interrupted while writing " + OneLineText(options.target));
     const CutReport report = RunCutJob(JobOf(options));
+    SetInterruptionNote("");
     if (!report.ok())
         return FailedCut(report.result, options, report.detail, report.systemError);
     if (options.exact)
@@ -140,7 +143,7 @@ int OutputFailure()
 {
     const int error = errno;
     return Fail(EXIT_FAILED, std::string("cannot write the output: ") +
-                                 (error != 0 ? std::strerror(error) : "write error"));
+                                 (error != 0 ? DescribeSystemError(error) : "write error"));
 }
 
 // Ends a run that printed to stdout.
@@ -161,6 +164,8 @@ int RunInfo(const CliOptions& options)
 int main(int argc, char** argv)
 {
     PrepareConsoleOutput();
+    // Ctrl+C, a kill or a closed terminal leaves no half-written file.
+    RemoveTemporariesOnSignals();
     const std::vector<std::string> args = ProgramArguments(argc, argv);
     CliOptions options;
     std::string error;

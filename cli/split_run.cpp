@@ -5,6 +5,7 @@
 
 #include "cli/message_text.h"
 #include "cli/time_text.h"
+#include "files/live_temporaries.h"
 #include "job/parts_job.h"
 
 namespace {
@@ -76,7 +77,14 @@ int RunSplit(const CliOptions& options)
     job.check = options.verbose && !options.dryRun;
     job.silenceLevelDb = options.silenceOptions.levelDb;
     job.shortestPauseMs = options.silenceOptions.shortestMs;
+    job.writing = [](const PartOutcome* outcome) {
+        SetInterruptionNote(outcome ? "corvane-cut: interrupted while writing part " +
+                                          std::to_string(outcome->part.number) + " (" +
+                                          OneLineText(outcome->target) + ")"
+                                    : std::string());
+    };
     const PartsReport report = RunPartsJob(job);
+    SetInterruptionNote("");
     if (report.failure == PartsFailure::BadRequest)
         return Failed(EXIT_USAGE, report.error);
     if (report.failure == PartsFailure::BadInput)

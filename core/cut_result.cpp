@@ -1,5 +1,8 @@
 #include "core/cut_result.h"
 
+#include <cctype>
+#include <cstring>
+
 const char* DescribeCutResult(CutResult result)
 {
     switch (result) {
@@ -31,4 +34,15 @@ const char* DescribeCutResult(CutResult result)
         return "the cut written does not decode to the stretch asked for";
     }
     return "unknown result";
+}
+
+std::string DescribeSystemError(int error)
+{
+    std::string text = std::strerror(error);
+    // "I/O error" and the like keep their capitals: only a capital before a
+    // small letter begins a sentence.
+    if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0])) &&
+        std::islower(static_cast<unsigned char>(text[1])))
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }

@@ -28,6 +28,10 @@ enum class CutResult {
 // One line of plain English for the command-line cutter's messages.
 const char* DescribeCutResult(CutResult result);
 
+// The system's text for the error number `error` (strerror's), its first
+// letter small, to follow a colon in a message: "no space left on device".
+std::string DescribeSystemError(int error);
+
 // What a cut did. The fixed-rate engine fills the reason and the system
 // error alone: it measures no samples (sampleRate stays 0).
 struct CutReport {

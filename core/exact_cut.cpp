@@ -209,6 +209,7 @@ void ExactCut::OpenTarget()
     m_prefix =
         (m_id3v2 ? static_cast<int64_t>(m_id3v2->size()) : 0) + m_xing.length() + m_silentLength;
     m_target.emplace(m_targetPath);
+    m_target->WhenInPlace(m_whenInPlace);
     errno = 0;
     if (!m_target->Open()) {
         m_targetError = errno;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ public:
     // Opens the cut's own reading of the source (for the copy) and refuses
     // a target that is the source. False: report() says why.
     bool OpenSource();
+    // Done the moment the target is in place (TargetFile::WhenInPlace).
+    void WhenInPlace(std::function<void()> action) { m_whenInPlace = std::move(action); }
     // Plans [start, end), in milliseconds or samples, for the stream. False:
     // report() says why.
     bool Plan(const StreamFacts& stream, int64_t start, int64_t end, bool samples,
@@ -163,6 +166,7 @@ private:
     // runs while the walk goes on; the made frames ahead of them, whose
     // fields only the whole walk gives, are written last.
     std::optional<TargetFile> m_target;
+    std::function<void()> m_whenInPlace;
     int m_targetError = -1;                   // errno of a failed opening; -1 while not tried
     int64_t m_prefix = 0;                     // the target's bytes ahead of the first copied frame
     int64_t m_frameOffset[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY

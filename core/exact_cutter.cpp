@@ -91,6 +91,7 @@ std::unique_ptr<SharedWalk::Entry> SharedWalk::Make(size_t index)
     entry->cut =
         std::make_unique<ExactCut>(m_sourcePath, part.target, part.id3v1 ? &*part.id3v1 : nullptr,
                                    part.id3v2.empty() ? nullptr : &part.id3v2);
+    entry->cut->WhenInPlace(part.whenInPlace);
     entry->failed = !entry->cut->OpenSource();
     return entry;
 }

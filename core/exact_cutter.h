@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ struct ExactPart {
     int64_t endSample = 0;
     std::optional<Id3v1Block> id3v1;
     std::vector<uint8_t> id3v2;
+    // Done the moment the part's file is in place, before a signal may end
+    // the program (TargetFile::WhenInPlace).
+    std::function<void()> whenInPlace;
 };
 
 // What a cut of many parts asks its caller, and tells it, part by part.

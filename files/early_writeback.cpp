@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "files/filesystem_type.h"
+#include "files/live_temporaries.h"
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -30,6 +31,9 @@ void EarlyWriteback::Start(int fd)
     if (m_thread.joinable() || fd < 0 || !FlushesAtRenameOver(fd))
         return;
     m_stopping = false;
+    // Started with the ending signals held, which it keeps: they go to the
+    // thread that cuts, and wait while it puts a file in place.
+    const EndingSignalsHeld held;
     m_thread = std::thread(&EarlyWriteback::Run, this, fd);
 #else
     (void)fd;

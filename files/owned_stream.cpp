@@ -6,7 +6,12 @@ OwnedStream::~OwnedStream() { Close(); }
 
 bool OwnedStream::Open(const std::string& path, const char* mode, StreamBuffer buffer)
 {
-    m_file = OpenFileAt(PathFromUtf8(path), mode);
+    return Adopt(OpenFileAt(PathFromUtf8(path), mode), buffer);
+}
+
+bool OwnedStream::Adopt(std::FILE* file, StreamBuffer buffer)
+{
+    m_file = file;
     if (m_file && buffer == StreamBuffer::Large) {
         if (!m_buffer)
             m_buffer.reset(new char[STREAM_BUFFER_SIZE]);  // stdio fills it; no zeroing

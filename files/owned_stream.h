@@ -23,6 +23,9 @@ public:
 
     // Opens `path` with the fopen `mode`, with the stdio buffer `buffer` says.
     bool Open(const std::string& path, const char* mode, StreamBuffer buffer);
+    // Takes `file`, opened elsewhere, with the stdio buffer `buffer` says;
+    // false (owning nothing) for nullptr.
+    bool Adopt(std::FILE* file, StreamBuffer buffer);
     // True when everything buffered reached the file and it closed cleanly;
     // true also when nothing is open.
     bool Close();

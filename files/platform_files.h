@@ -25,6 +25,21 @@ bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path&
 // false when that failed and both are as they were.
 bool ReplaceFileWith(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A new, empty file in `folder` that has no name, opened for writing ("wb"),
+// so that nothing of it stays on disk should the program die before
+// NameUnnamedFile names it: Linux's O_TMPFILE. nullptr with errno when the
+// system refused (the folder is missing, not writable, full, ...), or with
+// `supported` false when the system or the folder's file system has no such
+// files. Setting the environment variable CORVANE_NO_TMPFILE to 1 (read
+// once) makes it answer "not supported" everywhere, for tests of the named
+// temporary files used then.
+std::FILE* OpenUnnamedFile(const std::filesystem::path& folder, bool& supported);
+
+// Writes out what `file`, a stream OpenUnnamedFile made, holds in its buffer
+// and gives the file the name `path`, which must not exist (errno EEXIST when
+// it does); false with errno when either failed. The stream stays open.
+bool NameUnnamedFile(std::FILE* file, const std::filesystem::path& path);
+
 // Asks the system to drop what it holds in memory of an existing file's
 // content, the file itself untouched; best effort, nothing where there is no
 // such request.

@@ -93,5 +93,18 @@ bool ReplaceFileWith(const fs::path& from, const fs::path& to)
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Windows files have a name from the start.
+std::FILE* OpenUnnamedFile(const fs::path&, bool& supported)
+{
+    supported = false;
+    return nullptr;
+}
+
+bool NameUnnamedFile(std::FILE*, const fs::path&)
+{
+    errno = ENOSYS;
+    return false;
+}
+
 // Windows has no such request for a file's cached pages.
 void ReleaseCachedContent(const fs::path&) {}

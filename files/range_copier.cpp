@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/file_seek.h"
+#include "files/live_temporaries.h"
 
 #if CORVANE_COPY_AT
 #include <sys/stat.h>
@@ -136,6 +137,9 @@ void RangeCopier::StartWorker()
     Worker* worker = m_worker.get();
     std::FILE* source = m_source;
     std::FILE* target = m_target;
+    // Started with the ending signals held, which it keeps: they go to the
+    // thread that cuts, and wait while it puts a file in place.
+    const EndingSignalsHeld held;
     worker->thread = std::thread([worker, source, target] { worker->Run(source, target); });
 }
 

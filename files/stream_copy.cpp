@@ -126,6 +126,14 @@ int64_t CopyInKernel(std::FILE* source, std::FILE* target, int64_t count)
 CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
 {
     CopyOutcome outcome;
+    // What the target's stream holds goes first; a write that fails here
+    // is the copy's to report, with the system's reason.
+    errno = 0;
+    if (count > 0 && std::fflush(target) != 0) {
+        outcome.status = CopyStatus::WriteFailed;
+        outcome.systemError = errno != 0 ? errno : EIO;
+        return outcome;
+    }
 #if defined(__linux__)
     if (count > 0) {
         errno = 0;
@@ -165,9 +173,11 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count)
             return outcome;
         }
         errno = 0;
-        if (std::fwrite(buffer.get(), 1, got, target) != got) {
+        // A stream whose earlier write failed may take the bytes into its
+        // buffer and say so: its error flag tells.
+        if (std::fwrite(buffer.get(), 1, got, target) != got || std::ferror(target)) {
             outcome.status = CopyStatus::WriteFailed;
-            outcome.systemError = errno;
+            outcome.systemError = errno != 0 ? errno : EIO;
             return outcome;
         }
         outcome.copied += static_cast<int64_t>(got);

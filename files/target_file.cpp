@@ -1,9 +1,10 @@
 #include "files/target_file.h"
 
 #include <cerrno>
-#include <random>
 #include <system_error>
 
+#include "files/file_kind.h"
+#include "files/live_temporaries.h"
 #include "files/platform_files.h"
 
 #ifndef _WIN32
@@ -17,19 +18,6 @@ namespace {
 
 // Links followed when resolving a symlinked target, as the kernel allows.
 constexpr int MAX_LINK_HOPS = 40;
-// Attempts at a fresh temporary name before giving up.
-constexpr int TEMP_NAME_ATTEMPTS = 16;
-
-// Whether the user may write an existing file: opened for update, which
-// neither truncates nor creates it, and closed at once.
-bool MayWrite(const fs::path& path)
-{
-    std::FILE* file = OpenFileAt(path, "r+b");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
 
 }  // namespace
 
@@ -56,21 +44,28 @@ TargetFile::TargetFile(const std::string& targetPath) : m_final(ResolveTarget(ta
 
 TargetFile::~TargetFile() { Discard(); }
 
+bool TargetFile::Fail(int error)
+{
+    m_error = error != 0 ? error : EIO;
+    errno = m_error;
+    return false;
+}
+
 bool TargetFile::Open()
 {
     // "" or "folder/" names no file to write.
     if (m_final.filename().empty())
-        return false;
+        return Fail(EISDIR);
     std::error_code error;
     const fs::file_status status = fs::status(m_final, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         m_inPlace = true;
-        return m_stream.Open(PathToUtf8(m_final), "wb", StreamBuffer::Large);
+        return m_stream.Open(PathToUtf8(m_final), "wb", StreamBuffer::Large) || Fail(errno);
     }
     // Replacing by rename needs only the folder's permission; a file the
     // user may not write must stay as it is.
-    if (fs::exists(status) && !MayWrite(m_final))
-        return false;
+    if (fs::exists(status) && !MayWriteFile(m_final))
+        return Fail(errno);
     m_keepPermissions = fs::exists(status);
     // Set-user-ID, set-group-ID and sticky bits never pass to a new file.
     m_permissions =
@@ -93,19 +88,77 @@ bool TargetFile::Open()
 bool TargetFile::Commit()
 {
     m_writeback.Stop();
-    const bool closed = m_stream.Close();
-    if (m_inPlace)
-        return closed;
-    if (!closed)
+    const EndingSignalsHeld held;
+    if (!PutInPlace())
         return false;
-    std::error_code error;
-    GiveOwnerToTemporary();
-    if (m_keepPermissions)
-        fs::permissions(m_temporary, m_permissions, fs::perm_options::replace, error);
-    if (!ReplaceFileWith(m_temporary, m_final))
-        return false;
-    m_temporary.clear();
+    if (m_whenInPlace)
+        m_whenInPlace();
     return true;
+}
+
+bool TargetFile::PutInPlace()
+{
+    // A write that failed may leave nothing for the flush to fail on: the
+    // stream's error must fail the commit by itself.
+    if (m_stream.get() && std::ferror(m_stream.get()))
+        return Fail(errno);
+    if (m_inPlace)
+        return m_stream.Close() || Fail(errno);
+    return m_unnamed ? CommitUnnamed() : CommitNamed();
+}
+
+bool TargetFile::CommitNamed()
+{
+    errno = 0;
+    if (!m_stream.Close())
+        return Fail(errno);
+    KeepAttributes(m_temporary.path());
+    return PutTemporaryInPlace();
+}
+
+bool TargetFile::PutTemporaryInPlace()
+{
+    errno = 0;
+    if (!ReplaceFileWith(m_temporary.path(), m_final))
+        return Fail(errno);
+    m_temporary.Release();
+    return true;
+}
+
+// A new target gets the file's first name at once; an existing one (or one
+// made meanwhile) is replaced in one step by rename, which a link cannot do,
+// from a fresh name that is listed while it lasts.
+bool TargetFile::CommitUnnamed()
+{
+    KeepAttributes(fs::path());
+    std::FILE* file = m_stream.get();
+    errno = 0;
+    if (!m_keepPermissions) {
+        if (NameUnnamedFile(file, m_final)) {
+            if (m_stream.Close())
+                return true;
+            // Named, yet not written whole: the name goes again.
+            const int closeError = errno;
+            std::error_code ignored;
+            fs::remove(m_final, ignored);
+            return Fail(closeError);
+        }
+        if (errno != EEXIST)
+            return Fail(errno);
+    }
+    m_temporary.Reserve(m_final.parent_path());
+    errno = 0;
+    if (!NameUnnamedFile(file, m_temporary.path())) {
+        // Never named: whatever has that name is not this file's.
+        const int linkError = errno;
+        m_temporary.Release();
+        return Fail(linkError);
+    }
+    m_unnamed = false;
+    errno = 0;
+    if (!m_stream.Close())
+        return Fail(errno);
+    return PutTemporaryInPlace();
 }
 
 // Notes the owner and group of a regular target about to be replaced.
@@ -119,44 +172,48 @@ void TargetFile::KeepOwner()
 #endif
 }
 
-// Best effort: only root may give a file away, and a failure here leaves
-// the cut's user as the owner, which is no reason to fail the cut.
-void TargetFile::GiveOwnerToTemporary() const
+// The replaced target's owner, group and permissions for the new file:
+// `named`, or the open stream when empty. The owner is given best effort:
+// only root may give a file away, and a failure leaves the cut's user as the
+// owner, which is no reason to fail the cut.
+void TargetFile::KeepAttributes(const fs::path& named) const
 {
+    if (!m_keepPermissions)
+        return;
 #ifndef _WIN32
-    if (m_keepOwner && chown(m_temporary.string().c_str(), m_owner, m_group) != 0) {
+    const int fd = named.empty() ? fileno(m_stream.get()) : -1;
+    if (m_keepOwner) {
+        const int given =
+            fd >= 0 ? fchown(fd, m_owner, m_group) : chown(named.c_str(), m_owner, m_group);
+        (void)given;
+    }
+    if (fd >= 0) {
+        const int kept = fchmod(fd, static_cast<mode_t>(m_permissions));
+        (void)kept;
+        return;
     }
 #endif
+    std::error_code error;
+    fs::permissions(named, m_permissions, fs::perm_options::replace, error);
 }
 
 bool TargetFile::OpenTemporary()
 {
-    std::random_device entropy;
-    std::mt19937 random(entropy());
     const fs::path folder = m_final.parent_path();
-    // A name of fixed length: one built from the target's own name would
-    // pass the file system's 255-byte limit for long target names.
-    for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".corvane-%08x.part", static_cast<unsigned>(random()));
-        const fs::path candidate = folder / name;
-        // "x": created here and now, never an existing file of someone else.
-        if (m_stream.Open(PathToUtf8(candidate), "wbx", StreamBuffer::Large)) {
-            m_temporary = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
+    bool supported = false;
+    errno = 0;
+    if (m_stream.Adopt(OpenUnnamedFile(folder, supported), StreamBuffer::Large)) {
+        m_unnamed = true;
+        return true;
     }
-    return false;
+    if (supported)
+        return Fail(errno);
+    return m_temporary.Create(folder, m_stream, StreamBuffer::Large) || Fail(errno);
 }
 
 void TargetFile::Discard()
 {
     m_writeback.Stop();
     m_stream.Close();
-    if (!m_temporary.empty()) {
-        std::error_code error;
-        fs::remove(m_temporary, error);
-    }
+    m_temporary.Remove();
 }

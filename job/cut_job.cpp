@@ -8,6 +8,8 @@
 #include "core/stream_time.h"
 #include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
+#include "files/target_check.h"
+#include "files/target_file.h"
 #include "job/cut_tags.h"
 #include "job/source_length.h"
 #include "core/segment_cutter.h"
@@ -181,10 +183,27 @@ CutReport CutExactly(const CutJob& job)
     return CutExact(job.source, job.target, job.startMs, job.endMs, id3v1, id3v2);
 }
 
+// A target that cannot be written fails the cut before any work: its folder
+// missing, no folder, or closed to the user, or the target itself a folder.
+// A target that is the source is the engines' to refuse.
+bool TargetWritable(const CutJob& job, CutReport& report)
+{
+    if (SameFile(job.source, job.target))
+        return true;
+    const TargetCheck check = CheckTarget(job.target);
+    if (check.ok())
+        return true;
+    report.result = CutResult::TargetUnwritable;
+    report.systemError = check.systemError;
+    return false;
+}
+
 }  // namespace
 
 CutReport RunCutJob(const CutJob& job)
 {
+    if (CutReport refused; !TargetWritable(job, refused))
+        return refused;
     if (job.engine == CutEngine::FixedRate) {
         const TagRecord id3v1 =
             MakeCutTag(Utf8ToGbk(job.texts.title), Utf8ToGbk(job.texts.artist),

@@ -1,5 +1,6 @@
 #include "job/parts_job.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "core/exact_cutter.h"
 #include "decode/pause_finder.h"
 #include "files/platform_files.h"
+#include "files/target_check.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
@@ -24,6 +26,10 @@ PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& 
     return report;
 }
 
+// ": no such file or directory", the system's reason after a file's name;
+// nothing when the system gave none.
+std::string SystemReason(int error) { return error != 0 ? ": " + DescribeSystemError(error) : ""; }
+
 // The samples a gapless player plays from the source, its rate and its
 // frames' length; false with a sentence when there is no audio to split.
 bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error)
@@ -34,10 +40,10 @@ bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error
         audio = {length.samples, length.sampleRate, length.samplesPerFrame};
         return true;
     case CutResult::SourceUnreadable:
-        error = "cannot open the source: " + path;
+        error = "cannot open the source: " + path + SystemReason(length.systemError);
         return false;
     case CutResult::ReadFailed:
-        error = "cannot read the source: " + path;
+        error = "cannot read the source: " + path + SystemReason(length.systemError);
         return false;
     default:
         error = "no MPEG audio frames in " + path;
@@ -47,10 +53,15 @@ bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error
 
 bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
 {
+    errno = 0;
     std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    if (!in.is_open()) {
+        error = "cannot open the cue sheet: " + path + SystemReason(errno);
+        return false;
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        error = "cannot read the cue sheet: " + path;
+        error = "cannot read the cue sheet: " + path + SystemReason(errno);
         return false;
     }
     if (bytes.empty()) {
@@ -98,6 +109,12 @@ public:
         part.endSample = outcome.part.endSample;
         part.id3v1 = tags.id3v1;
         part.id3v2 = std::move(tags.id3v2);
+        if (m_job.writing) {
+            part.whenInPlace = [this, index] {
+                const bool last = index + 1 == m_report.parts.size();
+                m_job.writing(last ? nullptr : &m_report.parts[index + 1]);
+            };
+        }
         return part;
     }
 
@@ -126,6 +143,50 @@ private:
     int64_t m_failedAt = -1;
 };
 
+// Why a part's target cannot be written, as the user would put it; empty
+// when it can.
+std::string TargetProblem(const PartOutcome& outcome)
+{
+    const TargetCheck check = CheckTarget(outcome.target);
+    const std::string part = "part " + std::to_string(outcome.part.number);
+    switch (check.fault) {
+    case TargetFault::None:
+        return "";
+    case TargetFault::FolderMissing:
+        return "no such folder: " + check.folder;
+    case TargetFault::NotAFolder:
+        return "not a folder: " + check.folder;
+    case TargetFault::FolderUnwritable:
+        return "cannot write in the folder " + check.folder + ": " +
+               DescribeSystemError(check.systemError);
+    case TargetFault::NoName:
+    case TargetFault::IsFolder:
+        return part + " would be written over the folder " + outcome.target;
+    case TargetFault::FileUnwritable:
+        return part + " cannot replace " + outcome.target + ": " +
+               DescribeSystemError(check.systemError);
+    }
+    return "";
+}
+
+// "part 2 (D/x-02.mp3): no space left on device": the system's reason alone
+// when writing the part met one.
+std::string PartFailure(const PartOutcome& outcome)
+{
+    const CutReport& report = outcome.report;
+    std::string text = "part " + std::to_string(outcome.part.number) + " (" + outcome.target + ")";
+    const bool writing =
+        report.result == CutResult::TargetUnwritable || report.result == CutResult::WriteFailed;
+    if (writing && report.systemError != 0)
+        return text + ": " + DescribeSystemError(report.systemError);
+    text += std::string(" failed: ") + DescribeCutResult(report.result);
+    if (!report.detail.empty())
+        text += " (" + report.detail + ")";
+    if (report.systemError != 0)
+        text += ": " + DescribeSystemError(report.systemError);
+    return text;
+}
+
 // Every part written decoded and compared with its stretch of the source,
 // each checked even after one fails; the first that differs fails the job.
 void CheckParts(const std::string& source, PartsReport& report)
@@ -139,9 +200,7 @@ void CheckParts(const std::string& source, PartsReport& report)
     for (const PartOutcome& outcome : report.parts) {
         if (!outcome.report.ok()) {
             report.failure = PartsFailure::CutFailed;
-            report.error = "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
-                           ") failed: " + DescribeCutResult(outcome.report.result) + " (" +
-                           outcome.report.detail + ")";
+            report.error = PartFailure(outcome);
             return;
         }
     }
@@ -189,7 +248,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
     const std::string nameTemplate =
         job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
-    std::set<std::string> names;
+    std::set<std::filesystem::path> names;
     for (const PlannedPart& part : planned) {
         PartNameFields fields;
         fields.number = part.number;
@@ -202,7 +261,7 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
         outcome.part = part;
         outcome.target =
             PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
-        if (!names.insert(outcome.target).second)
+        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
             return Failed(report, PartsFailure::BadRequest,
                           "two parts would both be written to " + outcome.target);
         if (SameFile(job.source, outcome.target))
@@ -211,20 +270,22 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
                               " would overwrite the source: " + outcome.target);
         report.parts.push_back(outcome);
     }
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(PathFromUtf8(folder), folderError))
-        return Failed(report, PartsFailure::BadInput, "no such folder: " + folder);
+    // Each part as its write will meet it: its own folder (a template may
+    // name subfolders) and its name.
+    for (const PartOutcome& outcome : report.parts) {
+        const std::string problem = TargetProblem(outcome);
+        if (!problem.empty())
+            return Failed(report, PartsFailure::BadInput, problem);
+    }
     if (job.dryRun)
         return report;
 
+    if (job.writing && !report.parts.empty())
+        job.writing(&report.parts.front());
     PartsToCut parts(job, request.cue.title, report, onPart, context);
     CutExactParts(job.source, report.parts.size(), parts);
-    if (parts.failed()) {
-        const PartOutcome& outcome = report.parts[parts.failedAt()];
-        return Failed(report, PartsFailure::CutFailed,
-                      "part " + std::to_string(outcome.part.number) + " (" + outcome.target +
-                          ") failed: " + DescribeCutResult(outcome.report.result));
-    }
+    if (parts.failed())
+        return Failed(report, PartsFailure::CutFailed, PartFailure(report.parts[parts.failedAt()]));
     if (job.check)
         CheckParts(job.source, report);
     return report;

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/cut_result.h"
 #include "parts/part_plan.h"
 #include "tags/rich_tags.h"
+
+struct PartOutcome;
 
 struct PartsJob {
     std::string source;
@@ -31,6 +34,11 @@ struct PartsJob {
     // least this long is a pause, split in its middle.
     double silenceLevelDb = -50.0;
     int64_t shortestPauseMs = 2000;
+    // Told of the part being written, the first not yet finished: before
+    // the first byte is written, and the moment each part is in place (with
+    // nullptr after the last), before a signal may end the program. For a
+    // note of what an interruption would cut short.
+    std::function<void(const PartOutcome*)> writing;
 };
 
 // One part: where it lies, where it goes and, once cut, what the cut did.
@@ -43,7 +51,7 @@ struct PartOutcome {
 enum class PartsFailure {
     None,
     BadRequest,  // a value given makes no parts: split points, a count, a length
-    BadInput,    // a file makes none: the source, the cue sheet, the targets
+    BadInput,    // a file makes none: the source, the cue sheet, a target's folder or name
     CutFailed,   // a part's cut failed: the parts before it stay, it left nothing;
                  // or a part's check did: every part stays
 };

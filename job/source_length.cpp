@@ -18,6 +18,7 @@ SourceLength MeasureSourceLength(const std::string& path)
     const StreamSurvey survey = SurveyStream(stream.get());
     if (!survey.readable) {
         length.result = CutResult::ReadFailed;
+        length.systemError = survey.systemError;
         return length;
     }
     if (!survey.found || survey.frames == 0) {

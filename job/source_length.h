@@ -9,7 +9,7 @@
 #include "core/cut_result.h"
 
 struct SourceLength {
-    // Ok, SourceUnreadable (systemError says why), ReadFailed or NoAudioFrames.
+    // Ok, SourceUnreadable or ReadFailed (systemError says why), or NoAudioFrames.
     CutResult result = CutResult::Ok;
     int systemError = 0;
     int64_t samples = 0;  // per channel

@@ -98,6 +98,22 @@ inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";
 
+// The line under it when the system refused something: its reason (%s), in
+// words of its own for the common ones and in the system's text for the rest.
+inline constexpr char FAILURE_CAUSE[] = "原因：%s";
+inline constexpr char CAUSE_NO_SPACE[] = "磁盘空间不足";
+inline constexpr char CAUSE_NO_WRITE_PERMISSION[] = "没有写入权限";
+inline constexpr char CAUSE_NO_READ_PERMISSION[] = "没有读取权限";
+inline constexpr char CAUSE_READ_ONLY[] = "只读文件系统";
+inline constexpr char CAUSE_FOLDER_MISSING[] = "文件夹不存在";
+inline constexpr char CAUSE_FILE_MISSING[] = "文件不存在";
+inline constexpr char CAUSE_NOT_A_FOLDER[] = "路径中有一项不是文件夹";
+inline constexpr char CAUSE_TARGET_IS_FOLDER[] = "目标是文件夹";
+inline constexpr char CAUSE_QUOTA[] = "超出磁盘配额";
+inline constexpr char CAUSE_FILE_TOO_BIG[] = "文件太大";
+inline constexpr char CAUSE_DEVICE_ERROR[] = "读写设备出错";
+inline constexpr char CAUSE_NAME_TOO_LONG[] = "文件名太长";
+
 // What the fixed-rate cut gets wrong on a source, for the player's status
 // line (in one line of it: keep them short) and a failed fixed-rate cut (%s:
 // one of the reasons below).

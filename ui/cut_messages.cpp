@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <wx/arrstr.h>
 
@@ -63,6 +64,49 @@ const char* ReasonText(CutResult result, int error)
     return "";
 }
 
+bool ReadsTheSource(CutResult result)
+{
+    return result == CutResult::SourceUnreadable || result == CutResult::ReadFailed;
+}
+
+// The common reasons in the window's own words; nullptr for the rest.
+const char* CauseWords(CutResult result, int error)
+{
+    if (ReadsTheSource(result)) {
+        if (error == ENOENT)
+            return CAUSE_FILE_MISSING;
+        if (error == EACCES || error == EPERM)
+            return CAUSE_NO_READ_PERMISSION;
+    }
+    switch (error) {
+    case ENOSPC:
+        return CAUSE_NO_SPACE;
+    case EACCES:
+    case EPERM:
+        return CAUSE_NO_WRITE_PERMISSION;
+    case EROFS:
+        return CAUSE_READ_ONLY;
+    case ENOENT:
+        return CAUSE_FOLDER_MISSING;
+    case ENOTDIR:
+        return CAUSE_NOT_A_FOLDER;
+    case EISDIR:
+        return CAUSE_TARGET_IS_FOLDER;
+#ifdef EDQUOT  // Windows' C runtime has no quota error
+    case EDQUOT:
+        return CAUSE_QUOTA;
+#endif
+    case EFBIG:
+        return CAUSE_FILE_TOO_BIG;
+    case EIO:
+        return CAUSE_DEVICE_ERROR;
+    case ENAMETOOLONG:
+        return CAUSE_NAME_TOO_LONG;
+    default:
+        return nullptr;
+    }
+}
+
 wxString IssueText(FixedRateIssue issue, const SourceFacts& facts)
 {
     switch (issue) {
@@ -102,6 +146,8 @@ wxString CheckFailedDetail(const CutReport& report)
 wxString FailedText(const CutReport& report, const wxString& reason, const wxString& hint)
 {
     wxString text = UiText(CUT_FAILED_MESSAGE) + "\n" + reason;
+    if (const wxString cause = FailureCause(report.result, report.systemError); !cause.empty())
+        text += "\n" + cause;
     if (report.result == CutResult::CheckFailed)
         text += "\n" + CheckFailedDetail(report);
     if (!hint.empty())
@@ -114,6 +160,16 @@ wxString FailedText(const CutReport& report, const wxString& reason, const wxStr
 wxString FailureReason(CutResult result, int systemError)
 {
     return UiText(ReasonText(result, systemError));
+}
+
+wxString FailureCause(CutResult result, int systemError)
+{
+    if (systemError == 0)
+        return {};
+    const char* words = CauseWords(result, systemError);
+    // The system's own text, in the language the C library speaks here.
+    const wxString cause = words ? UiText(words) : wxString(std::strerror(systemError));
+    return wxString::Format(UiText(FAILURE_CAUSE), cause);
 }
 
 wxString FixedRateHint(const SourceFacts& facts)

@@ -31,7 +31,8 @@ wxString ShapeDoneText(const CutReport& report, bool volumeAsked);
 // The whole text of the split command's message after a cut: the stretch
 // cut follows when the report measured it (an exact cut), then how it was
 // shaped, and the samples checked when the cut was checked after writing;
-// after a failed check, how the file differs.
+// after a failed check, how the file differs. A failure's text is "分割失败！",
+// why, then the system's reason when it gave one, and `hint` when given.
 wxString CutDoneText(const CutReport& report, bool volumeAsked = false);
 wxString CutFailedText(const CutReport& report, const wxString& hint);
 // The same for a fixed-rate cut of a source the look found to be `facts`,

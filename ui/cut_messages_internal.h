@@ -7,3 +7,8 @@
 // One sentence on why a cut ended with `result`, from the reason and the
 // system's error number behind it; empty for Ok.
 wxString FailureReason(CutResult result, int systemError);
+
+// The line under it when the system refused something: its reason, in the
+// window's words for the common ones ("原因：磁盘空间不足") and the system's
+// text for the rest; empty when the system gave no error.
+wxString FailureCause(CutResult result, int systemError);

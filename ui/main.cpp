@@ -11,12 +11,16 @@
 #include <shellapi.h>
 #endif
 
+#include "files/live_temporaries.h"
 #include "ui/cutter_app.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CCutterApp);
 
 int main(int argc, char** argv)
 {
+    // A window ended while it cuts (by a signal, the session's end, a lost
+    // display) leaves no half-written file.
+    RemoveTemporariesOnSignals();
 #ifdef __WXGTK__
     // The window draws nothing with OpenGL, but GTK probes it at start-up,
     // which loads the GL driver (with Mesa's software one, some 50 MB of

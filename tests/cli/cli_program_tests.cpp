@@ -195,7 +195,7 @@ std::vector<ExitCase> ExitCases()
         // The cut or the report fails: exit 1, naming the offending file.
         {{"missing.mp3", "out.mp3", "0", "2"},
          1,
-         Reason(CutResult::SourceUnreadable, "missing.mp3") + ": No such file or directory",
+         Reason(CutResult::SourceUnreadable, "missing.mp3") + ": no such file or directory",
          true,
          ""},
         {{"notes.txt", "out.mp3", "0", "2"}, 1, Reason(CutResult::NoFrame, "notes.txt"), true, ""},
@@ -208,7 +208,7 @@ std::vector<ExitCase> ExitCases()
         {{"in.mp3", "no-such-folder/out.mp3", "0", "2"},
          1,
          Reason(CutResult::TargetUnwritable, "no-such-folder/out.mp3") +
-             ": No such file or directory",
+             ": no such file or directory",
          true,
          ""},
         {{"in.mp3", "out.mp3", "1:00:00", "2:00:00"},
@@ -218,7 +218,7 @@ std::vector<ExitCase> ExitCases()
          ""},
         {{"--info", "missing.mp3"},
          1,
-         "cannot open the source: missing.mp3: No such file or directory",
+         "cannot open the source: missing.mp3: no such file or directory",
          true,
          ""},
         {{"--info", "notes.txt"}, 1, "no usable MPEG frame at the start", false, "frame length:"},
@@ -232,7 +232,7 @@ std::vector<ExitCase> ExitCases()
         // A name or an argument that holds a newline still makes one line.
         {{"a\nb.mp3", "out.mp3", "0", "2"},
          1,
-         Reason(CutResult::SourceUnreadable, "a\\nb.mp3") + ": No such file or directory",
+         Reason(CutResult::SourceUnreadable, "a\\nb.mp3") + ": no such file or directory",
          true,
          ""},
         {{"in.mp3", "out.mp3", "1\n", "2"}, 2, "invalid start time '1\\n'", false, ""},
@@ -338,7 +338,7 @@ TEST_F(CliProgram, OutputThatCannotBeWrittenFails)
         command += " >/dev/full 2>" + fixtures::ShellQuote(m_dir.file("stderr.txt"));
         EXPECT_EQ(fixtures::RunCommand(command), 1);
         EXPECT_EQ(ReadText(m_dir.file("stderr.txt")),
-                  "corvane-cut: cannot write the output: No space left on device\n");
+                  "corvane-cut: cannot write the output: no space left on device\n");
     }
 }
 

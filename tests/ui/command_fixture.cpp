@@ -185,7 +185,13 @@ void CommandTest::Split(const wxString& message, long icon)
     wxTEST_DIALOG(Press(IDC_SPLIT), ExpectMessage(dlg.get(), message, icon));
 }
 
-wxString CommandTest::Failed(const char* why) { return U(CUT_FAILED_MESSAGE) + "\n" + U(why); }
+wxString CommandTest::Failed(const char* why, const char* cause)
+{
+    wxString text = U(CUT_FAILED_MESSAGE) + "\n" + U(why);
+    if (cause)
+        text += "\n" + wxString::Format(U(FAILURE_CAUSE), U(cause));
+    return text;
+}
 
 void ExactModeTest::SetExact(bool on)
 {

@@ -127,8 +127,9 @@ protected:
     void ChooseTarget(const std::string& path);
     void Split(const char* message, long icon) { Split(cmdtest::U(message), icon); }
     void Split(const wxString& message, long icon);
-    // "分割失败！" and the reason on its second line.
-    static wxString Failed(const char* why);
+    // "分割失败！", the reason on its second line and, when given, the
+    // system's reason under it ("原因：..."; `cause` one of the CAUSE_ texts).
+    static wxString Failed(const char* why, const char* cause = nullptr);
 
     fixtures::TempDir dir;
 };

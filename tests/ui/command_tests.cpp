@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/tag_block.h"
 #include "tests/ui/command_fixture.h"
 #include "ui/settings.h"
@@ -684,23 +686,38 @@ TEST_F(ExactModeTest, FailedCutsSayWhy)
         std::string target;
         std::array<const char*, 6> times;
         const char* why;
+        const char* cause;  // the system's reason, when it gave one
     } cases[] = {
         {"target folder missing",
          source,
          dir.file("no folder/cut.MP3"),
          {"0", "0", "1", "0", "0", "2"},
-         WHY_TARGET_FOLDER_MISSING},
-        {"source gone", gone, dir.file("cut.MP3"), {"0", "0", "1", "0", "0", "2"}, WHY_SOURCE_GONE},
+         WHY_TARGET_FOLDER_MISSING,
+         CAUSE_FOLDER_MISSING},
+        {"target a folder",
+         source,
+         dir.path(),
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_TARGET_UNWRITABLE,
+         CAUSE_TARGET_IS_FOLDER},
+        {"source gone",
+         gone,
+         dir.file("cut.MP3"),
+         {"0", "0", "1", "0", "0", "2"},
+         WHY_SOURCE_GONE,
+         CAUSE_FILE_MISSING},
         {"start beyond the end",
          source,
          dir.file("cut.MP3"),
          {"0", "1", "0", "0", "2", "0"},
-         WHY_START_BEYOND_END},
+         WHY_START_BEYOND_END,
+         nullptr},
         {"target is the source",
          source,
          source,
          {"0", "0", "1", "0", "0", "2"},
-         WHY_TARGET_IS_SOURCE},
+         WHY_TARGET_IS_SOURCE,
+         nullptr},
     };
     for (bool exact : {false, true}) {
         SetExact(exact);
@@ -709,7 +726,45 @@ TEST_F(ExactModeTest, FailedCutsSayWhy)
             Set(IDC_SOURCE_PATH, U(c.source));
             Set(IDC_TARGET_PATH, U(c.target));
             SetTimes(c.times);
-            Split(Failed(c.why), wxICON_EXCLAMATION);
+            Split(Failed(c.why, c.cause), wxICON_EXCLAMATION);
+        }
+    }
+}
+
+// A full disk, and a folder no file can be made in, each in the window's
+// words under the reason; nothing of the cut is left. Root, whom permission
+// bits do not stop, gets a read-only mount.
+TEST_F(ExactModeTest, CutsTheDiskRefusesSayTheSystemsReason)
+{
+    const std::string source = Mp3("song.mp3", 5);
+    ASSERT_FALSE(source.empty());
+    const std::string small = dir.file("small");
+    const std::string locked = dir.file("locked");
+    fs::create_directory(small);
+    fs::create_directory(locked);
+    fixtures::ScratchMount full(small, 16 * 1024, false);
+    if (!full.mounted())
+        GTEST_SKIP() << full.why();
+    fixtures::ScratchMount readOnly(locked, 16 * 1024, true);
+    ASSERT_TRUE(readOnly.mounted()) << readOnly.why();
+    const struct {
+        const char* what;
+        std::string target;
+        const char* why;
+        const char* cause;
+    } cases[] = {
+        {"disk full", small + "/cut.MP3", WHY_DISK_FULL, CAUSE_NO_SPACE},
+        {"read-only", locked + "/cut.MP3", WHY_TARGET_FOLDER_LOCKED, CAUSE_READ_ONLY},
+    };
+    for (bool exact : {false, true}) {
+        SetExact(exact);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (exact ? ", exact" : ", fixed rate"));
+            Set(IDC_SOURCE_PATH, U(source));
+            Set(IDC_TARGET_PATH, U(c.target));
+            SetTimes({"0", "0", "0", "0", "0", "5"});
+            Split(Failed(c.why, c.cause), wxICON_EXCLAMATION);
+            EXPECT_TRUE(fs::is_empty(small));
         }
     }
 }
@@ -739,35 +794,78 @@ TEST_F(ExactModeTest, FileDialogsStartInTheFoldersLastUsed)
     }
 }
 
-// The program itself, started as the desktop entry starts it: `corvane FILE`
-// hands FILE to the player, which holds it open.
+namespace {
+
+// `corvane FILE` started as the desktop entry starts it, with SIGTERM and
+// SIGHUP at their defaults.
+pid_t StartCorvane(const std::string& file)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        execl(CORVANE_PATH, "corvane", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+bool Holds(pid_t pid, const std::string& file)
+{
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator(fds, error))
+        if (fs::read_symlink(fd.path(), error) == file)
+            return true;
+    return false;
+}
+
+// Checked now and then until the player has `file`; the child's end stops
+// the wait. Still held a moment later: the player's, not the source's look.
+bool WaitTillItHolds(pid_t pid, const std::string& file)
+{
+    int status = 0;
+    const bool opened = uitest::WaitFor(
+        [&] { return Holds(pid, file) || waitpid(pid, &status, WNOHANG) == pid; },
+        LOAD_TIMEOUT_MS);
+    uitest::Pump(500);
+    return opened && Holds(pid, file);
+}
+
+}  // namespace
+
+// The program itself: `corvane FILE` hands FILE to the player, which holds
+// it open.
 TEST(CorvaneProgram, OpensTheFileNamedOnItsCommandLine)
 {
     fixtures::TempDir dir;
     const std::string song = fixtures::MakeMp3(dir, "命令行.mp3", 5, {"-b", "128"});
     ASSERT_FALSE(song.empty());
-    const pid_t pid = fork();
+    const pid_t pid = StartCorvane(song);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(CORVANE_PATH, "corvane", song.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto holdsSong = [&] {
-        const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
-        std::error_code error;
-        for (const auto& fd : fs::directory_iterator(fds, error))
-            if (fs::read_symlink(fd.path(), error) == song)
-                return true;
-        return false;
-    };
-    // Checked now and then until the player has it; the child's end stops the
-    // wait. Still held a moment later: the player's, not the source's look.
-    int status = 0;
-    const bool opened = uitest::WaitFor(
-        [&] { return holdsSong() || waitpid(pid, &status, WNOHANG) == pid; }, LOAD_TIMEOUT_MS);
-    uitest::Pump(500);
-    const bool held = opened && holdsSong();
+    const bool held = WaitTillItHolds(pid, song);
     kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    waitpid(pid, nullptr, 0);
     EXPECT_TRUE(held) << "corvane never opened " << song;
+}
+
+// Ended by a signal (the session's end, a kill), the window goes through the
+// removal of a half-written cut, which exits with 128 + the signal; the
+// system's own ending would leave a named temporary file behind.
+TEST(CorvaneProgram, ASignalEndsItThroughTheRemovalOfHalfWrittenFiles)
+{
+    fixtures::TempDir dir;
+    const std::string song = fixtures::MakeMp3(dir, "song.mp3", 5, {"-b", "128"});
+    ASSERT_FALSE(song.empty());
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = StartCorvane(song);
+        ASSERT_GE(pid, 0);
+        EXPECT_TRUE(WaitTillItHolds(pid, song));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/cutter_app_internal.h"
 #include "ui/fixed_landing.h"
 #include "ui/source_facts.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -192,6 +194,57 @@ TEST(FixedRateFailedText, SaysWhatTheCutFoundBehindABigLeadingTag)
         EXPECT_EQ(FixedRateFailedText(report, Examine(c.path)).utf8_string(),
                   c.expected.utf8_string());
     }
+}
+
+// The line under the reason: the system's own, in the window's words for
+// the common ones and the system's text for the rest.
+TEST(FailureCause, SaysTheSystemsReasonInTheWindowsWords)
+{
+    const struct {
+        CutResult result;
+        int error;
+        const char* cause;  // nullptr: strerror's text
+    } cases[] = {
+        {CutResult::WriteFailed, ENOSPC, CAUSE_NO_SPACE},
+        {CutResult::TargetUnwritable, EACCES, CAUSE_NO_WRITE_PERMISSION},
+        {CutResult::TargetUnwritable, EPERM, CAUSE_NO_WRITE_PERMISSION},
+        {CutResult::TargetUnwritable, EROFS, CAUSE_READ_ONLY},
+        {CutResult::TargetUnwritable, ENOENT, CAUSE_FOLDER_MISSING},
+        {CutResult::TargetUnwritable, ENOTDIR, CAUSE_NOT_A_FOLDER},
+        {CutResult::TargetUnwritable, EISDIR, CAUSE_TARGET_IS_FOLDER},
+        {CutResult::WriteFailed, EDQUOT, CAUSE_QUOTA},
+        {CutResult::WriteFailed, EFBIG, CAUSE_FILE_TOO_BIG},
+        {CutResult::WriteFailed, EIO, CAUSE_DEVICE_ERROR},
+        {CutResult::TargetUnwritable, ENAMETOOLONG, CAUSE_NAME_TOO_LONG},
+        // The source's side: its file missing, not its folder; reading refused.
+        {CutResult::SourceUnreadable, ENOENT, CAUSE_FILE_MISSING},
+        {CutResult::SourceUnreadable, EACCES, CAUSE_NO_READ_PERMISSION},
+        {CutResult::ReadFailed, EIO, CAUSE_DEVICE_ERROR},
+        {CutResult::WriteFailed, EXDEV, nullptr},
+        {CutResult::TargetUnwritable, EMFILE, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const wxString cause = c.cause ? wxString::FromUTF8(c.cause) : wxString(strerror(c.error));
+        EXPECT_EQ(FailureCause(c.result, c.error), wxString::Format(UiText(FAILURE_CAUSE), cause));
+    }
+    EXPECT_EQ(FailureCause(CutResult::NoAudioFrames, 0), wxString());
+}
+
+// "分割失败！" stays the first line as it always was; the reason, the
+// system's reason and the hint follow, each on a line of its own.
+TEST(CutFailedText, PutsTheSystemsReasonUnderTheReason)
+{
+    CutReport full;
+    full.result = CutResult::WriteFailed;
+    full.systemError = ENOSPC;
+    EXPECT_EQ(CutFailedText(full, "HINT").utf8_string(),
+              std::string(CUT_FAILED_MESSAGE) + "\n" + WHY_DISK_FULL + "\n原因：" + CAUSE_NO_SPACE +
+                  "\nHINT");
+    CutReport noAudio;
+    noAudio.result = CutResult::NoAudioFrames;
+    EXPECT_EQ(CutFailedText(noAudio, wxString()).utf8_string(),
+              std::string(CUT_FAILED_MESSAGE) + "\n" + WHY_NO_AUDIO);
 }
 
 TEST(StartupSourceArgument, TakesTheFirstFileAsAnAbsolutePath)
