@@ -42,12 +42,14 @@ int TryMakingAFile(const fs::path& folder)
     }
     if (supported)
         return errno;
-    OwnedStream stream;
+    // Declared in this order so that the stream is closed before the file
+    // is removed: Windows removes no file that is still open.
     NamedTemporary named;
+    OwnedStream stream;
     errno = 0;
     if (!named.Create(folder, stream, StreamBuffer::Stdio))
         return errno;
-    return 0;  // stream closed, then the file removed, as they go
+    return 0;
 }
 
 TargetCheck CheckFolder(TargetCheck check, const fs::path& folder)
