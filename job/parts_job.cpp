@@ -1,10 +1,12 @@
 #include "job/parts_job.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <system_error>
 
 #include "core/exact_cutter.h"
 #include "decode/pause_finder.h"
@@ -18,6 +20,10 @@
 #include "parts/part_texts.h"
 
 namespace {
+
+// A last part's end beyond any source, far enough from the limit that the
+// engine's frame arithmetic on it cannot overflow.
+constexpr int64_t PAST_THE_END = INT64_MAX / 4;
 
 PartsReport Failed(PartsReport report, PartsFailure failure, const std::string& error)
 {
@@ -81,13 +87,14 @@ bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
 class PartsToCut : public ExactPartSource {
 public:
     PartsToCut(const PartsJob& job, const std::string& album, PartsReport& report,
-               void (*onPart)(const PartOutcome&, void*), void* context)
+               void (*onPart)(const PartOutcome&, void*), void* context, bool lastToTheEnd)
         : m_job(job),
           m_album(album),
           m_sourceTexts(job.tagged ? ReadSourceTexts(job.source) : TagTexts{}),
           m_report(report),
           m_onPart(onPart),
-          m_context(context)
+          m_context(context),
+          m_lastToTheEnd(lastToTheEnd)
     {
     }
 
@@ -107,6 +114,9 @@ public:
         part.target = outcome.target;
         part.startSample = outcome.part.startSample;
         part.endSample = outcome.part.endSample;
+        // An end past the audio moves to its end, wherever the walk finds it.
+        if (m_lastToTheEnd && index + 1 == m_report.parts.size())
+            part.endSample = PAST_THE_END;
         part.id3v1 = tags.id3v1;
         part.id3v2 = std::move(tags.id3v2);
         if (m_job.writing) {
@@ -140,6 +150,7 @@ private:
     PartsReport& m_report;
     void (*m_onPart)(const PartOutcome&, void*);
     void* m_context;
+    const bool m_lastToTheEnd;
     int64_t m_failedAt = -1;
 };
 
@@ -214,19 +225,44 @@ std::string FolderOf(const std::string& path)
     return parent.empty() ? std::string(".") : PathToUtf8(parent);
 }
 
-}  // namespace
 
-PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*),
-                        void* context)
+// What came of a plan from the frame count the source's Xing/Info frame
+// states, once the walk that cut the parts had its say.
+enum class StatedPlan {
+    Stands,        // the report is final: the walk confirmed the plan, or removing failed
+    Declined,      // nothing written: plan again from the frames walked
+    Contradicted,  // the parts written are gone: plan again from the frames walked
+};
+
+// Removes the parts this run wrote (each a new file: a stated plan is cut
+// only where no target exists); false with a sentence when one stays.
+bool RemoveWrittenParts(const PartsReport& report, std::string& error)
+{
+    for (const PartOutcome& outcome : report.parts) {
+        if (!outcome.report.ok())
+            continue;
+        std::error_code failure;
+        if (!std::filesystem::remove(PathFromUtf8(outcome.target), failure) && failure) {
+            error = "cannot remove part " + std::to_string(outcome.part.number) + " (" +
+                    outcome.target + "), cut before the source proved longer or shorter " +
+                    "than its Xing/Info frame says: " + DescribeSystemError(failure.value());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Plans the parts for a source of `audio`'s length, checks every target and
+// (unless a dry run) cuts them. With `stated`, the length is the one the
+// source's Xing/Info frame states: the last part then runs to wherever the
+// walk finds the audio's end, and whether that is the planned end decides
+// `*stated`.
+PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio& audio,
+                       StatedPlan* stated, void (*onPart)(const PartOutcome&, void*),
+                       void* context)
 {
     PartsReport report;
-    PartRequest request = job.request;
     std::string error;
-    if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
-        return Failed(report, PartsFailure::BadInput, error);
-    PlanAudio audio;
-    if (!MeasureSource(job.source, audio, error))
-        return Failed(report, PartsFailure::BadInput, error);
     report.sampleRate = audio.rate;
     if (request.by == PartsBy::Silence) {
         const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
@@ -279,14 +315,73 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     }
     if (job.dryRun)
         return report;
+    // A stated plan the walk contradicts is taken back: only a file this
+    // run made can be, never one it replaced.
+    if (stated) {
+        *stated = StatedPlan::Declined;
+        for (const PartOutcome& outcome : report.parts) {
+            std::error_code failure;
+            if (std::filesystem::symlink_status(PathFromUtf8(outcome.target), failure).type() !=
+                std::filesystem::file_type::not_found)
+                return report;
+        }
+    }
 
     if (job.writing && !report.parts.empty())
         job.writing(&report.parts.front());
-    PartsToCut parts(job, request.cue.title, report, onPart, context);
+    PartsToCut parts(job, request.cue.title, report, onPart, context, stated != nullptr);
     CutExactParts(job.source, report.parts.size(), parts);
+    if (stated) {
+        // The last part, cut to the audio's end, ends where the stated
+        // count puts it only when the count is right; else (or when a part
+        // failed) the frames walked have the last word.
+        const bool reachedPlannedEnd = !parts.failed() && !report.parts.empty() &&
+                                       report.parts.back().report.endSample == audio.samples;
+        const SourceLength walked =
+            reachedPlannedEnd ? SourceLength{} : MeasureSourceLength(job.source);
+        if (!reachedPlannedEnd &&
+            (walked.result != CutResult::Ok || walked.samples != audio.samples)) {
+            if (!RemoveWrittenParts(report, error)) {
+                *stated = StatedPlan::Stands;
+                return Failed(report, PartsFailure::CutFailed, error);
+            }
+            *stated = StatedPlan::Contradicted;
+            return report;
+        }
+        *stated = StatedPlan::Stands;
+    }
     if (parts.failed())
         return Failed(report, PartsFailure::CutFailed, PartFailure(report.parts[parts.failedAt()]));
     if (job.check)
         CheckParts(job.source, report);
     return report;
+}
+
+}  // namespace
+
+PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*),
+                        void* context)
+{
+    PartsReport report;
+    PartRequest request = job.request;
+    std::string error;
+    if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    // A count its Xing/Info frame states spares a walk of every frame before
+    // the walk that cuts. A dry run shows a plan no walk confirms, and pauses
+    // are found by decoding it all anyway: both walk first.
+    SourceLength stated;
+    if (!job.dryRun && request.by != PartsBy::Silence && StatedSourceLength(job.source, stated)) {
+        StatedPlan outcome = StatedPlan::Declined;
+        report = PlanAndCut(job, request,
+                            {stated.samples, stated.sampleRate, stated.samplesPerFrame}, &outcome,
+                            onPart, context);
+        if (outcome == StatedPlan::Stands)
+            return report;
+        report = PartsReport{};
+    }
+    PlanAudio audio;
+    if (!MeasureSource(job.source, audio, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    return PlanAndCut(job, request, audio, nullptr, onPart, context);
 }

@@ -67,6 +67,10 @@ struct PartsReport {
 };
 
 // Plans, checks and (unless a dry run) cuts. `onPart`, when given, is told
-// after each part is written.
+// after each part is written. A Layer III source whose Xing/Info frame
+// states its frame count is planned from it when no target exists yet, and
+// the walk that cuts confirms it; when the walk finds a different length,
+// the parts written are removed and cut again from the walk's (so `onPart`
+// hears of those parts twice).
 PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*) = nullptr,
                         void* context = nullptr);

@@ -33,3 +33,29 @@ SourceLength MeasureSourceLength(const std::string& path)
                          .played;
     return length;
 }
+
+bool StatedSourceLength(const std::string& path, SourceLength& length)
+{
+    OwnedStream stream;
+    if (!OpenSourceFile(path, stream, StreamBuffer::Stdio).ok())
+        return false;
+    // Opening the walk reads the leading tags, the first frame and the
+    // Xing/Info frame behind it (and sizes the trailing tags), no more.
+    FrameWalker walker(stream.get());
+    if (!walker.Open() || !walker.found())
+        return false;
+    const XingFrameInfo& xing = walker.xingFrame();
+    const HeaderProbe& kind = walker.kind().first;
+    const bool stated = xing.kind == XingFrameKind::Xing || xing.kind == XingFrameKind::Info;
+    if (!stated || !xing.hasFrames || xing.frames == 0 || kind.layer != MpegLayer::LayerIII)
+        return false;
+    SourceLength reckoned;
+    reckoned.sampleRate = kind.sampleRateHz;
+    reckoned.samplesPerFrame = kind.samplesPerFrame;
+    reckoned.samples =
+        ReckonPlayedLength(int64_t{xing.frames}, kind.samplesPerFrame, true, xing).played;
+    if (reckoned.samples <= 0)
+        return false;
+    length = reckoned;
+    return true;
+}

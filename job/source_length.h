@@ -18,3 +18,9 @@ struct SourceLength {
 };
 
 SourceLength MeasureSourceLength(const std::string& path);
+
+// The same reckoned from the frame count a Layer III source's Xing/Info frame
+// states, from its head alone: false (and `length` untouched) when it states
+// none or the head cannot be read. The count may be wrong (a file cut short,
+// a careless tagger): a walk of the frames must confirm it.
+bool StatedSourceLength(const std::string& path, SourceLength& length);
