@@ -34,7 +34,8 @@ void RemoveTemporariesOnSignals();
 
 // The line (without its newline) written to stderr when a signal ends the
 // program, e.g. "corvane-cut: interrupted while writing part 3 (D/x-03.mp3)";
-// empty: nothing is written. Cut to fit 1 KiB.
+// empty: nothing is written. Cut to fit 1 KiB. A target put in place
+// (TargetFile::Commit) clears it: what it named is then written whole.
 void SetInterruptionNote(const std::string& line);
 
 // The ending signals held back on the calling thread while it lives, and let

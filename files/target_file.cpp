@@ -91,6 +91,9 @@ bool TargetFile::Commit()
     const EndingSignalsHeld held;
     if (!PutInPlace())
         return false;
+    // What the note said was being written is whole now; a signal from here
+    // on must not call it cut short. A split's next part sets its own.
+    SetInterruptionNote("");
     if (m_whenInPlace)
         m_whenInPlace();
     return true;

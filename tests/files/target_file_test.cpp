@@ -234,6 +234,30 @@ TEST(TargetFileDeathTest, AProgramEndedWhileWritingLeavesNothing)
     }
 }
 
+// A signal after the target is in place ends the program as before, but
+// says nothing of an interruption: the file it named is whole.
+TEST(TargetFileDeathTest, AProgramEndedAfterTheTargetIsInPlaceSaysNothingOfIt)
+{
+    TempDir dir;
+    const std::string target = dir.file("target.mp3");
+    const auto writeCommitAndEnd = [&] {
+        std::signal(SIGTERM, SIG_DFL);
+        RemoveTemporariesOnSignals();
+        SetInterruptionNote("test: interrupted while writing target.mp3");
+        TargetFile file(target);
+        if (!file.Open())
+            std::_Exit(100);
+        std::fputs("whole", file.get());
+        if (!file.Commit())
+            std::_Exit(101);
+        std::raise(SIGTERM);
+        std::_Exit(102);
+    };
+    EXPECT_EXIT(writeCommitAndEnd(), testing::ExitedWithCode(143), "^$");
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(target);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "whole");
+}
+
 TEST(CheckTarget, FindsWhatTheWriteWouldMeetAndLeavesNothing)
 {
     TempDir dir;
