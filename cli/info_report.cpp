@@ -271,9 +271,8 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
         error = probe.open.status == OpenStatus::NotRegularFile
                     ? "the source is not a regular file: " + path
                     : "cannot open the source: " + path + ": " +
-                          (probe.open.systemError != 0
-                               ? DescribeSystemError(probe.open.systemError)
-                               : DescribeOpenFailure(probe.open));
+                          (probe.open.systemError != 0 ? DescribeSystemError(probe.open.systemError)
+                                                       : DescribeOpenFailure(probe.open));
         return false;
     }
     if (probe.readError != 0) {

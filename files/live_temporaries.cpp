@@ -190,10 +190,7 @@ EndingSignalsHeld::EndingSignalsHeld()
     pthread_sigmask(SIG_BLOCK, &ending, &m_before);
 }
 
-EndingSignalsHeld::~EndingSignalsHeld()
-{
-    pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
-}
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
 
 #endif
 

@@ -60,8 +60,9 @@ TargetCheck CheckFolder(TargetCheck check, const fs::path& folder)
         if (error && error != std::errc::no_such_file_or_directory &&
             error != std::errc::not_a_directory)
             return Fault(check, TargetFault::FolderUnwritable, ErrnoOf(error));
-        return error == std::errc::not_a_directory ? Fault(check, TargetFault::NotAFolder, ENOTDIR)
-                                                   : Fault(check, TargetFault::FolderMissing, ENOENT);
+        return error == std::errc::not_a_directory
+                   ? Fault(check, TargetFault::NotAFolder, ENOTDIR)
+                   : Fault(check, TargetFault::FolderMissing, ENOENT);
     }
     if (!fs::is_directory(status))
         return Fault(check, TargetFault::NotAFolder, ENOTDIR);

@@ -225,7 +225,6 @@ std::string FolderOf(const std::string& path)
     return parent.empty() ? std::string(".") : PathToUtf8(parent);
 }
 
-
 // What came of a plan from the frame count the source's Xing/Info frame
 // states, once the walk that cut the parts had its say.
 enum class StatedPlan {
@@ -258,8 +257,7 @@ bool RemoveWrittenParts(const PartsReport& report, std::string& error)
 // walk finds the audio's end, and whether that is the planned end decides
 // `*stated`.
 PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio& audio,
-                       StatedPlan* stated, void (*onPart)(const PartOutcome&, void*),
-                       void* context)
+                       StatedPlan* stated, void (*onPart)(const PartOutcome&, void*), void* context)
 {
     PartsReport report;
     std::string error;
@@ -373,9 +371,9 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
     SourceLength stated;
     if (!job.dryRun && request.by != PartsBy::Silence && StatedSourceLength(job.source, stated)) {
         StatedPlan outcome = StatedPlan::Declined;
-        report = PlanAndCut(job, request,
-                            {stated.samples, stated.sampleRate, stated.samplesPerFrame}, &outcome,
-                            onPart, context);
+        report =
+            PlanAndCut(job, request, {stated.samples, stated.sampleRate, stated.samplesPerFrame},
+                       &outcome, onPart, context);
         if (outcome == StatedPlan::Stands)
             return report;
         report = PartsReport{};

@@ -148,11 +148,11 @@ private:
     // Within SETTLE_MS of a Load() or a Stop(): the control may still report
     // the earlier file.
     bool m_settling = false;
-    wxTimer m_tick;         // refreshes position and length while a file is opening or ready
-    wxTimer m_settle;       // one shot: the control has dealt with the latest Load() or Stop()
-    wxTimer m_openTimeout;  // one shot: the control never got the file ready
-    PlayFrom m_then;        // what Open asked for once the file is ready
-    long m_untilMs = -1;    // where a stretch that plays pauses; -1 for none
-    wxTimer m_until;        // watches for it while it plays
+    wxTimer m_tick;              // refreshes position and length while a file is opening or ready
+    wxTimer m_settle;            // one shot: the control has dealt with the latest Load() or Stop()
+    wxTimer m_openTimeout;       // one shot: the control never got the file ready
+    PlayFrom m_then;             // what Open asked for once the file is ready
+    long m_untilMs = -1;         // where a stretch that plays pauses; -1 for none
+    wxTimer m_until;             // watches for it while it plays
     bool m_untilPlayed = false;  // the stretch was seen playing since it was asked for
 };

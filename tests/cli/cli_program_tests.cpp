@@ -736,9 +736,9 @@ TEST_F(CliProgram, VerboseSplitChecksEveryPart)
         const std::string line = outcome.out.substr(at, end - at);
         EXPECT_NE(line.find(" samples, the source's own"), std::string::npos) << line;
         const int64_t samples = std::stoll(line.substr(head.size()));
-        EXPECT_EQ(samples, DecodedSamples(m_dir, m_dir.file("parts/in-0" + std::to_string(n) +
-                                                            ".mp3"),
-                                          false));
+        EXPECT_EQ(
+            samples,
+            DecodedSamples(m_dir, m_dir.file("parts/in-0" + std::to_string(n) + ".mp3"), false));
         checked += samples;
     }
     EXPECT_EQ(checked, DecodedSamples(m_dir, m_dir.file("in.mp3"), false));
@@ -754,8 +754,9 @@ TEST_F(CliProgram, VerboseSplitChecksEveryPart)
 // name.
 TEST_F(CliProgram, SplitsRefuseOrFoldPartsShorterThanAFrame)
 {
-    const std::string sheet = "FILE \"in.mp3\" MP3\nTRACK 01 AUDIO\n INDEX 01 00:00:00\n"
-                              "FILE \"more.mp3\" MP3\nTRACK 02 AUDIO\n INDEX 01 00:00:00\n";
+    const std::string sheet =
+        "FILE \"in.mp3\" MP3\nTRACK 01 AUDIO\n INDEX 01 00:00:00\n"
+        "FILE \"more.mp3\" MP3\nTRACK 02 AUDIO\n INDEX 01 00:00:00\n";
     fixtures::WriteBytes(m_dir.file("two.cue"), Bytes(sheet.begin(), sheet.end()));
     const struct {
         const char* name;

@@ -58,7 +58,7 @@ std::set<std::string> Tree(const std::string& folder)
 class Started {
 public:
     Started(const TempDir& dir, const std::vector<std::string>& args,
-        const std::vector<std::string>& environment = {})
+            const std::vector<std::string>& environment = {})
         : m_out(dir.file("stdout.txt")), m_err(dir.file("stderr.txt"))
     {
         std::vector<std::string> argStrings = {CORVANE_CUT_PATH};
@@ -124,7 +124,8 @@ int Status(Started& run)
 bool WritingIn(pid_t pid, const std::string& folder)
 {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         const std::string target = fs::read_symlink(entry.path(), error).string();
         if (target.rfind(folder + "/", 0) != 0)
             continue;
@@ -229,8 +230,9 @@ TEST_F(InterruptedSplit, LeavesOnlyTheFinishedPartsAndSaysWhichWasCutShort)
             fs::create_directory(folder);
             for (int n = 1; n <= PARTS && c.oldParts; ++n)
                 WriteText(folder + "/" + PartName(n), "old " + std::to_string(n));
-            Started run(*s_dir, {"--parts", std::to_string(PARTS), "-d", "parts", "long.mp3"},
-                    c.named ? std::vector<std::string>{NO_TMPFILE} : std::vector<std::string>{});
+            Started run(
+                *s_dir, {"--parts", std::to_string(PARTS), "-d", "parts", "long.mp3"},
+                c.named ? std::vector<std::string>{NO_TMPFILE} : std::vector<std::string>{});
             while (!WritingIn(run.pid(), folder) && waitpid(run.pid(), nullptr, WNOHANG) == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::uniform_int_distribution<int64_t> moment(0, latestUs);
@@ -399,9 +401,10 @@ TEST_F(TargetChecks, AFullDiskNamesThePartItStoppedAndWhy)
     fixtures::ScratchMount small(m_dir.file("small"), 32 * 1024, false);
     if (!small.mounted())
         GTEST_SKIP() << small.why();
-    WriteText(m_dir.file("ten.cue"), "FILE \"ten.mp3\" MP3\n"
-                                     "  TRACK 01 AUDIO\n    TITLE \"big\"\n    INDEX 01 00:00:00\n"
-                                     "  TRACK 02 AUDIO\n    TITLE \"small\"\n    INDEX 01 00:05:00\n");
+    WriteText(m_dir.file("ten.cue"),
+              "FILE \"ten.mp3\" MP3\n"
+              "  TRACK 01 AUDIO\n    TITLE \"big\"\n    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n    TITLE \"small\"\n    INDEX 01 00:05:00\n");
     const std::vector<CheckCase> cases = {
         {"a split",
          {"--cue", "ten.cue", "-o", "{title}/{source}-{n}", "ten.mp3"},
@@ -460,13 +463,21 @@ TEST_F(TargetChecks, AReadOnlyFolderIsRefusedWithTheSystemsReason)
         ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     }
     const std::vector<CheckCase> cases = {
-        {"a split", {"--parts", "2", "-d", "locked", "ten.mp3"}, 1,
+        {"a split",
+         {"--parts", "2", "-d", "locked", "ten.mp3"},
+         1,
          "cannot write in the folder locked: " + reason},
-        {"a dry run", {"--dry-run", "--parts", "2", "-d", "locked", "ten.mp3"}, 1,
+        {"a dry run",
+         {"--dry-run", "--parts", "2", "-d", "locked", "ten.mp3"},
+         1,
          "cannot write in the folder locked: " + reason},
-        {"a cut", {"ten.mp3", "locked/cut.mp3", "0", "2"}, 1,
+        {"a cut",
+         {"ten.mp3", "locked/cut.mp3", "0", "2"},
+         1,
          "the target file cannot be written: locked/cut.mp3: " + reason},
-        {"an exact cut", {"--exact", "ten.mp3", "locked/cut.mp3", "0", "2"}, 1,
+        {"an exact cut",
+         {"--exact", "ten.mp3", "locked/cut.mp3", "0", "2"},
+         1,
          "the target file cannot be written: locked/cut.mp3: " + reason},
     };
     for (const CheckCase& c : cases) {

@@ -73,7 +73,8 @@ TEST(PauseTracker, AShortMinimumStillNeedsHalfOfItselfSilent)
         Runs runs;
         Spans pauses;
     } cases[] = {
-        {"half of the minimum", {{LOUD, 5}, {QUIET, SHORT - 2 * (SHORT / 4)}, {LOUD, 1}},
+        {"half of the minimum",
+         {{LOUD, 5}, {QUIET, SHORT - 2 * (SHORT / 4)}, {LOUD, 1}},
          {{5, 5 + SHORT - 2 * (SHORT / 4)}}},
         {"less", {{LOUD, 5}, {QUIET, SHORT - 2 * (SHORT / 4) - 1}, {LOUD, 1}}, {}},
         {"a zero crossing", {{LOUD, 5}, {QUIET, 1}, {LOUD, 5}}, {}},

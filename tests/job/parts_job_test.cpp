@@ -218,8 +218,9 @@ TEST(PartTags, TheSourcesTextsUnlessTheCueSheetOrTheUserGivesThem)
         return args;
     };
     const std::string cue = dir.file("disc.cue");
-    const std::string sheet = "TITLE \"Disc\"\nFILE \"x.mp3\" MP3\nTRACK 01 AUDIO\n TITLE \"One\"\n"
-                              " INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 00:02:00\n";
+    const std::string sheet =
+        "TITLE \"Disc\"\nFILE \"x.mp3\" MP3\nTRACK 01 AUDIO\n TITLE \"One\"\n"
+        " INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 00:02:00\n";
     fixtures::WriteBytes(cue, Bytes(sheet.begin(), sheet.end()));
     const struct {
         const char* name;
@@ -237,13 +238,28 @@ TEST(PartTags, TheSourcesTextsUnlessTheCueSheetOrTheUserGivesThem)
          {"Song (1/3)", "Song (2/3)", "Song (3/3)"},
          "Singer",
          "Record"},
-        {"an ID3v1 tag", tagged({"--id3v1-only"}), PartsBy::EqualParts, {},
-         {"Song (1/3)", "Song (2/3)", "Song (3/3)"}, "Singer", "Record"},
-        {"the user's title and artist", tagged({"--add-id3v2"}), PartsBy::EqualParts,
-         {"Mine", "Me", "", ""}, {"Mine", "Mine", "Mine"}, "Me", "Record"},
+        {"an ID3v1 tag",
+         tagged({"--id3v1-only"}),
+         PartsBy::EqualParts,
+         {},
+         {"Song (1/3)", "Song (2/3)", "Song (3/3)"},
+         "Singer",
+         "Record"},
+        {"the user's title and artist",
+         tagged({"--add-id3v2"}),
+         PartsBy::EqualParts,
+         {"Mine", "Me", "", ""},
+         {"Mine", "Mine", "Mine"},
+         "Me",
+         "Record"},
         // Track 2 has no TITLE: the source's, numbered.
-        {"a cue sheet", tagged({"--add-id3v2"}), PartsBy::Cue, {"", "Me", "", ""},
-         {"One", "Song (2/2)"}, "Me", "Disc"},
+        {"a cue sheet",
+         tagged({"--add-id3v2"}),
+         PartsBy::Cue,
+         {"", "Me", "", ""},
+         {"One", "Song (2/2)"},
+         "Me",
+         "Disc"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -373,9 +389,8 @@ TEST(SilenceParts, PausesAsLongAsThePresetsSplitInTheirMiddles)
     int n = 0;
     for (const auto& s : sources) {
         SCOPED_TRACE(s.name);
-        const std::string source =
-            fixtures::MakeMp3FromSamples(dir, "pauses" + std::to_string(++n) + ".mp3",
-                                         TwoPauses(s.rate), s.lame, s.rate);
+        const std::string source = fixtures::MakeMp3FromSamples(
+            dir, "pauses" + std::to_string(++n) + ".mp3", TwoPauses(s.rate), s.lame, s.rate);
         ASSERT_FALSE(source.empty());
         const Bytes decoded = Decode(source, true);
         for (const auto& p : presets) {

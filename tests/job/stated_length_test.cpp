@@ -24,10 +24,10 @@ struct Case {
     const char* name;
     std::vector<std::string> lameArgs;
     PartsBy by;
-    int32_t count;                 // EqualParts
-    int64_t everyMs;               // Every
+    int32_t count;                  // EqualParts
+    int64_t everyMs;                // Every
     std::vector<int64_t> pointsMs;  // SplitPoints
-    int64_t countError;            // added to the stated frame count
+    int64_t countError;             // added to the stated frame count
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -109,20 +109,30 @@ TEST(PartPlan, FoldsAnEveryRemainderShorterThanAFrame)
         const char* note;
     } cases[] = {
         // 179.999 s of 180 s at 44.1 kHz leaves 44 samples.
-        {"179.999 s of 180 s", 179999, Audio(180 * RATE), {{0, 180 * RATE}},
+        {"179.999 s of 180 s",
+         179999,
+         Audio(180 * RATE),
+         {{0, 180 * RATE}},
          "the last 44 samples are shorter than one frame of the source (1152 samples): they "
          "join part 1"},
-        {"a frame less a sample", 1000, Audio(2 * RATE + FRAME - 1),
+        {"a frame less a sample",
+         1000,
+         Audio(2 * RATE + FRAME - 1),
          {{0, 44100}, {44100, 88200 + FRAME - 1}},
          "the last 1151 samples are shorter than one frame of the source (1152 samples): they "
          "join part 2"},
         // MPEG-2 at 22.05 kHz: frames of 576 samples.
-        {"MPEG-2, 575 samples", 1000, Audio(2 * 22050 + 575, 22050, 576),
+        {"MPEG-2, 575 samples",
+         1000,
+         Audio(2 * 22050 + 575, 22050, 576),
          {{0, 22050}, {22050, 44100 + 575}},
          "the last 575 samples are shorter than one frame of the source (576 samples): they "
          "join part 2"},
-        {"MPEG-2, a whole frame stays", 1000, Audio(2 * 22050 + 576, 22050, 576),
-         {{0, 22050}, {22050, 44100}, {44100, 44676}}, ""},
+        {"MPEG-2, a whole frame stays",
+         1000,
+         Audio(2 * 22050 + 576, 22050, 576),
+         {{0, 22050}, {22050, 44100}, {44100, 44676}},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,8 +11,8 @@ ScratchMount::ScratchMount(const std::string& folder, size_t bytes, bool readOnl
     : m_folder(folder)
 {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-    m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0,
-                      options.c_str()) == 0;
+    m_mounted =
+        mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
     if (!m_mounted)
         m_why = "cannot mount a tmpfs here (" + std::string(std::strerror(errno)) +
                 "); mounting needs root and a system that allows it";

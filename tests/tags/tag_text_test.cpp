@@ -144,8 +144,7 @@ TEST(Id3v1Track, TakesTheCommentsLastTwoBytes)
         std::string stored;  // the comment's 30 bytes after
     } cases[] = {
         {"short comment", "Comm", 7, "Comm" + std::string(25, '\0') + "\x07"},
-        {"30 bytes cut to 28", std::string(30, 'x'), 255,
-         std::string(28, 'x') + "\0\xFF"s},
+        {"30 bytes cut to 28", std::string(30, 'x'), 255, std::string(28, 'x') + "\0\xFF"s},
         // 'a' and 14 of 中 are 29 bytes: the last 中 straddles byte 28 and goes.
         {"never half a character", A_AND_FIFTEEN_ZHONG.substr(0, 29), 3,
          A_AND_FIFTEEN_ZHONG.substr(0, 27) + "\0\0\x03"s},

@@ -826,8 +826,7 @@ bool WaitTillItHolds(pid_t pid, const std::string& file)
 {
     int status = 0;
     const bool opened = uitest::WaitFor(
-        [&] { return Holds(pid, file) || waitpid(pid, &status, WNOHANG) == pid; },
-        LOAD_TIMEOUT_MS);
+        [&] { return Holds(pid, file) || waitpid(pid, &status, WNOHANG) == pid; }, LOAD_TIMEOUT_MS);
     uitest::Pump(500);
     return opened && Holds(pid, file);
 }

@@ -238,9 +238,9 @@ TEST(CutFailedText, PutsTheSystemsReasonUnderTheReason)
     CutReport full;
     full.result = CutResult::WriteFailed;
     full.systemError = ENOSPC;
-    EXPECT_EQ(CutFailedText(full, "HINT").utf8_string(),
-              std::string(CUT_FAILED_MESSAGE) + "\n" + WHY_DISK_FULL + "\n原因：" + CAUSE_NO_SPACE +
-                  "\nHINT");
+    EXPECT_EQ(CutFailedText(full, "HINT").utf8_string(), std::string(CUT_FAILED_MESSAGE) + "\n" +
+                                                             WHY_DISK_FULL + "\n原因：" +
+                                                             CAUSE_NO_SPACE + "\nHINT");
     CutReport noAudio;
     noAudio.result = CutResult::NoAudioFrames;
     EXPECT_EQ(CutFailedText(noAudio, wxString()).utf8_string(),
