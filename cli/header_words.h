@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/frame_header.h"
+#include "core/mpeg/frame_header.h"
 
 // "1", "2", "2.5", or a note on a reserved combination.
 std::string DescribeMpegVersion(const FrameHeader& header);

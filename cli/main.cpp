@@ -6,8 +6,8 @@
 #include "cli/program_args.h"
 #include "cli/split_run.h"
 #include "cli/time_text.h"
-#include "core/gain_steps.h"
-#include "core/stream_time.h"
+#include "core/shape/gain_steps.h"
+#include "core/walk/stream_time.h"
 #include "files/live_temporaries.h"
 #include "job/cut_job.h"
 

@@ -1,6 +1,6 @@
 #include "cli/time_text.h"
 
-#include "core/stream_time.h"
+#include "core/walk/stream_time.h"
 
 #include <cstdio>
 #include <limits>

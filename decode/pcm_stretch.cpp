@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "core/frame_walk.h"
+#include "core/walk/frame_walk.h"
 #include "files/file_seek.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/gain_steps.h"
+#include "core/shape/gain_steps.h"
 
 namespace {
 

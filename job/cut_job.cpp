@@ -3,16 +3,16 @@
 #include <optional>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/gain_steps.h"
-#include "core/stream_time.h"
+#include "core/exact/shared_walk.h"
+#include "core/shape/gain_steps.h"
+#include "core/walk/stream_time.h"
 #include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
 #include "files/target_check.h"
 #include "files/target_file.h"
 #include "job/cut_tags.h"
 #include "job/source_length.h"
-#include "core/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"

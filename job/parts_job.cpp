@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "core/exact_cutter.h"
+#include "core/exact/shared_walk.h"
 #include "decode/pause_finder.h"
 #include "files/platform_files.h"
 #include "files/target_check.h"

@@ -1,7 +1,7 @@
 #include "job/source_length.h"
 
-#include "core/frame_walk.h"
-#include "core/played_length.h"
+#include "core/walk/frame_walk.h"
+#include "core/walk/played_length.h"
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 

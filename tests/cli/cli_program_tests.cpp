@@ -1,8 +1,8 @@
 // corvane-cut as a user runs it: exit codes, messages, the bytes it writes
 // and its --info report, on files that lame makes at test time.
-#include "core/frame_header.h"
-#include "core/stream_time.h"
-#include "core/segment_cutter.h"
+#include "core/mpeg/frame_header.h"
+#include "core/walk/stream_time.h"
+#include "core/fixed_rate/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_header.h"
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/mpeg/frame_header.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"

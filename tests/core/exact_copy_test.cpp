@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/exact_cutter.h"
+#include "core/exact/shared_walk.h"
 #include "files/file_seek.h"
-#include "core/frame_probe.h"
-#include "core/lame_crc.h"
-#include "core/xing_frame.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/mpeg/lame_crc.h"
+#include "core/mpeg/xing_frame.h"
 #include "files/range_copier.h"
-#include "core/silent_frame.h"
+#include "core/mpeg/silent_frame.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/stream_time.h"
-#include "core/frame_probe.h"
-#include "core/lame_crc.h"
-#include "core/xing_frame.h"
+#include "core/exact/shared_walk.h"
+#include "core/walk/stream_time.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/mpeg/lame_crc.h"
+#include "core/mpeg/xing_frame.h"
 #include "tags/tag_record.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/pcm_decode.h"

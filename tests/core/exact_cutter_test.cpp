@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/frame_probe.h"
-#include "core/xing_frame.h"
+#include "core/exact/shared_walk.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/mpeg/xing_frame.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"

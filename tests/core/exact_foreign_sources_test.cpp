@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/stream_time.h"
+#include "core/exact/shared_walk.h"
+#include "core/walk/stream_time.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/support/fixtures.h"
 

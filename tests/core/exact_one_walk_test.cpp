@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/exact_cutter.h"
+#include "core/exact/shared_walk.h"
 #include "tests/support/fixtures.h"
 
 namespace {

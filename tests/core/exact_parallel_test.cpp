@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/exact_cutter.h"
+#include "core/exact/shared_walk.h"
 #include "tests/core/cut_fixture.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"

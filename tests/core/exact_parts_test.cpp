@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_walk.h"
-#include "core/id3v2_skip.h"
-#include "core/lame_crc.h"
-#include "core/lame_crc_internal.h"
-#include "core/side_info.h"
-#include "core/silent_frame.h"
-#include "core/trailing_tags.h"
-#include "core/xing_frame.h"
+#include "core/walk/frame_walk.h"
+#include "core/mpeg/id3v2_skip.h"
+#include "core/mpeg/lame_crc.h"
+#include "core/mpeg/lame_crc_internal.h"
+#include "core/mpeg/side_info.h"
+#include "core/mpeg/silent_frame.h"
+#include "core/mpeg/trailing_tags.h"
+#include "core/mpeg/xing_frame.h"
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/frame_walk.h"
+#include "core/exact/shared_walk.h"
+#include "core/walk/frame_walk.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/core/synthetic_stream.h"

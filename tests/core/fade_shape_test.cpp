@@ -1,12 +1,12 @@
 // The shape of fades and gain over a stretch's granules.
-#include "core/fade_shape.h"
+#include "core/shape/fade_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "core/gain_steps.h"
+#include "core/shape/gain_steps.h"
 #include "tests/support/case_name.h"
 
 namespace {

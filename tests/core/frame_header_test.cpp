@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/frame_header.h"
-#include "core/frame_probe.h"
+#include "core/mpeg/frame_header.h"
+#include "core/mpeg/frame_probe.h"
 #include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_probe.h"
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 
 namespace {

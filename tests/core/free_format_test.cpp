@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_header.h"
-#include "core/frame_header_internal.h"
+#include "core/mpeg/frame_header.h"
+#include "core/mpeg/frame_header_internal.h"
 #include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 

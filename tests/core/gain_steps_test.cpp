@@ -1,6 +1,6 @@
 // Gains to whole global_gain steps: decibels, amplitudes, loudness targets
 // and the limit that keeps a peak from clipping.
-#include "core/gain_steps.h"
+#include "core/shape/gain_steps.h"
 
 #include <gtest/gtest.h>
 

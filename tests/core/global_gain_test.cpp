@@ -1,6 +1,6 @@
 // The global_gain rewriter on real frames that lame makes, of every MPEG
 // version, mono and stereo, with and without CRC, judged by ffmpeg's decode.
-#include "core/global_gain.h"
+#include "core/shape/global_gain.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_crc.h"
-#include "core/side_info.h"
+#include "core/mpeg/frame_crc.h"
+#include "core/mpeg/side_info.h"
 #include "tests/core/mp3_frames.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/core/synthetic_stream.h"

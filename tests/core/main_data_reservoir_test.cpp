@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_crc.h"
-#include "core/main_data_reservoir.h"
-#include "core/side_info.h"
+#include "core/mpeg/frame_crc.h"
+#include "core/mpeg/main_data_reservoir.h"
+#include "core/mpeg/side_info.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/xing_frame.h"
+#include "core/mpeg/xing_frame.h"
 
 int64_t Mp3Frames::FirstSample(size_t index) const
 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/frame_probe.h"
-#include "core/global_gain.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/shape/global_gain.h"
 
 struct FrameSpot {
     size_t offset = 0;

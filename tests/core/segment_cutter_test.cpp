@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "tags/tag_text.h"
 #include "tests/support/case_name.h"
 #include "tests/core/cut_fixture.h"

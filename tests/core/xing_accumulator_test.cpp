@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/frame_probe.h"
-#include "core/lame_crc.h"
-#include "core/silent_frame.h"
-#include "core/xing_accumulator.h"
-#include "core/xing_frame.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/mpeg/lame_crc.h"
+#include "core/mpeg/silent_frame.h"
+#include "core/exact/xing_accumulator.h"
+#include "core/mpeg/xing_frame.h"
 #include "tests/core/synthetic_stream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/exact_cutter.h"
+#include "core/exact/shared_walk.h"
 #include "tests/decode/source_kinds.h"
 #include "tests/support/fixtures.h"
 

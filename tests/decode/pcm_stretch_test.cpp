@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/frame_probe.h"
+#include "core/exact/shared_walk.h"
+#include "core/mpeg/frame_probe.h"
 #include "decode/cut_check.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/decode/source_kinds.h"

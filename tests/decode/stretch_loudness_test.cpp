@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gain_steps.h"
+#include "core/shape/gain_steps.h"
 #include "tests/core/mp3_frames.h"
 #include "tests/core/pcm_decode.h"
 #include "tests/support/case_name.h"

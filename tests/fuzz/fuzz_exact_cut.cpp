@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_cutter.h"
-#include "core/frame_crc.h"
-#include "core/frame_walk.h"
-#include "core/side_info.h"
+#include "core/exact/shared_walk.h"
+#include "core/mpeg/frame_crc.h"
+#include "core/walk/frame_walk.h"
+#include "core/mpeg/side_info.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 #include "tests/fuzz/fuzz_support.h"

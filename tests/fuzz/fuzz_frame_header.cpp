@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/frame_header.h"
-#include "core/frame_probe.h"
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/mpeg/frame_header.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/frame_crc.h"
-#include "core/frame_probe.h"
-#include "core/global_gain.h"
-#include "core/side_info.h"
+#include "core/mpeg/frame_crc.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/shape/global_gain.h"
+#include "core/mpeg/side_info.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/frame_probe.h"
-#include "core/lame_crc.h"
-#include "core/xing_frame.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/mpeg/lame_crc.h"
+#include "core/mpeg/xing_frame.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

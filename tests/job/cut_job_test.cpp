@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter.h"
 #include "job/cut_job.h"
 #include "job/cut_job_internal.h"
 #include "tags/gbk_codec.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_probe.h"
-#include "core/frame_walk.h"
-#include "core/side_info.h"
+#include "core/mpeg/frame_probe.h"
+#include "core/walk/frame_walk.h"
+#include "core/mpeg/side_info.h"
 #include "job/cut_job.h"
 #include "tests/support/fixtures.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_order.h"
+#include "core/mpeg/byte_order.h"
 #include "job/parts_job.h"
 #include "tests/support/fixtures.h"
 

@@ -16,6 +16,20 @@ set(rules
   "parts:decode|job|cli|ui"
   "job:cli|ui"
   "cli:ui"
+  # core/'s rooms: the format below all, the walk above it, the engines on
+  # top and apart from each other; shaping serves the exact engine.
+  "core/mpeg:core/walk|core/shape|core/fixed_rate|core/exact"
+  "core/walk:core/shape|core/fixed_rate|core/exact"
+  "core/shape:core/walk|core/fixed_rate|core/exact"
+  "core/fixed_rate:core/shape|core/exact"
+  "core/exact:core/fixed_rate"
+  # ui/'s rooms: the kit below all, the inputs, the player and the strip on
+  # it beside each other, the window above them, the application on top.
+  "ui/kit:ui/inputs|ui/player|ui/strip|ui/window|ui/app"
+  "ui/inputs:ui/player|ui/strip|ui/window|ui/app"
+  "ui/player:ui/inputs|ui/strip|ui/window|ui/app"
+  "ui/strip:ui/inputs|ui/player|ui/window|ui/app"
+  "ui/window:ui/app"
 )
 
 set(broken 0)

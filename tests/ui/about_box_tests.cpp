@@ -6,7 +6,7 @@
 #include "res/ui_texts.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/template_check.h"
-#include "ui/about_dlg.h"
+#include "ui/window/about_dlg.h"
 
 namespace {
 

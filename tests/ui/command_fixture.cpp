@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ui/settings.h"
+#include "ui/window/settings.h"
 
 namespace cmdtest {
 

@@ -6,10 +6,10 @@
 
 #include <limits>
 
-#include "ui/file_dialogs.h"
-#include "ui/file_dialogs_internal.h"
-#include "ui/split_input.h"
-#include "ui/split_input_internal.h"
+#include "ui/kit/file_dialogs.h"
+#include "ui/kit/file_dialogs_internal.h"
+#include "ui/inputs/split_input.h"
+#include "ui/inputs/split_input_internal.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include <map>
 #include <optional>
 
-#include "core/segment_cutter.h"
-#include "core/segment_cutter_internal.h"
+#include "core/fixed_rate/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter_internal.h"
 #include "res/ui_texts.h"
 #include "tags/rich_tags.h"
 #include "tags/tag_record.h"
@@ -40,8 +40,8 @@
 #include "tests/support/scratch_mount.h"
 #include "tests/support/tag_block.h"
 #include "tests/ui/command_fixture.h"
-#include "ui/settings.h"
-#include "ui/settings_internal.h"
+#include "ui/window/settings.h"
+#include "ui/window/settings_internal.h"
 
 using namespace cmdtest;
 

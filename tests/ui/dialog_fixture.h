@@ -10,7 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/ui/ui_test_support.h"
-#include "ui/cutter_dlg.h"
+#include "ui/window/cutter_dlg.h"
 
 namespace uitest {
 

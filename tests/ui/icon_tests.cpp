@@ -1,6 +1,6 @@
 // The application icon and where a minimised window draws it.
 #include "tests/ui/ui_test_support.h"
-#include "ui/app_icon.h"
+#include "ui/kit/app_icon.h"
 
 TEST(MinimisedIcon, IsCentredRoundingHalvesTowardZero)
 {

@@ -16,9 +16,9 @@
 #include "res/ui_texts.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/player_host.h"
-#include "ui/cutter_dlg.h"
-#include "ui/template_builder.h"
-#include "ui/template_builder_internal.h"
+#include "ui/window/cutter_dlg.h"
+#include "ui/kit/template_builder.h"
+#include "ui/kit/template_builder_internal.h"
 
 // Lets GoogleTest show rectangles in its messages.
 static void PrintTo(const wxRect& r, std::ostream* os)

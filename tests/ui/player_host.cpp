@@ -4,8 +4,8 @@
 #include <wx/statbox.h>
 
 #include "tests/ui/ui_test_support.h"
-#include "ui/template_builder.h"
-#include "ui/template_builder_internal.h"
+#include "ui/kit/template_builder.h"
+#include "ui/kit/template_builder_internal.h"
 
 namespace playertest {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "res/dialog_templates.h"
-#include "ui/media_player.h"
+#include "ui/player/media_player.h"
 
 class wxMediaCtrl;
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "ui/cut_messages.h"
-#include "ui/shape_input.h"
+#include "ui/window/cut_messages.h"
+#include "ui/inputs/shape_input.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "res/ui_texts.h"
 #include "tests/support/tag_block.h"
 #include "tests/ui/command_fixture.h"
-#include "ui/settings_internal.h"
+#include "ui/window/settings_internal.h"
 
 using namespace cmdtest;
 

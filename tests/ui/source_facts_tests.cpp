@@ -11,17 +11,17 @@
 
 #include <wx/filefn.h>
 
-#include "core/segment_cutter.h"
+#include "core/fixed_rate/segment_cutter.h"
 #include "res/ui_texts.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
-#include "ui/cut_messages.h"
-#include "ui/cut_messages_internal.h"
-#include "ui/cutter_app.h"
-#include "ui/cutter_app_internal.h"
-#include "ui/fixed_landing.h"
-#include "ui/source_facts.h"
-#include "ui/ui_text.h"
+#include "ui/window/cut_messages.h"
+#include "ui/window/cut_messages_internal.h"
+#include "ui/app/cutter_app.h"
+#include "ui/app/cutter_app_internal.h"
+#include "job/fixed_landing.h"
+#include "job/source_facts.h"
+#include "ui/kit/ui_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "res/ui_texts.h"
 #include "tests/ui/dialog_fixture.h"
-#include "ui/cut_messages.h"
+#include "ui/window/cut_messages.h"
 
 namespace {
 

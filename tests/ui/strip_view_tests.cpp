@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "ui/strip_view.h"
+#include "ui/strip/strip_view.h"
 
 namespace {
 

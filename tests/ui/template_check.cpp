@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 
-#include "ui/media_player.h"
-#include "ui/time_field.h"
-#include "ui/wave_strip.h"
+#include "ui/player/media_player.h"
+#include "ui/kit/time_field.h"
+#include "ui/strip/wave_strip.h"
 
 namespace {
 

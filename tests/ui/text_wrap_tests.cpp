@@ -3,7 +3,7 @@
 // them.
 #include <gtest/gtest.h>
 
-#include "ui/text_wrap.h"
+#include "ui/kit/text_wrap.h"
 
 namespace {
 

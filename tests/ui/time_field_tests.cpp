@@ -3,8 +3,8 @@
 #include <wx/clipbrd.h>
 
 #include "tests/ui/dialog_fixture.h"
-#include "ui/time_field.h"
-#include "ui/time_field_internal.h"
+#include "ui/kit/time_field.h"
+#include "ui/kit/time_field_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <wx/stopwatch.h>
 
 #include "tests/support/fixtures.h"
-#include "ui/cutter_app.h"
-#include "ui/settings.h"
+#include "ui/app/cutter_app.h"
+#include "ui/window/settings.h"
 
 namespace {
 

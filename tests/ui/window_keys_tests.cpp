@@ -5,7 +5,7 @@
 
 #include <wx/defs.h>
 
-#include "ui/window_keys.h"
+#include "ui/window/window_keys.h"
 
 namespace {
 

@@ -1,0 +1,45 @@
+#include "core/fixed_rate/source_probe.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "files/block_buffer.h"
+#include "files/file_seek.h"
+#include "files/owned_stream.h"
+
+SourceProbe ProbeFirstBlock(const uint8_t* block, int32_t count)
+{
+    SourceProbe probe;
+    probe.open.status = OpenStatus::Opened;
+    probe.searched = count;
+    probe.sync = FindSyncPair(block, count);
+    probe.headerOffset = probe.sync.value_or(0);
+    const int32_t available = count - probe.headerOffset;
+    probe.headerByteCount = available < 4 ? (available > 0 ? available : 0) : 4;
+    for (int32_t i = 0; i < probe.headerByteCount; ++i)
+        probe.headerBytes[i] = block[probe.headerOffset + i];
+    probe.header = ProbeHeader(block + probe.headerOffset, static_cast<uint32_t>(available));
+    return probe;
+}
+
+SourceProbe ProbeSource(const std::string& path)
+{
+    SourceProbe probe;
+    OwnedStream stream;
+    probe.open = OpenSourceFile(path, stream, StreamBuffer::Stdio);
+    if (!probe.open.ok())
+        return probe;
+
+    uint8_t block[BLOCK_SIZE];
+    errno = 0;
+    const auto count = static_cast<int32_t>(std::fread(block, 1, BLOCK_SIZE, stream.get()));
+    if (std::ferror(stream.get())) {
+        probe.readError = errno != 0 ? errno : EIO;
+        return probe;
+    }
+    probe = ProbeFirstBlock(block, count);
+    errno = 0;
+    if (SeekFile(stream.get(), 0, SEEK_END) != 0 || (probe.size = TellFile(stream.get())) < 0)
+        probe.readError = errno != 0 ? errno : EIO;
+    return probe;
+}

@@ -1,0 +1,44 @@
+#include "core/walk/free_length_check.h"
+
+#include "core/mpeg/frame_header.h"
+
+namespace {
+
+// Bytes of a cut, from its first free-format frame on, that settle the length
+// a walk of the cut measures for that frame: the longest free frame and two
+// followers' headers.
+constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
+
+}  // namespace
+
+void FreeLengthCheck::Add(const WalkFrame& frame, size_t index)
+{
+    if (m_index < 0 && frame.header.fields.bitrateIndex == 0) {
+        m_index = static_cast<int64_t>(index);
+        m_length = frame.header.frameLength;
+    }
+    if (m_index < 0 || m_bytes.size() >= FREE_CHECK_SPAN)
+        return;
+    const size_t room = FREE_CHECK_SPAN - m_bytes.size();
+    const size_t take = static_cast<size_t>(frame.length) < room ? frame.length : room;
+    m_bytes.insert(m_bytes.end(), frame.bytes, frame.bytes + take);
+}
+
+bool FreeLengthCheck::Keeping() const { return m_index >= 0 && m_bytes.size() < FREE_CHECK_SPAN; }
+
+bool FreeLengthCheck::Applies(const std::deque<uint16_t>& lengths) const
+{
+    return m_index >= 0 && m_index < static_cast<int64_t>(lengths.size());
+}
+
+bool FreeLengthCheck::ReadsBack(const std::deque<uint16_t>& lengths) const
+{
+    if (!Applies(lengths))
+        return true;
+    int64_t kept = 0;
+    for (size_t i = static_cast<size_t>(m_index); i < lengths.size(); ++i)
+        kept += lengths[i];
+    const int64_t have = static_cast<int64_t>(m_bytes.size());
+    const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
+    return MeasureFreeLength(m_bytes.data(), count, kept <= have) == m_length;
+}

@@ -1,3 +1,0 @@
-#include "ui/about_dlg.h"
-
-CAboutDlg::CAboutDlg(wxWindow* parent) : CTemplateDialog(ABOUT_DIALOG, parent) {}

@@ -1,0 +1,10 @@
+// What only the tests reach of ui/app/cutter_app.h: how the command line names the first source.
+// The program's own code includes ui/app/cutter_app.h alone.
+#pragma once
+
+#include "ui/app/cutter_app.h"
+
+// The file `corvane FILE` names (the program's arguments without its own
+// name): the first argument that is not an option, or the first after "--",
+// as an absolute path; empty when there is none.
+wxString StartupSourceArgument(const wxArrayString& args);

@@ -1,0 +1,12 @@
+// What only the tests reach of ui/kit/template_builder.h: the font and the dialog-unit conversion.
+// The program's own code includes ui/kit/template_builder.h alone.
+#pragma once
+
+#include "ui/kit/template_builder.h"
+
+// The dialogs' font: a Song-style Chinese face at 9 points when one is
+// installed, else the default GUI font.
+wxFont DialogFont();
+
+// The rectangle of `control` in pixels of `dlg`, whose font must be set.
+wxRect TemplateRectToPixels(const wxWindow& dlg, const ControlTemplate& control);

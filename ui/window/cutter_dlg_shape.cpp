@@ -1,0 +1,117 @@
+// The main window's shaping row: fade-in, fade-out and a volume (or a
+// loudness target) for the exact cut, remembered between runs, and its
+// fades drawn on the strip.
+#include "ui/window/cutter_dlg.h"
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include "res/ui_texts.h"
+#include "ui/window/settings.h"
+#include "ui/kit/ui_text.h"
+
+namespace {
+
+constexpr int SHAPE_FIELDS[] = {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS_TARGET};
+constexpr int SHAPE_CONTROLS[] = {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS,
+                                  IDC_LOUDNESS_TARGET};
+
+// The control of the shaping row that `label` names or gives the unit of:
+// the nearest one on its row; none for a label on another row.
+wxWindow* ShapeControlOf(const wxWindow& dlg, const wxStaticText& label)
+{
+    const wxRect at = label.GetRect();
+    const int middle = at.y + at.height / 2;
+    wxWindow* nearest = nullptr;
+    int nearestGap = INT_MAX;
+    for (int id : SHAPE_CONTROLS) {
+        wxWindow* control = dlg.FindWindow(id);
+        if (!control)
+            continue;
+        const wxRect r = control->GetRect();
+        if (middle < r.y || middle > r.GetBottom())
+            continue;
+        const int gap = std::max(r.x - at.GetRight(), at.x - r.GetRight());
+        if (gap < nearestGap) {
+            nearest = control;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
+ShapeTexts CCutterDlg::ShapeRow() const
+{
+    ShapeTexts texts;
+    texts.fadeIn = GetDlgItemText(IDC_FADE_IN);
+    texts.fadeOut = GetDlgItemText(IDC_FADE_OUT);
+    texts.gain = GetDlgItemText(IDC_GAIN);
+    const auto* loudness = wxDynamicCast(FindWindow(IDC_LOUDNESS), wxCheckBox);
+    texts.loudness = loudness && loudness->GetValue();
+    texts.loudnessTarget = GetDlgItemText(IDC_LOUDNESS_TARGET);
+    return texts;
+}
+
+void CCutterDlg::RestoreShapeRow()
+{
+    // The fields as the template starts them stand for what was never written.
+    const ShapeTexts texts = ReadShapeTexts(ShapeRow());
+    // Without the edits' events, which would write the settings back.
+    const wxString values[] = {texts.fadeIn, texts.fadeOut, texts.gain, texts.loudnessTarget};
+    for (size_t i = 0; i < std::size(SHAPE_FIELDS); ++i) {
+        if (auto* field = wxDynamicCast(FindWindow(SHAPE_FIELDS[i]), wxTextCtrl))
+            field->ChangeValue(values[i]);
+    }
+    if (auto* loudness = wxDynamicCast(FindWindow(IDC_LOUDNESS), wxCheckBox))
+        loudness->SetValue(texts.loudness);
+    for (int id : {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS, IDC_LOUDNESS_TARGET}) {
+        if (wxWindow* control = FindWindow(id))
+            control->SetToolTip(UiText(SHAPE_ROW_TIP));
+    }
+    EnableShapeRow();
+    ShowFadesOnStrip();
+}
+
+void CCutterDlg::EnableShapeRow()
+{
+    const bool exact = ExactMode();
+    const bool loudness = ShapeRow().loudness;
+    const auto enable = [this](int id, bool on) {
+        if (wxWindow* control = FindWindow(id))
+            control->Enable(on);
+    };
+    enable(IDC_FADE_IN, exact);
+    enable(IDC_FADE_OUT, exact);
+    enable(IDC_LOUDNESS, exact);
+    // One of the two sets the volume.
+    enable(IDC_GAIN, exact && !loudness);
+    enable(IDC_LOUDNESS_TARGET, exact && loudness);
+    // The labels (淡入, 秒, 音量, dB, ...) grey out with their fields.
+    for (wxWindow* child : GetChildren()) {
+        const auto* label = wxDynamicCast(child, wxStaticText);
+        if (const wxWindow* control = label ? ShapeControlOf(*this, *label) : nullptr)
+            child->Enable(control->IsEnabled());
+    }
+}
+
+void CCutterDlg::ShowFadesOnStrip()
+{
+    if (!m_strip)
+        return;
+    const FadeLengths fades = ExactMode() ? ReadFades(ShapeRow()) : FadeLengths();
+    m_strip->SetFades(fades.inMs, fades.outMs);
+}
+
+void CCutterDlg::OnShapeEdited(wxCommandEvent&)
+{
+    WriteShapeTexts(ShapeRow());
+    EnableShapeRow();
+    ShowFadesOnStrip();
+}

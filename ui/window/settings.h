@@ -1,0 +1,25 @@
+// What the window remembers between runs: the exact mode's check box, the
+// shaping row under it and the folders last used by the open and save dialogs. They live in the
+// user's config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
+#pragma once
+
+#include <wx/string.h>
+
+#include "ui/inputs/shape_input.h"
+
+// Makes that file the application's wxConfig. Until this is called (or a
+// test sets a config of its own) nothing is read or written.
+void UseUserSettings();
+
+bool ReadExactMode();
+void WriteExactMode(bool on);
+
+// The shaping row as last left; `defaults` for what was never written.
+ShapeTexts ReadShapeTexts(const ShapeTexts& defaults);
+void WriteShapeTexts(const ShapeTexts& texts);
+
+enum class FolderKind { Open, Save };
+
+// The folder last used; empty when none was, or it is gone.
+wxString ReadLastFolder(FolderKind kind);
+void WriteLastFolder(FolderKind kind, const wxString& folder);

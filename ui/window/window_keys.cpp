@@ -1,0 +1,26 @@
+#include "ui/window/window_keys.h"
+
+#include <wx/defs.h>
+
+WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus)
+{
+    // Enter presses the default button wherever the focus is, fields
+    // included, but on a push button the user chose: that one it presses.
+    if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER)
+        return modifiers == wxMOD_NONE && focus != FocusKind::PushButton ? WindowKey::PressDefault
+                                                                         : WindowKey::None;
+    // Shortcuts with Ctrl or Alt belong to the controls and the toolkit.
+    if ((modifiers & ~wxMOD_SHIFT) != wxMOD_NONE || focus == FocusKind::TextEntry)
+        return WindowKey::None;
+    switch (keyCode) {
+    case WXK_SPACE:
+        return focus == FocusKind::CheckBox || modifiers != wxMOD_NONE ? WindowKey::None
+                                                                       : WindowKey::PlayPause;
+    case '[':
+        return WindowKey::SetStart;
+    case ']':
+        return WindowKey::SetEnd;
+    default:
+        return WindowKey::None;
+    }
+}
