@@ -1,5 +1,6 @@
-// What only the tests reach of core/fixed_rate/segment_cutter.h: the sync search and the cut that only says
-// whether it worked. The program's own code includes core/fixed_rate/segment_cutter.h alone.
+// What only the tests reach of core/fixed_rate/segment_cutter.h: the sync search and the cut that
+// only says whether it worked. The program's own code includes core/fixed_rate/segment_cutter.h
+// alone.
 #pragma once
 
 #include "core/fixed_rate/segment_cutter.h"

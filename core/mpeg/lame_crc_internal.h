@@ -1,5 +1,5 @@
-// What only the tests reach of core/mpeg/lame_crc.h: the table-only sum, judged against the folded one.
-// The program's own code includes core/mpeg/lame_crc.h alone.
+// What only the tests reach of core/mpeg/lame_crc.h: the table-only sum, judged against the folded
+// one. The program's own code includes core/mpeg/lame_crc.h alone.
 #pragma once
 
 #include "core/mpeg/lame_crc.h"

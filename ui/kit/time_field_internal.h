@@ -1,5 +1,5 @@
-// What only the tests reach of ui/kit/time_field.h: the rules behind a time field's keys and arrows.
-// The program's own code includes ui/kit/time_field.h alone.
+// What only the tests reach of ui/kit/time_field.h: the rules behind a time field's keys and
+// arrows. The program's own code includes ui/kit/time_field.h alone.
 #pragma once
 
 #include "ui/kit/time_field.h"
