@@ -3,11 +3,16 @@
 // it when it ends or is stopped, the source coming back where it stood; the
 // two play buttons play the stretch's first and last seconds and pause at
 // its edge.
+#include <unistd.h>
 #include <wx/button.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "tests/core/pcm_decode.h"
 #include "tests/ui/command_fixture.h"
 
 using namespace cmdtest;
@@ -15,6 +20,37 @@ using namespace cmdtest;
 namespace {
 
 bool Playing(wxMediaCtrl* media) { return media && media->GetState() == wxMEDIASTATE_PLAYING; }
+
+// What the process writes to its standard error while it lives, where GLib
+// prints GStreamer's CRITICAL and WARNING lines.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const std::string& path) : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        if (std::FILE* file = std::fopen(path.c_str(), "w")) {
+            dup2(fileno(file), STDERR_FILENO);
+            std::fclose(file);
+        }
+    }
+    ~StandardErrorCapture() { Stop(); }
+    std::string Stop()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+        const std::vector<uint8_t> bytes = fixtures::ReadBytes(m_path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+private:
+    std::string m_path;
+    int m_saved = -1;
+};
 
 constexpr int PREVIEW_TIMEOUT_MS = 15000;
 
@@ -73,6 +109,40 @@ TEST_F(PreviewTest, ThePreviewIsTheCutTheSplitWritesAndGoesWhenItEnds)
         wxTEST_DIALOG(Press(IDC_SPLIT), wxExpectAny(wxID_OK));
         EXPECT_EQ(fixtures::ReadBytes(target), previewed);
     }
+}
+
+// GStreamer's mpg123 element asks for an empty buffer, with a CRITICAL line,
+// for every frame that lies wholly within a LAME tag's delay, and an exact
+// cut starts with two; other players' decoders ignore the delay and play the
+// frames before the stretch. The exact preview plays the cut's gapless
+// samples instead, and no decoder complains.
+TEST_F(PreviewTest, AnExactPreviewPlaysTheCutsGaplessSamplesAndNoDecoderComplains)
+{
+    LoadSong(10);
+    StandardErrorCapture log(dir.file("stderr.txt"));
+    SetExact(true);
+    SetTimes({"0", "0", "2", "0", "0", "5"});
+    Press(IDC_PREVIEW_CUT);
+    const std::string cut = Utf8(dlg->GetPreviewFile());
+    const std::string played = Utf8(dlg->GetPreviewPlayFile());
+    ASSERT_FALSE(cut.empty());
+    EXPECT_NE(played, cut);
+
+    const std::vector<int16_t> expected = DecodePcm(cut, Judge::Ffmpeg);
+    const std::vector<int16_t> heard = DecodePcm(played, Judge::Ffmpeg);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(heard.size(), expected.size());
+    int worst = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        worst = std::max(worst, std::abs(heard[i] - expected[i]));
+    EXPECT_LE(worst, 8) << "ffmpeg and mpg123 round apart by a few steps at most";
+
+    EXPECT_TRUE(uitest::WaitFor([&] { return Playing(Media()); }, PREVIEW_TIMEOUT_MS));
+    EXPECT_TRUE(uitest::WaitFor([&] { return dlg->GetPreviewFile().empty(); }, PREVIEW_TIMEOUT_MS))
+        << "the preview never ended";
+    EXPECT_FALSE(std::filesystem::exists(played));
+    const std::string logged = log.Stop();
+    EXPECT_EQ(logged.find("CRITICAL"), std::string::npos) << logged;
 }
 
 TEST_F(PreviewTest, StopEndsThePreviewAndTheSourceComesBackWhereItStood)

@@ -5,11 +5,15 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "decode/wav_export.h"
 #include "ui/kit/file_system_path.h"
 
 namespace {
 
 constexpr char TEMP_PREFIX[] = "corvane-preview-";
+// Beyond this a stretch is played from the cut itself: its samples would
+// take some 10 MB a minute of the temporary folder.
+constexpr int64_t WAV_PREVIEW_MAX_SECONDS = 20 * 60;
 
 }  // namespace
 
@@ -27,17 +31,27 @@ CutReport CutPreview::Cut(CutJob job)
     const wxString path = reserved + ".mp3";
     job.target = FileSystemPath(path);
     report = RunCutJob(job);
-    wxRemoveFile(reserved);
-    if (report.ok())
+    if (report.ok()) {
         m_path = path;
+        // The exact engine's cuts are the ones whose delay and padding a
+        // player must honour; the fixed-rate cut's frames are all heard.
+        if (job.engine == CutEngine::Exact) {
+            const wxString wav = reserved + ".wav";
+            if (WriteGaplessWav(job.target, FileSystemPath(wav), WAV_PREVIEW_MAX_SECONDS).empty())
+                m_playPath = wav;
+        }
+    }
+    wxRemoveFile(reserved);
     return report;
 }
 
 void CutPreview::Discard()
 {
-    if (!m_path.empty())
-        m_held.push_back(m_path);
-    m_path.clear();
+    for (wxString* file : {&m_path, &m_playPath}) {
+        if (!file->empty())
+            m_held.push_back(*file);
+        file->clear();
+    }
     const auto gone = [](const wxString& file) {
         return !wxFileExists(file) || wxRemoveFile(file);
     };

@@ -1,6 +1,10 @@
 // A cut written to a temporary file, to be heard before it is written where
-// the user wants it: the same job as the split command's, another target. The
-// file goes when the preview is discarded, and with the preview.
+// the user wants it: the same job as the split command's, another target. An
+// exact cut is heard from its samples as a gapless player plays them, written
+// out as a WAVE file: the platform's MP3 decoder may ignore the LAME tag (and
+// play the frames before the stretch) or mishandle frames that lie wholly
+// within its delay, as GStreamer's mpg123 element does. The files go when the
+// preview is discarded, and with the preview.
 #pragma once
 
 #include <vector>
@@ -20,11 +24,15 @@ public:
     CutReport Cut(CutJob job);
     // The file of the last cut that worked; empty when there is none.
     const wxString& path() const { return m_path; }
+    // The file to play: the cut's samples as a WAVE file, or the cut itself
+    // when it has no gapless length to honour or is too long to write out.
+    const wxString& playPath() const { return m_playPath.empty() ? m_path : m_playPath; }
     // Removes the file. One the system will not let go of yet (the player
     // may still hold it on Windows) is tried again by every later Discard.
     void Discard();
 
 private:
     wxString m_path;
+    wxString m_playPath;
     std::vector<wxString> m_held;  // files the system would not remove yet
 };

@@ -55,8 +55,10 @@ public:
     // A source to open as soon as the window is up (`corvane FILE`).
     void SetStartupSource(const wxString& path) { m_startupSource = path; }
 
-    // The temporary file a preview plays; empty while there is none.
+    // The temporary file a preview cuts, and the one the player is given
+    // (for an exact cut, its samples as a WAVE file); empty while there is none.
     const wxString& GetPreviewFile() const { return m_preview.path(); }
+    const wxString& GetPreviewPlayFile() const { return m_preview.playPath(); }
 
     // What the look at the current source found (all false until it is done).
     const SourceFacts& GetSourceFacts() const { return m_facts; }

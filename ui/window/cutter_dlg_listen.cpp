@@ -193,7 +193,7 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
         m_previewStartMs = FixedRateLandingMs(m_facts, seconds).value_or(int64_t{seconds} * 1000);
     }
     m_previewing = true;
-    m_player.Open(m_preview.path(), PlayFrom{0, true});
+    m_player.Open(m_preview.playPath(), PlayFrom{0, true});
     m_player.SetNote(UiText(PREVIEW_NOTE));
 }
 
