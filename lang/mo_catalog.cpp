@@ -33,8 +33,9 @@ public:
     {
         std::uint32_t length = 0;
         std::uint32_t offset = 0;
+        // Each string ends in a NUL its length leaves out.
         if (!At(entry, length) || !At(entry + 4, offset) || offset > m_bytes.size() ||
-            m_bytes.size() - offset < length)
+            m_bytes.size() - offset <= length || m_bytes[offset + length] != '\0')
             return false;
         text.assign(m_bytes, offset, length);
         return true;
