@@ -127,8 +127,18 @@ int TextWidthNeeded(wxWindow& control)
     if (wxDynamicCast(&control, wxStaticBox))
         return widest +
                4 * control.GetCharWidth();  // the frame's corner before and after its caption
-    // A button or a check box: its own best width, which counts its frame or box.
-    return std::max(widest, control.GetBestSize().x);
+    // A button or a check box: its own best width, which counts its frame or
+    // box; a button's without the least width toolkits give any button.
+    const bool button = wxDynamicCast(&control, wxButton) != nullptr;
+    if (button)
+        control.ToggleWindowStyle(wxBU_EXACTFIT);
+    control.InvalidateBestSize();
+    const int best = control.GetBestSize().x;
+    if (button) {
+        control.ToggleWindowStyle(wxBU_EXACTFIT);
+        control.InvalidateBestSize();
+    }
+    return std::max(widest, best);
 }
 
 wxFont DialogFont()

@@ -13,6 +13,7 @@ wxFont DialogFont();
 wxRect TemplateRectToPixels(const wxWindow& dlg, const ControlTemplate& control);
 
 // The width `control`'s label needs to show whole: its widest line for a
-// label, its best width for a button or a check box, the caption and the
+// label, its best width for a button (its text and frame, not the least
+// width a toolkit gives every button) or a check box, the caption and the
 // frame's corners for a group box.
 int TextWidthNeeded(wxWindow& control);
