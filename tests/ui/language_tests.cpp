@@ -26,6 +26,7 @@
 #include "ui/kit/ui_text.h"
 #include "ui/window/about_dlg.h"
 #include "ui/window/cut_messages.h"
+#include "ui/window/settings.h"
 
 namespace {
 
@@ -255,5 +256,55 @@ TEST_P(WindowLayout, EveryTextFitsItsControl)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowLayout, testing::Values("zh_CN", "zh_TW", "en"));
+
+}  // namespace
+
+namespace {
+
+// The item of `menu`'s language submenu with command `id`.
+wxMenuItem* LanguageItem(wxMenu& menu, int id)
+{
+    wxMenuItem* languages = menu.FindItemByPosition(menu.GetMenuItemCount() - 1);
+    return languages && languages->IsSubMenu() ? languages->GetSubMenu()->FindItem(id) : nullptr;
+}
+
+// A language chosen in the window menu is remembered and told; a dialog made
+// afterwards checks it, and "follow the system" is checked before any choice.
+TEST_F(CutterDlgTest, LanguageChosenInTheMenuIsRemembered)
+{
+    wxMenuItem* system = LanguageItem(*dlg->GetSystemMenu(), IDM_LANGUAGE_SYSTEM);
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->IsChecked());
+    EXPECT_EQ(ReadUiLanguage(), "");
+
+    struct Choice {
+        int id;
+        const char* language;
+    };
+    for (const Choice& choice : {Choice{IDM_LANGUAGE_EN, "en"}, Choice{IDM_LANGUAGE_ZH_TW, "zh_TW"},
+                                 Choice{IDM_LANGUAGE_SYSTEM, ""}}) {
+        cmdtest::ExpectMessage note(dlg.get(), U(LANGUAGE_NEXT_START), wxICON_INFORMATION);
+        wxTEST_DIALOG(
+            {
+                wxCommandEvent chosen(wxEVT_MENU, choice.id);
+                chosen.SetEventObject(dlg->GetSystemMenu());
+                dlg->ProcessWindowEvent(chosen);
+            },
+            note);
+        EXPECT_EQ(ReadUiLanguage(), choice.language);
+
+        CCutterDlg next;
+        ASSERT_TRUE(next.CreateFromTemplate());
+        next.Show();
+        uitest::Pump(50);
+        wxMenuItem* item = LanguageItem(*next.GetSystemMenu(), choice.id);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->IsChecked()) << choice.language;
+        next.Hide();
+    }
+    // A value no catalog answers to is read as following the system.
+    wxConfigBase::Get()->Write("/Window/Language", "fr");
+    EXPECT_EQ(ReadUiLanguage(), "");
+}
 
 }  // namespace

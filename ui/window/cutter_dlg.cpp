@@ -127,12 +127,14 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
     // A fresh window menu for each initialisation, so a dialog shown again
     // does not collect a second About item.
     m_sysMenu = std::make_unique<wxMenu>();
-    AppendLanguageMenu(*m_sysMenu);
     const char* about = FindStringResource(IDS_ABOUTBOX);
     if (about && *about) {
         m_sysMenu->AppendSeparator();
         m_sysMenu->Append(IDM_ABOUTBOX, UiText(about));
     }
+    // The languages after it, so that the About item stays the first choice.
+    m_sysMenu->AppendSeparator();
+    AppendLanguageMenu(*m_sysMenu);
 
     SetIcons(m_hIcon);
     if (auto* exact = wxDynamicCast(FindWindow(IDC_EXACT_MODE), wxCheckBox))
