@@ -9,6 +9,9 @@
 # - The command line's texts are the literals marked Tr("...") in cli/ and
 #   lang/; DescribeCutResult's (core/cut_result.cpp) are every literal there.
 # - A text written in ui/ itself is marked UiText("...") or _("...").
+# - The desktop entry's Name, GenericName, Comment and Keywords, and the
+#   metainfo's name, summary and description, as msgfmt --desktop and --xml
+#   translate them.
 foreach(var SOURCE_DIR GENERATED_DIR CXX OUTPUT)
   if(NOT ${var})
     message(FATAL_ERROR "extract_texts.cmake needs -D${var}=...")
@@ -81,8 +84,23 @@ if(failed OR failed_too)
   message(FATAL_ERROR "xgettext failed on the command line's texts")
 endif()
 
+# xgettext knows a metainfo file by its name.
+configure_file("${SOURCE_DIR}/res/org.example.corvane.metainfo.xml.in"
+               "${work}/org.example.corvane.metainfo.xml" COPYONLY)
+execute_process(
+  COMMAND "${XGETTEXT}" ${xgettext_common} --language=Desktop --add-location=file
+          -o "${work}/desktop.pot" res/corvane.desktop.in
+  WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE failed)
+execute_process(
+  COMMAND "${XGETTEXT}" ${xgettext_common} --no-location -o "${work}/metainfo.pot"
+          "${work}/org.example.corvane.metainfo.xml"
+  RESULT_VARIABLE failed_too)
+if(failed OR failed_too)
+  message(FATAL_ERROR "xgettext failed on the desktop entry or the metainfo")
+endif()
+
 set(parts ${res_pots})
-foreach(pot marked results)
+foreach(pot marked results desktop metainfo)
   if(EXISTS "${work}/${pot}.pot")
     list(APPEND parts "${work}/${pot}.pot")
   endif()
