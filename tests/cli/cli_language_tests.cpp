@@ -44,43 +44,52 @@ Outcome RunIn(const TempDir& dir, const std::string& environment,
 }
 
 // What the program says, in one language: the help's first line, a usage
-// error and a failed cut (its source missing), each with its exit status.
+// error, a failed cut and a failed split (their source missing; the split's
+// message is made below the command line, in the job), each with its exit
+// status.
 struct LanguageCase {
     const char* name;
     const char* environment;
     const char* helpStart;
     const char* usageError;
     const char* failedCut;
+    const char* failedSplit;
 };
 
 const LanguageCase LANGUAGE_CASES[] = {
     {"c_utf8", "LC_ALL=C.UTF-8", "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n",
      "corvane-cut: unknown option '--bogus' (see --help)\n",
-     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n"},
+     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n",
+     "corvane-cut: cannot open the source: missing.mp3: no such file or directory\n"},
     // Under the C locale gettext reads no LANGUAGE.
     {"c_ignores_language", "LANGUAGE=zh_TW LANG=C",
      "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n",
      "corvane-cut: unknown option '--bogus' (see --help)\n",
-     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n"},
+     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n",
+     "corvane-cut: cannot open the source: missing.mp3: no such file or directory\n"},
     {"english", "LANG=en_GB.UTF-8", "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n",
      "corvane-cut: unknown option '--bogus' (see --help)\n",
-     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n"},
+     "corvane-cut: the source file cannot be opened: missing.mp3: no such file or directory\n",
+     "corvane-cut: cannot open the source: missing.mp3: no such file or directory\n"},
     {"simplified", "LANG=zh_CN.UTF-8", "用法：corvane-cut [选项] 源文件 目标文件 起点 终点\n",
      "corvane-cut: 未知选项“--bogus”（见 --help）\n",
+     "corvane-cut: 无法打开源文件：missing.mp3: no such file or directory\n",
      "corvane-cut: 无法打开源文件：missing.mp3: no such file or directory\n"},
     {"traditional", "LC_MESSAGES=zh_TW.UTF-8 LANG=en_US.UTF-8",
      "用法：corvane-cut [選項] 來源檔案 目標檔案 起點 終點\n",
      "corvane-cut: 不明的選項「--bogus」（請見 --help）\n",
+     "corvane-cut: 無法開啟來源檔案：missing.mp3: no such file or directory\n",
      "corvane-cut: 無法開啟來源檔案：missing.mp3: no such file or directory\n"},
     {"hong_kong_reads_traditional", "LANGUAGE=zh_HK:en LANG=en_US.UTF-8",
      "用法：corvane-cut [選項] 來源檔案 目標檔案 起點 終點\n",
      "corvane-cut: 不明的選項「--bogus」（請見 --help）\n",
+     "corvane-cut: 無法開啟來源檔案：missing.mp3: no such file or directory\n",
      "corvane-cut: 無法開啟來源檔案：missing.mp3: no such file or directory\n"},
 };
 
 class CliLanguage : public testing::TestWithParam<LanguageCase> {};
 
-TEST_P(CliLanguage, HelpUsageErrorAndFailedCutInTheLanguage)
+TEST_P(CliLanguage, HelpUsageErrorAndFailuresInTheLanguage)
 {
     const LanguageCase& c = GetParam();
     TempDir dir;
@@ -97,6 +106,10 @@ TEST_P(CliLanguage, HelpUsageErrorAndFailedCutInTheLanguage)
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, c.failedCut);
     EXPECT_EQ(failed.out, "");
+
+    const Outcome split = RunIn(dir, c.environment, {"--parts", "2", "missing.mp3"});
+    EXPECT_EQ(split.status, 1);
+    EXPECT_EQ(split.err, c.failedSplit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CliLanguage, testing::ValuesIn(LANGUAGE_CASES),

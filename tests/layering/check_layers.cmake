@@ -3,22 +3,22 @@
 # From the bottom up: files/, then core/ and tags/ side by side, decode/
 # (libmpg123 and libebur128) above core/, then parts/ (the plan of a
 # source's parts) and job/, then cli/ and ui/ on top, with lang/ (the catalogs'
-# machinery) beside the rest for both of them. Each rule names a folder and what it must not
+# machinery) at the bottom beside files/. Each rule names a folder and what it must not
 # include; a folder not named here is not checked.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers.cmake needs -DROOT=<source tree>")
 endif()
 
 set(rules
-  "files:core|tags|decode|parts|job|cli|ui|lang"
-  "core:tags|decode|parts|job|cli|ui|lang"
-  "tags:core|decode|parts|job|cli|ui|lang"
-  "decode:tags|parts|job|cli|ui|lang"
-  "parts:decode|job|cli|ui|lang"
-  "job:cli|ui|lang"
+  "files:core|tags|decode|parts|job|cli|ui"
+  "core:tags|decode|parts|job|cli|ui"
+  "tags:core|decode|parts|job|cli|ui"
+  "decode:tags|parts|job|cli|ui"
+  "parts:decode|job|cli|ui"
+  "job:cli|ui"
   "cli:ui"
-  # The catalogs' machinery stands apart: both front ends use it, and it
-  # uses nothing of theirs, nor of the layers under them.
+  # The catalogs' machinery is at the very bottom, beside files/: any layer
+  # may mark its messages for translation, and it uses nothing of theirs.
   "lang:files|core|tags|decode|parts|job|cli|ui|res"
   # core/'s rooms: the format below all, the walk above it, the engines on
   # top and apart from each other; shaping serves the exact engine.
