@@ -6,8 +6,8 @@
 #   preprocessed form the program holds (macros such as the media layer's
 #   name joined in, for Linux and for Windows), those holding a character
 #   beyond ASCII: names, units and numbers stay as they are.
-# - The command line's texts are the literals marked Tr("...") in cli/, job/,
-#   parts/ and lang/; DescribeCutResult's (core/cut_result.cpp) are every
+# - The command line's texts are the literals marked Tr("...") in cli/, core/,
+#   job/, parts/ and lang/; DescribeCutResult's (core/cut_result.cpp) are every
 #   literal there.
 # - A text written in ui/ itself is marked UiText("...") or _("...").
 # - The desktop entry's Name, GenericName, Comment and Keywords, and the
@@ -71,7 +71,8 @@ foreach(platform linux windows)
 endforeach()
 
 file(GLOB_RECURSE marked RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/cli/*.cpp" "${SOURCE_DIR}/cli/*.h"
-     "${SOURCE_DIR}/job/*.cpp" "${SOURCE_DIR}/parts/*.cpp" "${SOURCE_DIR}/lang/*.cpp"
+     "${SOURCE_DIR}/core/*.cpp" "${SOURCE_DIR}/job/*.cpp" "${SOURCE_DIR}/parts/*.cpp"
+     "${SOURCE_DIR}/lang/*.cpp"
      "${SOURCE_DIR}/ui/*.cpp" "${SOURCE_DIR}/ui/*.h")
 list(SORT marked)
 execute_process(
