@@ -2,6 +2,7 @@
 
 #include "cli/time_text.h"
 #include "job/shape_values.h"
+#include "lang/translate.h"
 
 #include <cmath>
 #include <cstddef>
@@ -46,8 +47,9 @@ bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::st
             text.substr(begin, comma == std::string::npos ? comma : comma - begin);
         int64_t ms = 0;
         if (!ParseTimeTextMs(item, ms)) {
-            error = "invalid split point '" + item +
-                    "' in --split-at: expected seconds, M:S or H:M:S with up to three decimals";
+            error = Fill(Tr("invalid split point '%s' in --split-at: expected seconds, M:S or "
+                            "H:M:S with up to three decimals"),
+                         {item});
             return false;
         }
         times.push_back(ms);
@@ -86,21 +88,21 @@ bool ParseShapeOption(const std::string& name, const std::string& value, CliOpti
 {
     const ShapeValue which = ShapeValueOf(name);
     double number = 0;
-    const std::string invalid = "invalid " + name + " '" + value + "': ";
     switch (ParseShapeValue(which, value, number)) {
     case ShapeProblem::None:
         break;
     case ShapeProblem::NotANumber:
-        error = invalid + "expected a number";
+        error = Fill(Tr("invalid %s '%s': expected a number"), {name, value});
         return false;
     case ShapeProblem::NegativeFade:
-        error = invalid + "a fade lasts 0 seconds or more";
+        error = Fill(Tr("invalid %s '%s': a fade lasts 0 seconds or more"), {name, value});
         return false;
     case ShapeProblem::GainBeyondField:
-        error = invalid + "the global gain field holds -382.5 to 382.5 dB";
+        error = Fill(Tr("invalid %s '%s': the global gain field holds -382.5 to 382.5 dB"),
+                     {name, value});
         return false;
     default:
-        error = invalid + "expected a target in LUFS, -70 to 0";
+        error = Fill(Tr("invalid %s '%s': expected a target in LUFS, -70 to 0"), {name, value});
         return false;
     }
     options.exact = true;
@@ -146,7 +148,8 @@ bool ParsePartsOption(const std::string& name, const std::string& value, CliOpti
     if (name == "--parts") {
         int32_t count = 0;
         if (!ParseTimeText(value, count) || value.find(':') != std::string::npos || count < 1) {
-            error = "invalid --parts '" + value + "': expected a whole number of parts, 1 or more";
+            error = Fill(Tr("invalid --parts '%s': expected a whole number of parts, 1 or more"),
+                         {value});
             return false;
         }
         options.partsBy = PartsBy::EqualParts;
@@ -156,8 +159,9 @@ bool ParsePartsOption(const std::string& name, const std::string& value, CliOpti
     if (name == "--every") {
         options.partsBy = PartsBy::Every;
         if (!ParseTimeTextMs(value, options.everyMs) || options.everyMs <= 0) {
-            error = "invalid --every '" + value +
-                    "': expected a length in seconds, M:S or H:M:S with up to three decimals";
+            error = Fill(Tr("invalid --every '%s': expected a length in seconds, M:S or H:M:S "
+                            "with up to three decimals"),
+                         {value});
             return false;
         }
         return true;
@@ -169,8 +173,8 @@ bool ParsePartsOption(const std::string& name, const std::string& value, CliOpti
     }
     if (name == "--silence-level") {
         if (!ParseDecibels(value, options.silenceOptions.levelDb)) {
-            error =
-                "invalid --silence-level '" + value + "': expected dB below full scale, e.g. -45";
+            error = Fill(Tr("invalid --silence-level '%s': expected dB below full scale, e.g. -45"),
+                         {value});
             return false;
         }
         return true;
@@ -178,14 +182,15 @@ bool ParsePartsOption(const std::string& name, const std::string& value, CliOpti
     if (name == "--silence-min") {
         if (!ParseTimeTextMs(value, options.silenceOptions.shortestMs) ||
             options.silenceOptions.shortestMs <= 0) {
-            error = "invalid --silence-min '" + value + "': expected a length in seconds, e.g. 1.5";
+            error = Fill(Tr("invalid --silence-min '%s': expected a length in seconds, e.g. 1.5"),
+                         {value});
             return false;
         }
         return true;
     }
     std::string& field = name == "-d" || name == "--dir" ? options.outputDir : options.nameTemplate;
     if (value.empty()) {
-        error = "option " + name + " needs a value";
+        error = Fill(Tr("option %s needs a value"), {name});
         return false;
     }
     field = value;
@@ -204,7 +209,7 @@ bool ParseSilence(const std::string& value, bool hasValue, CliOptions& options, 
     } else if (value == "speech") {
         options.silenceOptions = SILENCE_SPEECH;
     } else {
-        error = "invalid --silence '" + value + "': expected music or speech";
+        error = Fill(Tr("invalid --silence '%s': expected music or speech"), {value});
         return false;
     }
     return true;
@@ -222,11 +227,11 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
         mode = CliMode::Info;
     } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose" &&
                name != "--dry-run" && name != "--allow-clip") {
-        error = "unknown option '" + name + "' (see --help)";
+        error = Fill(Tr("unknown option '%s' (see --help)"), {name});
         return false;
     }
     if (hasValue) {
-        error = "option " + name + " takes no value";
+        error = Fill(Tr("option %s takes no value"), {name});
         return false;
     }
     options.mode = mode;
@@ -238,28 +243,33 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     return true;
 }
 
-bool ParseTime(const std::string& text, const char* what, int32_t& seconds, std::string& error)
+// The start time when `start`, else the end time.
+bool ParseTime(const std::string& text, bool start, int32_t& seconds, std::string& error)
 {
     if (ParseTimeText(text, seconds)) {
         return true;
     }
-    error = std::string("invalid ") + what + " time '" + text +
-            "': expected whole seconds, M:S or H:M:S (e.g. 75, 1:15, 0:01:15)";
+    error = Fill(start ? Tr("invalid start time '%s': expected whole seconds, M:S or H:M:S (e.g. "
+                            "75, 1:15, 0:01:15)")
+                       : Tr("invalid end time '%s': expected whole seconds, M:S or H:M:S (e.g. 75, "
+                            "1:15, 0:01:15)"),
+                 {text});
     if (text.find('.') != std::string::npos) {
-        error += "; fractions of a second need --exact";
+        error += Tr("; fractions of a second need --exact");
     }
     return false;
 }
 
-bool ParseTimeMs(const std::string& text, const char* what, int64_t& milliseconds,
-                 std::string& error)
+bool ParseTimeMs(const std::string& text, bool start, int64_t& milliseconds, std::string& error)
 {
     if (ParseTimeTextMs(text, milliseconds)) {
         return true;
     }
-    error = std::string("invalid ") + what + " time '" + text +
-            "': expected seconds, M:S or H:M:S with up to three decimals (e.g. 65.25, 1:05.25, "
-            "0:01:05.250)";
+    error = Fill(start ? Tr("invalid start time '%s': expected seconds, M:S or H:M:S with up to "
+                            "three decimals (e.g. 65.25, 1:05.25, 0:01:05.250)")
+                       : Tr("invalid end time '%s': expected seconds, M:S or H:M:S with up to "
+                            "three decimals (e.g. 65.25, 1:05.25, 0:01:05.250)"),
+                 {text});
     return false;
 }
 
@@ -267,14 +277,14 @@ bool ParseTimeMs(const std::string& text, const char* what, int64_t& millisecond
 bool TakeExactTimes(const std::string& startText, const std::string& endText, CliOptions& options,
                     std::string& error)
 {
-    if (!ParseTimeMs(startText, "start", options.startMs, error) ||
-        !ParseTimeMs(endText, "end", options.endMs, error)) {
+    if (!ParseTimeMs(startText, true, options.startMs, error) ||
+        !ParseTimeMs(endText, false, options.endMs, error)) {
         return false;
     }
     if (options.endMs <= options.startMs) {
-        error = "end time " + endText + " (" + FormatTimeTextMs(options.endMs) +
-                ") is not after start time " + startText + " (" +
-                FormatTimeTextMs(options.startMs) + ")";
+        error = Fill(Tr("end time %s (%s) is not after start time %s (%s)"),
+                     {endText, FormatTimeTextMs(options.endMs), startText,
+                      FormatTimeTextMs(options.startMs)});
         return false;
     }
     return true;
@@ -282,7 +292,7 @@ bool TakeExactTimes(const std::string& startText, const std::string& endText, Cl
 
 std::string CountText(size_t count)
 {
-    return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+    return count == 1 ? Tr("1 argument") : Fill(Tr("%s arguments"), {std::to_string(count)});
 }
 
 // What the shaping options ask for, against the stretch asked for.
@@ -294,15 +304,16 @@ bool CheckShaping(const CliOptions& options, std::string& error)
     PutShaping(options, asked);
     const ShapeProblem problem = CheckJobShaping(asked);
     if (problem == ShapeProblem::GainAndLoudness)
-        error = "--gain and --loudness both set the volume; give one";
+        error = Tr("--gain and --loudness both set the volume; give one");
     else if (problem == ShapeProblem::ClipWithoutVolume)
-        error = "--allow-clip needs --gain or --loudness";
+        error = Tr("--allow-clip needs --gain or --loudness");
     else if (problem != ShapeProblem::None) {
         const bool in = problem == ShapeProblem::FadeInLongerThanCut;
-        error = std::string(in ? "--fade-in" : "--fade-out") + " of " +
-                std::to_string(in ? options.fadeInSeconds : options.fadeOutSeconds).substr(0, 6) +
-                " s is longer than the cut (" + FormatTimeTextMs(options.endMs - options.startMs) +
-                ")";
+        error =
+            Fill(Tr("%s of %s s is longer than the cut (%s)"),
+                 {in ? "--fade-in" : "--fade-out",
+                  std::to_string(in ? options.fadeInSeconds : options.fadeOutSeconds).substr(0, 6),
+                  FormatTimeTextMs(options.endMs - options.startMs)});
     }
     return problem == ShapeProblem::None;
 }
@@ -313,22 +324,22 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
 {
     if (options.mode == CliMode::Info) {
         if (!firstTagOption.empty() || options.noTag) {
-            error = "--info takes no tag options";
+            error = Tr("--info takes no tag options");
             return false;
         }
         if (options.exact || options.verbose) {
-            error = std::string("--info takes no ") + (options.exact ? "--exact" : "--verbose");
+            error = Fill(Tr("--info takes no %s"), {options.exact ? "--exact" : "--verbose"});
             return false;
         }
         if (options.dryRun || !options.outputDir.empty() || !options.nameTemplate.empty() ||
             options.partsBy != PartsBy::SplitPoints || !options.splitAtMs.empty() ||
             options.silence) {
-            error = "--info takes no options of a split into parts";
+            error = Tr("--info takes no options of a split into parts");
             return false;
         }
         if (positionals.size() != 1) {
-            error = "--info expects exactly one SOURCE, got " + CountText(positionals.size()) +
-                    " (see --help)";
+            error = Fill(Tr("--info expects exactly one SOURCE, got %s (see --help)"),
+                         {CountText(positionals.size())});
             return false;
         }
         options.source = positionals[0];
@@ -339,12 +350,12 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         options.dryRun || !options.outputDir.empty() || !options.nameTemplate.empty();
     if (options.mode == CliMode::Split) {
         if (options.noTag && !firstTagOption.empty()) {
-            error = "--no-tag cannot be combined with " + firstTagOption;
+            error = Fill(Tr("--no-tag cannot be combined with %s"), {firstTagOption});
             return false;
         }
         if (positionals.size() != 1) {
-            error = "a split into parts expects exactly one SOURCE, got " +
-                    CountText(positionals.size()) + " (see --help)";
+            error = Fill(Tr("a split into parts expects exactly one SOURCE, got %s (see --help)"),
+                         {CountText(positionals.size())});
             return false;
         }
         options.source = positionals[0];
@@ -352,23 +363,24 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         return true;
     }
     if (partsOptions) {
-        error = std::string(options.dryRun               ? "--dry-run"
-                            : !options.outputDir.empty() ? "-d"
-                                                         : "-o") +
-                " needs a way to split: --split-at, --parts, --every, --cue or --silence";
+        error =
+            Fill(Tr("%s needs a way to split: --split-at, --parts, --every, --cue or --silence"),
+                 {options.dryRun               ? "--dry-run"
+                  : !options.outputDir.empty() ? "-d"
+                                               : "-o"});
         return false;
     }
     if (options.verbose && !options.exact) {
-        error = "--verbose needs --exact";
+        error = Tr("--verbose needs --exact");
         return false;
     }
     if (options.noTag && !firstTagOption.empty()) {
-        error = "--no-tag cannot be combined with " + firstTagOption;
+        error = Fill(Tr("--no-tag cannot be combined with %s"), {firstTagOption});
         return false;
     }
     if (positionals.size() != 4) {
-        error = "expected SOURCE TARGET START END, got " + CountText(positionals.size()) +
-                " (see --help)";
+        error = Fill(Tr("expected SOURCE TARGET START END, got %s (see --help)"),
+                     {CountText(positionals.size())});
         return false;
     }
     options.source = positionals[0];
@@ -378,14 +390,14 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
             return false;
         return CheckShaping(options, error);
     }
-    if (!ParseTime(positionals[2], "start", options.startSeconds, error) ||
-        !ParseTime(positionals[3], "end", options.endSeconds, error)) {
+    if (!ParseTime(positionals[2], true, options.startSeconds, error) ||
+        !ParseTime(positionals[3], false, options.endSeconds, error)) {
         return false;
     }
     if (options.endSeconds <= options.startSeconds) {
-        error = "end time " + positionals[3] + " (" + FormatTimeText(options.endSeconds) +
-                ") is not after start time " + positionals[2] + " (" +
-                FormatTimeText(options.startSeconds) + ")";
+        error = Fill(Tr("end time %s (%s) is not after start time %s (%s)"),
+                     {positionals[3], FormatTimeText(options.endSeconds), positionals[2],
+                      FormatTimeText(options.startSeconds)});
         return false;
     }
     return true;
@@ -419,7 +431,7 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, size_t equals, s
         value = args[++i];
         return true;
     }
-    error = "option " + arg + " needs a value";
+    error = Fill(Tr("option %s needs a value"), {arg});
     return false;
 }
 
@@ -486,7 +498,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
         } else if (i + 1 < args.size()) {
             options.*(option->field) = args[++i];
         } else {
-            error = "option " + name + " needs a value";
+            error = Fill(Tr("option %s needs a value"), {name});
             return false;
         }
         if (firstTagOption.empty()) {
@@ -494,8 +506,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
         }
     }
     if (ways.size() > 1) {
-        error = ways.begin()->first + " and " + std::next(ways.begin())->first +
-                " are two ways to split; give one";
+        error = Fill(Tr("%s and %s are two ways to split; give one"),
+                     {ways.begin()->first, std::next(ways.begin())->first});
         return false;
     }
     return TakePositionals(positionals, firstTagOption, options, error);
@@ -503,75 +515,76 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
 
 const char* CliUsageText()
 {
-    return "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n"
-           "       corvane-cut --exact [OPTIONS] SOURCE TARGET START END\n"
-           "       corvane-cut --split-at T1,T2,... | --parts N | --every LENGTH |\n"
-           "                   --cue FILE | --silence[=music|speech] [OPTIONS] SOURCE\n"
-           "       corvane-cut --info SOURCE\n"
-           "\n"
-           "Copies the stretch of the MP3 file SOURCE from START to END, byte for byte,\n"
-           "into TARGET and closes it with a 128-byte ID3v1 tag. Times count from the\n"
-           "first MPEG frame, at 38.28125 frames per second whatever the sample rate.\n"
-           "START and END are whole seconds (75) or M:S (1:15) or H:M:S (0:01:15);\n"
-           "minutes and seconds after the first part are below 60. END must be after START.\n"
-           "TARGET is written atomically; a failed cut leaves it as it was.\n"
-           "\n"
-           "With --exact, times count in the audio's real time (each frame's samples at\n"
-           "its sample rate, from the first sample a gapless player plays), START and END\n"
-           "may carry up to three decimals (65.25, 1:05.25, 0:01:05.250), and the cut is\n"
-           "sample-exact and click-free for Layer III (whole frames for Layers I and II).\n"
-           "An END beyond the audio's end is moved to that end.\n"
-           "\n"
-           "Options:\n"
-           "  --title TEXT     title of the new tag\n"
-           "  --artist TEXT    artist of the new tag\n"
-           "  --album TEXT     album of the new tag\n"
-           "  --comment TEXT   comment of the new tag\n"
-           "                   (UTF-8, stored as GBK, each cut to the whole characters\n"
-           "                   that fit 30 bytes; fields not given stay empty; year\n"
-           "                   empty, genre 0; with --exact also an ID3v2 tag first,\n"
-           "                   and the source's year and genre)\n"
-           "  --no-tag         write no tag at all\n"
-           "  --exact          cut by real time, to the sample (see above)\n"
-           "  -v, --verbose    after a cut, print the times cut and the frames written,\n"
-           "                   then decode the cut and check it against the source\n"
-           "  --fade-in SECONDS, --fade-out SECONDS\n"
-           "                   fade the cut in and out, linear in amplitude, to the\n"
-           "                   granule (Layer III; each of these implies --exact)\n"
-           "  --gain DB        change the volume, to the nearest 1.5 dB step\n"
-           "  --loudness LUFS  bring the cut to this EBU R128 loudness (e.g. -16)\n"
-           "  --allow-clip     let --gain or --loudness push the peak past full scale\n"
-           "                   (else the gain is lowered until it does not)\n"
-           "                   The sound is shaped by each granule's global gain: no\n"
-           "                   re-encoding, the audio data untouched.\n"
-           "  --info           show what the cutter sees in SOURCE and exit\n"
-           "\n"
-           "Many parts from SOURCE, cut exactly, each seam sample-exact (the parts'\n"
-           "decodes laid end to end are the source's), tagged with the texts given, the\n"
-           "source's tags and the track number n/N:\n"
-           "  --split-at LIST  split at these times (as --exact takes them, comma-separated)\n"
-           "  --parts N        N parts of equal length, to the sample\n"
-           "  --every LENGTH   parts of LENGTH each; the last may be shorter\n"
-           "  --cue FILE       one part per TRACK of a cue sheet (INDEX 01), with its\n"
-           "                   TITLE and PERFORMER (UTF-8, or GBK)\n"
-           "  --silence[=music|speech]\n"
-           "                   split in the middle of each pause (music: below -50 dB\n"
-           "                   for 2 s; speech: below -35 dB for 0.7 s)\n"
-           "  --silence-level DB, --silence-min SECONDS\n"
-           "                   what counts as a pause\n"
-           "  -d, --dir DIR    write the parts into DIR (default: beside SOURCE)\n"
-           "  -o, --output TEMPLATE\n"
-           "                   the parts' names: {n} number, {title}, {artist}, {album},\n"
-           "                   {source} (default {source}-{n}; .mp3 added)\n"
-           "  --dry-run        print the plan (number, start, end, length, target), write nothing\n"
-           "  -h, --help       show this help and exit\n"
-           "  --version        show the version and exit\n"
-           "  --               end of options (for file names that begin with '-')\n"
-           "\n"
-           "Exit status: 0 success, 1 the cut (or --info) failed, 2 usage error.\n"
-           "\n"
-           "Example:\n"
-           "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n"
-           "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n"
-           "  corvane-cut --cue album.cue -o '{n} {title}' album.mp3\n";
+    return Tr(
+        "Usage: corvane-cut [OPTIONS] SOURCE TARGET START END\n"
+        "       corvane-cut --exact [OPTIONS] SOURCE TARGET START END\n"
+        "       corvane-cut --split-at T1,T2,... | --parts N | --every LENGTH |\n"
+        "                   --cue FILE | --silence[=music|speech] [OPTIONS] SOURCE\n"
+        "       corvane-cut --info SOURCE\n"
+        "\n"
+        "Copies the stretch of the MP3 file SOURCE from START to END, byte for byte,\n"
+        "into TARGET and closes it with a 128-byte ID3v1 tag. Times count from the\n"
+        "first MPEG frame, at 38.28125 frames per second whatever the sample rate.\n"
+        "START and END are whole seconds (75) or M:S (1:15) or H:M:S (0:01:15);\n"
+        "minutes and seconds after the first part are below 60. END must be after START.\n"
+        "TARGET is written atomically; a failed cut leaves it as it was.\n"
+        "\n"
+        "With --exact, times count in the audio's real time (each frame's samples at\n"
+        "its sample rate, from the first sample a gapless player plays), START and END\n"
+        "may carry up to three decimals (65.25, 1:05.25, 0:01:05.250), and the cut is\n"
+        "sample-exact and click-free for Layer III (whole frames for Layers I and II).\n"
+        "An END beyond the audio's end is moved to that end.\n"
+        "\n"
+        "Options:\n"
+        "  --title TEXT     title of the new tag\n"
+        "  --artist TEXT    artist of the new tag\n"
+        "  --album TEXT     album of the new tag\n"
+        "  --comment TEXT   comment of the new tag\n"
+        "                   (UTF-8, stored as GBK, each cut to the whole characters\n"
+        "                   that fit 30 bytes; fields not given stay empty; year\n"
+        "                   empty, genre 0; with --exact also an ID3v2 tag first,\n"
+        "                   and the source's year and genre)\n"
+        "  --no-tag         write no tag at all\n"
+        "  --exact          cut by real time, to the sample (see above)\n"
+        "  -v, --verbose    after a cut, print the times cut and the frames written,\n"
+        "                   then decode the cut and check it against the source\n"
+        "  --fade-in SECONDS, --fade-out SECONDS\n"
+        "                   fade the cut in and out, linear in amplitude, to the\n"
+        "                   granule (Layer III; each of these implies --exact)\n"
+        "  --gain DB        change the volume, to the nearest 1.5 dB step\n"
+        "  --loudness LUFS  bring the cut to this EBU R128 loudness (e.g. -16)\n"
+        "  --allow-clip     let --gain or --loudness push the peak past full scale\n"
+        "                   (else the gain is lowered until it does not)\n"
+        "                   The sound is shaped by each granule's global gain: no\n"
+        "                   re-encoding, the audio data untouched.\n"
+        "  --info           show what the cutter sees in SOURCE and exit\n"
+        "\n"
+        "Many parts from SOURCE, cut exactly, each seam sample-exact (the parts'\n"
+        "decodes laid end to end are the source's), tagged with the texts given, the\n"
+        "source's tags and the track number n/N:\n"
+        "  --split-at LIST  split at these times (as --exact takes them, comma-separated)\n"
+        "  --parts N        N parts of equal length, to the sample\n"
+        "  --every LENGTH   parts of LENGTH each; the last may be shorter\n"
+        "  --cue FILE       one part per TRACK of a cue sheet (INDEX 01), with its\n"
+        "                   TITLE and PERFORMER (UTF-8, or GBK)\n"
+        "  --silence[=music|speech]\n"
+        "                   split in the middle of each pause (music: below -50 dB\n"
+        "                   for 2 s; speech: below -35 dB for 0.7 s)\n"
+        "  --silence-level DB, --silence-min SECONDS\n"
+        "                   what counts as a pause\n"
+        "  -d, --dir DIR    write the parts into DIR (default: beside SOURCE)\n"
+        "  -o, --output TEMPLATE\n"
+        "                   the parts' names: {n} number, {title}, {artist}, {album},\n"
+        "                   {source} (default {source}-{n}; .mp3 added)\n"
+        "  --dry-run        print the plan (number, start, end, length, target), write nothing\n"
+        "  -h, --help       show this help and exit\n"
+        "  --version        show the version and exit\n"
+        "  --               end of options (for file names that begin with '-')\n"
+        "\n"
+        "Exit status: 0 success, 1 the cut (or --info) failed, 2 usage error.\n"
+        "\n"
+        "Example:\n"
+        "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n"
+        "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n"
+        "  corvane-cut --cue album.cue -o '{n} {title}' album.mp3\n");
 }

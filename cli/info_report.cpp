@@ -3,6 +3,7 @@
 #include "cli/header_words.h"
 #include "cli/time_text.h"
 #include "files/block_buffer.h"
+#include "lang/translate.h"
 #include "core/cut_result.h"
 #include "core/walk/frame_walk.h"
 #include "files/owned_stream.h"
@@ -269,14 +270,16 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     const SourceProbe probe = ProbeSource(path);
     if (!probe.open.ok()) {
         error = probe.open.status == OpenStatus::NotRegularFile
-                    ? "the source is not a regular file: " + path
-                    : "cannot open the source: " + path + ": " +
-                          (probe.open.systemError != 0 ? DescribeSystemError(probe.open.systemError)
-                                                       : DescribeOpenFailure(probe.open));
+                    ? Fill(Tr("the source is not a regular file: %s"), {path})
+                    : Fill(Tr("cannot open the source: %s: %s"),
+                           {path, probe.open.systemError != 0
+                                      ? DescribeSystemError(probe.open.systemError)
+                                      : DescribeOpenFailure(probe.open)});
         return false;
     }
     if (probe.readError != 0) {
-        error = "cannot read the source: " + path + ": " + DescribeSystemError(probe.readError);
+        error = Fill(Tr("cannot read the source: %s: %s"),
+                     {path, DescribeSystemError(probe.readError)});
         return false;
     }
     Line(out, "source", path);
@@ -298,6 +301,6 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     // The file is told whenever either engine can cut it.
     if (walk.audio || probe.usable())
         return true;
-    error = "no usable MPEG frame at the start (" + reason + "): " + path;
+    error = Fill(Tr("no usable MPEG frame at the start (%s): %s"), {reason, path});
     return false;
 }

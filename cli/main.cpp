@@ -10,6 +10,7 @@
 #include "core/walk/stream_time.h"
 #include "files/live_temporaries.h"
 #include "job/cut_job.h"
+#include "lang/translate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,7 +52,7 @@ int FailedCut(CutResult result, const CliOptions& options, const std::string& de
               int systemError)
 {
     std::string message =
-        std::string(DescribeCutResult(result)) + ": " + OffendingPath(result, options);
+        Fill(Tr("%s: %s"), {Tr(DescribeCutResult(result)), OffendingPath(result, options)});
     if (!detail.empty())
         message += " (" + detail + ")";
     if (systemError != 0)
@@ -80,7 +81,8 @@ CutJob JobOf(const CliOptions& options)
 std::string ShapeText(const CutReport& report)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "fade-in %.3f s, fade-out %.3f s, gain %+.1f dB (%+d steps)",
+    std::snprintf(text, sizeof text,
+                  Tr("fade-in %.3f s, fade-out %.3f s, gain %+.1f dB (%+d steps)"),
                   report.fadeInSeconds, report.fadeOutSeconds, DecibelsOfSteps(report.gainSteps),
                   report.gainSteps);
     return text;
@@ -91,36 +93,49 @@ std::string ShapeText(const CutReport& report)
 void ShowExactCut(const CutReport& report, bool verbose)
 {
     if (report.endClamped) {
-        std::cerr << "corvane-cut: the end lies beyond the audio's end; cut to "
-                  << FormatSampleTime(report.endSample, report.sampleRate) << '\n';
+        std::cerr << "corvane-cut: "
+                  << Fill(Tr("the end lies beyond the audio's end; cut to %s"),
+                          {FormatSampleTime(report.endSample, report.sampleRate)})
+                  << '\n';
     }
     if (report.gainLowered) {
-        std::cerr << "corvane-cut: the gain is lowered to " << ShapeText(report)
-                  << ", the most that keeps the peak at full scale (--allow-clip lets it clip)\n";
+        std::cerr << "corvane-cut: "
+                  << Fill(
+                         Tr("the gain is lowered to %s, the most that keeps the peak at full scale "
+                            "(--allow-clip lets it clip)"),
+                         {ShapeText(report)})
+                  << '\n';
     }
     if (verbose && report.shaped)
-        std::cout << "shaped: " << ShapeText(report) << '\n';
+        std::cout << Fill(Tr("shaped: %s"), {ShapeText(report)}) << '\n';
     if (verbose) {
         const int64_t length = report.endSample - report.startSample;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.3f s", double(length) / report.sampleRate);
-        std::cout << "cut " << FormatSampleTime(report.startSample, report.sampleRate) << " to "
-                  << FormatSampleTime(report.endSample, report.sampleRate) << " (" << seconds
-                  << ", " << length << " samples at " << report.sampleRate << " Hz"
-                  << (report.sampleExact ? "" : ", whole frames") << "), " << report.framesWritten
-                  << " frames written\n";
+        std::snprintf(seconds, sizeof seconds, "%.3f", double(length) / report.sampleRate);
+        const char* pattern =
+            report.sampleExact
+                ? Tr("cut %s to %s (%s s, %s samples at %s Hz), %s frames written")
+                : Tr("cut %s to %s (%s s, %s samples at %s Hz, whole frames), %s frames written");
+        std::cout << Fill(pattern, {FormatSampleTime(report.startSample, report.sampleRate),
+                                    FormatSampleTime(report.endSample, report.sampleRate), seconds,
+                                    std::to_string(length), std::to_string(report.sampleRate),
+                                    std::to_string(report.framesWritten)})
+                  << '\n';
     }
     if (verbose && report.checked) {
         // Reshaped sound and whole frames are checked by their count alone.
-        std::cout << "checked: the cut decodes to " << report.checkedSamples
-                  << (report.sampleExact && !report.shaped ? " samples, the source's own\n"
-                                                           : " samples, as many as asked for\n");
+        std::cout << Fill(report.sampleExact && !report.shaped
+                              ? Tr("checked: the cut decodes to %s samples, the source's own")
+                              : Tr("checked: the cut decodes to %s samples, as many as asked for"),
+                          {std::to_string(report.checkedSamples)})
+                  << '\n';
     }
 }
 
 int RunCut(const CliOptions& options)
 {
-    SetInterruptionNote("corvane-cut: interrupted while writing " + OneLineText(options.target));
+    SetInterruptionNote("corvane-cut: " +
+                        Fill(Tr("interrupted while writing %s"), {OneLineText(options.target)}));
     const CutReport report = RunCutJob(JobOf(options));
     SetInterruptionNote("");
     if (!report.ok())
@@ -142,8 +157,8 @@ bool OutputWritten()
 int OutputFailure()
 {
     const int error = errno;
-    return Fail(EXIT_FAILED, std::string("cannot write the output: ") +
-                                 (error != 0 ? DescribeSystemError(error) : "write error"));
+    return Fail(EXIT_FAILED, Fill(Tr("cannot write the output: %s"),
+                                  {error != 0 ? DescribeSystemError(error) : Tr("write error")}));
 }
 
 // Ends a run that printed to stdout.
@@ -164,6 +179,8 @@ int RunInfo(const CliOptions& options)
 int main(int argc, char** argv)
 {
     PrepareConsoleOutput();
+    // Messages in the user's language, where a catalog holds it.
+    UseSystemLanguage();
     // Ctrl+C, a kill or a closed terminal leaves no half-written file.
     RemoveTemporariesOnSignals();
     const std::vector<std::string> args = ProgramArguments(argc, argv);

@@ -7,6 +7,7 @@
 #include "cli/time_text.h"
 #include "files/live_temporaries.h"
 #include "job/parts_job.h"
+#include "lang/translate.h"
 
 namespace {
 
@@ -40,14 +41,18 @@ void PrintChecks(const PartsReport& report)
         const CutReport& cut = outcome.report;
         if (!cut.checked)
             continue;
-        std::cout << "checked: part " << outcome.part.number;
+        const std::string number = std::to_string(outcome.part.number);
         if (!cut.ok())
-            std::cout << " differs: " << OneLineText(cut.detail) << '\n';
+            std::cout << Fill(Tr("checked: part %s differs: %s"), {number, OneLineText(cut.detail)})
+                      << '\n';
         else
             // Reshaped sound and whole frames are checked by their count alone.
-            std::cout << " decodes to " << cut.checkedSamples
-                      << (cut.sampleExact && !cut.shaped ? " samples, the source's own\n"
-                                                         : " samples, as many as asked for\n");
+            std::cout << Fill(cut.sampleExact && !cut.shaped
+                                  ? Tr("checked: part %s decodes to %s samples, the source's own")
+                                  : Tr("checked: part %s decodes to %s samples, as many as asked "
+                                       "for"),
+                              {number, std::to_string(cut.checkedSamples)})
+                      << '\n';
     }
 }
 
@@ -78,10 +83,11 @@ int RunSplit(const CliOptions& options)
     job.silenceLevelDb = options.silenceOptions.levelDb;
     job.shortestPauseMs = options.silenceOptions.shortestMs;
     job.writing = [](const PartOutcome* outcome) {
-        SetInterruptionNote(outcome ? "corvane-cut: interrupted while writing part " +
-                                          std::to_string(outcome->part.number) + " (" +
-                                          OneLineText(outcome->target) + ")"
-                                    : std::string());
+        SetInterruptionNote(
+            outcome ? "corvane-cut: " +
+                          Fill(Tr("interrupted while writing part %s (%s)"),
+                               {std::to_string(outcome->part.number), OneLineText(outcome->target)})
+                    : std::string());
     };
     const PartsReport report = RunPartsJob(job);
     SetInterruptionNote("");

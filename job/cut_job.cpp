@@ -12,6 +12,7 @@
 #include "files/target_file.h"
 #include "job/cut_tags.h"
 #include "job/source_length.h"
+#include "lang/translate.h"
 #include "core/fixed_rate/segment_cutter.h"
 #include "tags/gbk_codec.h"
 #include "tags/tag_record.h"
@@ -42,14 +43,14 @@ void CheckWritten(const CutJob& job, CutReport& report)
         return;
     report.result = CutResult::CheckFailed;
     if (check.failure != DecodeFailure::None)
-        report.detail = "the decoder cannot read it: " + check.error;
+        report.detail = Fill(Tr("the decoder cannot read it: %s"), {check.error});
     else if (check.decoded != check.expected)
-        report.detail = "it decodes to " + std::to_string(check.decoded) + " samples, not " +
-                        std::to_string(check.expected);
+        report.detail = Fill(Tr("it decodes to %s samples, not %s"),
+                             {std::to_string(check.decoded), std::to_string(check.expected)});
     else
-        report.detail =
-            "its sample " + std::to_string(check.firstDifference) + " differs from the source's";
-    report.detail += "; left in place";
+        report.detail = Fill(Tr("its sample %s differs from the source's"),
+                             {std::to_string(check.firstDifference)});
+    report.detail += Tr("; left in place");
 }
 
 int32_t WholeSeconds(int64_t ms) { return static_cast<int32_t>(ms / 1000); }
@@ -125,16 +126,17 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
         steps = StepsFromDecibels(*job.gainDb);
         if (!steps)
             return Refused(CutResult::CannotShape,
-                           "a gain beyond what the global gain field can hold");
+                           Tr("a gain beyond what the global gain field can hold"));
     }
     const StretchLoudness measured = MeasureStretchLoudness(job.source, {start, end - start});
     if (!measured.error.empty())
-        return Refused(CutResult::CannotShape, "cannot decode the stretch: " + measured.error);
+        return Refused(CutResult::CannotShape,
+                       Fill(Tr("cannot decode the stretch: %s"), {measured.error}));
     if (job.loudnessLufs) {
         const LoudnessGain gain = GainToLoudness(measured, *job.loudnessLufs, job.allowClip);
         if (!gain.possible)
             return Refused(CutResult::CannotShape,
-                           "the stretch is silent, or too far from the loudness asked for");
+                           Tr("the stretch is silent, or too far from the loudness asked for"));
         shaping.gainSteps = gain.steps;
         report.gainLowered = gain.lowered;
         return report;

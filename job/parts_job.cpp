@@ -16,6 +16,7 @@
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
 #include "job/source_length.h"
+#include "lang/translate.h"
 #include "parts/part_names.h"
 #include "parts/part_texts.h"
 
@@ -46,13 +47,13 @@ bool MeasureSource(const std::string& path, PlanAudio& audio, std::string& error
         audio = {length.samples, length.sampleRate, length.samplesPerFrame};
         return true;
     case CutResult::SourceUnreadable:
-        error = "cannot open the source: " + path + SystemReason(length.systemError);
+        error = Fill(Tr("cannot open the source: %s"), {path}) + SystemReason(length.systemError);
         return false;
     case CutResult::ReadFailed:
-        error = "cannot read the source: " + path + SystemReason(length.systemError);
+        error = Fill(Tr("cannot read the source: %s"), {path}) + SystemReason(length.systemError);
         return false;
     default:
-        error = "no MPEG audio frames in " + path;
+        error = Fill(Tr("no MPEG audio frames in %s"), {path});
         return false;
     }
 }
@@ -62,16 +63,16 @@ bool ReadCueSheet(const std::string& path, CueSheet& sheet, std::string& error)
     errno = 0;
     std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in.is_open()) {
-        error = "cannot open the cue sheet: " + path + SystemReason(errno);
+        error = Fill(Tr("cannot open the cue sheet: %s"), {path}) + SystemReason(errno);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        error = "cannot read the cue sheet: " + path + SystemReason(errno);
+        error = Fill(Tr("cannot read the cue sheet: %s"), {path}) + SystemReason(errno);
         return false;
     }
     if (bytes.empty()) {
-        error = "cannot read the cue sheet, or it is empty: " + path;
+        error = Fill(Tr("cannot read the cue sheet, or it is empty: %s"), {path});
         return false;
     }
     CueError cueError;
@@ -159,23 +160,23 @@ private:
 std::string TargetProblem(const PartOutcome& outcome)
 {
     const TargetCheck check = CheckTarget(outcome.target);
-    const std::string part = "part " + std::to_string(outcome.part.number);
+    const std::string part = Fill(Tr("part %s"), {std::to_string(outcome.part.number)});
     switch (check.fault) {
     case TargetFault::None:
         return "";
     case TargetFault::FolderMissing:
-        return "no such folder: " + check.folder;
+        return Fill(Tr("no such folder: %s"), {check.folder});
     case TargetFault::NotAFolder:
-        return "not a folder: " + check.folder;
+        return Fill(Tr("not a folder: %s"), {check.folder});
     case TargetFault::FolderUnwritable:
-        return "cannot write in the folder " + check.folder + ": " +
-               DescribeSystemError(check.systemError);
+        return Fill(Tr("cannot write in the folder %s: %s"),
+                    {check.folder, DescribeSystemError(check.systemError)});
     case TargetFault::NoName:
     case TargetFault::IsFolder:
-        return part + " would be written over the folder " + outcome.target;
+        return Fill(Tr("%s would be written over the folder %s"), {part, outcome.target});
     case TargetFault::FileUnwritable:
-        return part + " cannot replace " + outcome.target + ": " +
-               DescribeSystemError(check.systemError);
+        return Fill(Tr("%s cannot replace %s: %s"),
+                    {part, outcome.target, DescribeSystemError(check.systemError)});
     }
     return "";
 }
@@ -185,12 +186,13 @@ std::string TargetProblem(const PartOutcome& outcome)
 std::string PartFailure(const PartOutcome& outcome)
 {
     const CutReport& report = outcome.report;
-    std::string text = "part " + std::to_string(outcome.part.number) + " (" + outcome.target + ")";
+    std::string text =
+        Fill(Tr("part %s (%s)"), {std::to_string(outcome.part.number), outcome.target});
     const bool writing =
         report.result == CutResult::TargetUnwritable || report.result == CutResult::WriteFailed;
     if (writing && report.systemError != 0)
         return text + ": " + DescribeSystemError(report.systemError);
-    text += std::string(" failed: ") + DescribeCutResult(report.result);
+    text = Fill(Tr("%s failed: %s"), {text, Tr(DescribeCutResult(report.result))});
     if (!report.detail.empty())
         text += " (" + report.detail + ")";
     if (report.systemError != 0)
@@ -242,9 +244,10 @@ bool RemoveWrittenParts(const PartsReport& report, std::string& error)
             continue;
         std::error_code failure;
         if (!std::filesystem::remove(PathFromUtf8(outcome.target), failure) && failure) {
-            error = "cannot remove part " + std::to_string(outcome.part.number) + " (" +
-                    outcome.target + "), cut before the source proved longer or shorter " +
-                    "than its Xing/Info frame says: " + DescribeSystemError(failure.value());
+            error = Fill(Tr("cannot remove part %s (%s), cut before the source proved longer or "
+                            "shorter than its Xing/Info frame says: %s"),
+                         {std::to_string(outcome.part.number), outcome.target,
+                          DescribeSystemError(failure.value())});
             return false;
         }
     }
@@ -265,8 +268,9 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
     if (request.by == PartsBy::Silence) {
         const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
         if (!search.error.empty())
-            return Failed(report, PartsFailure::BadInput,
-                          "cannot decode the source to find its pauses: " + search.error);
+            return Failed(
+                report, PartsFailure::BadInput,
+                Fill(Tr("cannot decode the source to find its pauses: %s"), {search.error}));
         for (const Pause& pause : search.pauses)
             request.pointsSamples.push_back(pause.middle());
     }
@@ -297,11 +301,11 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
             PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
         if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
             return Failed(report, PartsFailure::BadRequest,
-                          "two parts would both be written to " + outcome.target);
+                          Fill(Tr("two parts would both be written to %s"), {outcome.target}));
         if (SameFile(job.source, outcome.target))
             return Failed(report, PartsFailure::BadRequest,
-                          "part " + std::to_string(part.number) +
-                              " would overwrite the source: " + outcome.target);
+                          Fill(Tr("part %s would overwrite the source: %s"),
+                               {std::to_string(part.number), outcome.target}));
         report.parts.push_back(outcome);
     }
     // Each part as its write will meet it: its own folder (a template may

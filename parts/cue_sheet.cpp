@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "lang/translate.h"
 #include "tags/gbk_codec.h"
 
 namespace {
@@ -142,9 +143,9 @@ bool OneFile(const std::vector<std::string>& lines, CueError& error)
     }
     if (files < 2)
         return true;
-    return Fail(
-        error, secondLine,
-        "the cue sheet names " + std::to_string(files) + " files; one source is split at a time");
+    return Fail(error, secondLine,
+                Fill(Tr("the cue sheet names %s files; one source is split at a time"),
+                     {std::to_string(files)}));
 }
 
 }  // namespace
@@ -175,9 +176,10 @@ bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
         if (command == "TRACK") {
             int64_t number = 0;
             if (words.size() < 2 || !Number(words[1], number) || number == 0)
-                return Fail(error, lineNumber, "TRACK needs a number from 1 to 99");
+                return Fail(error, lineNumber, Tr("TRACK needs a number from 1 to 99"));
             if (track && !hasIndex)
-                return Fail(error, track->line, TrackName(*track) + " has no INDEX 01");
+                return Fail(error, track->line,
+                            Fill(Tr("%s has no INDEX 01"), {TrackName(*track)}));
             CueTrack next;
             next.number = static_cast<int32_t>(number);
             next.line = lineNumber;
@@ -191,25 +193,27 @@ bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
         } else if (command == "INDEX" && track) {
             int64_t index = 0;
             if (words.size() < 3 || !Number(words[1], index))
-                return Fail(error, lineNumber, "INDEX needs a number and a time mm:ss:ff");
+                return Fail(error, lineNumber, Tr("INDEX needs a number and a time mm:ss:ff"));
             if (index != 1)
                 continue;
             int64_t frames = 0;
             if (!CueTime(words[2], frames))
-                return Fail(error, lineNumber, "\"" + words[2] + "\" is not a time mm:ss:ff");
+                return Fail(error, lineNumber,
+                            Fill(Tr("\"%s\" is not a time mm:ss:ff"), {words[2]}));
             if (sheet.tracks.size() > 1 &&
                 frames <= sheet.tracks[sheet.tracks.size() - 2].startFrames)
-                return Fail(error, lineNumber,
-                            TrackName(*track) + " does not begin after the track before it");
+                return Fail(
+                    error, lineNumber,
+                    Fill(Tr("%s does not begin after the track before it"), {TrackName(*track)}));
             track->startFrames = frames;
             hasIndex = true;
         }
     }
     if (sheet.tracks.empty())
-        return Fail(error, 0, "the cue sheet has no TRACK");
+        return Fail(error, 0, Tr("the cue sheet has no TRACK"));
     if (!hasIndex)
         return Fail(error, sheet.tracks.back().line,
-                    TrackName(sheet.tracks.back()) + " has no INDEX 01");
+                    Fill(Tr("%s has no INDEX 01"), {TrackName(sheet.tracks.back())}));
     for (CueTrack& track : sheet.tracks) {
         if (track.performer.empty())
             track.performer = sheet.performer;

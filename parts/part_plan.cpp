@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "lang/translate.h"
+
 namespace {
 
 int64_t MsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
@@ -17,7 +19,7 @@ std::string MsText(int64_t ms)
 
 std::string FrameText(int64_t frameSamples)
 {
-    return "one frame of the source (" + std::to_string(frameSamples) + " samples)";
+    return Fill(Tr("one frame of the source (%s samples)"), {std::to_string(frameSamples)});
 }
 
 // Parts from each start to the next, the last to the audio's end; with more
@@ -31,19 +33,20 @@ bool FromStarts(const std::vector<int64_t>& starts, const std::vector<std::strin
         // The point that ends a part names it; the last part, the point it starts at.
         const std::string& ender = names[i + 1 < starts.size() ? i + 1 : i];
         if (starts[i] >= total) {
-            error = names[i] + " lies at or past the audio's end";
+            error = Fill(Tr("%s lies at or past the audio's end"), {names[i]});
             return false;
         }
         if (end <= starts[i]) {
-            error = ender + (end == starts[i]
-                                 ? " repeats the point before it: the part between is empty"
-                                 : " lies before the point before it");
+            error = Fill(end == starts[i]
+                             ? Tr("%s repeats the point before it: the part between is empty")
+                             : Tr("%s lies before the point before it"),
+                         {ender});
             return false;
         }
         if (starts.size() > 1 && end - starts[i] < frameSamples) {
-            error = ender + " makes part " + std::to_string(i + 1) + " " +
-                    std::to_string(end - starts[i]) + " samples long, shorter than " +
-                    FrameText(frameSamples);
+            error = Fill(Tr("%s makes part %s %s samples long, shorter than %s"),
+                         {ender, std::to_string(i + 1), std::to_string(end - starts[i]),
+                          FrameText(frameSamples)});
             return false;
         }
         PlannedPart part;
@@ -70,87 +73,88 @@ bool PlanParts(const PartRequest& request, const PlanAudio& audio, std::vector<P
     const int32_t rate = audio.rate;
     const int64_t frame = audio.frameSamples < 1 ? 1 : audio.frameSamples;
     if (totalSamples <= 0 || rate <= 0) {
-        error = "the source holds no audio";
+        error = Tr("the source holds no audio");
         return false;
     }
     std::vector<int64_t> starts{0};
-    std::vector<std::string> names{"the start"};
+    std::vector<std::string> names{Tr("the start")};
     switch (request.by) {
     case PartsBy::SplitPoints:
         if (request.pointsMs.empty()) {
-            error = "no split points";
+            error = Tr("no split points");
             return false;
         }
         for (const int64_t ms : request.pointsMs) {
             if (ms <= 0) {
-                error = "split point " + MsText(ms < 0 ? 0 : ms) + " leaves the first part empty";
+                error = Fill(Tr("split point %s leaves the first part empty"),
+                             {MsText(ms < 0 ? 0 : ms)});
                 return false;
             }
             starts.push_back(MsToSamples(ms, rate));
-            names.push_back("split point " + MsText(ms));
+            names.push_back(Fill(Tr("split point %s"), {MsText(ms)}));
         }
         break;
     case PartsBy::EqualParts: {
         // Equal to the sample, so no part is left over: each is a frame at least.
         const int64_t most = totalSamples / frame < 1 ? 1 : totalSamples / frame;
         if (request.count < 1 || request.count > most) {
-            error = std::to_string(request.count) + " parts: give 1 to " +
-                    std::to_string(most < 9999 ? most : 9999);
+            error = Fill(Tr("%s parts: give 1 to %s"), {std::to_string(request.count),
+                                                        std::to_string(most < 9999 ? most : 9999)});
             if (request.count > most)
-                error += ", each at least " + FrameText(frame);
+                error += Fill(Tr(", each at least %s"), {FrameText(frame)});
             return false;
         }
         for (int32_t i = 1; i < request.count; ++i) {
             starts.push_back(totalSamples * i / request.count);
-            names.push_back("part " + std::to_string(i + 1));
+            names.push_back(Fill(Tr("part %s"), {std::to_string(i + 1)}));
         }
         break;
     }
     case PartsBy::Every: {
         const int64_t step = MsToSamples(request.everyMs, rate);
         if (step <= 0) {
-            error = "a part length of " + MsText(request.everyMs) + " holds no sample";
+            error = Fill(Tr("a part length of %s holds no sample"), {MsText(request.everyMs)});
             return false;
         }
         if (step < frame && step < totalSamples) {
-            error = "a part length of " + MsText(request.everyMs) + " is shorter than " +
-                    FrameText(frame);
+            error = Fill(Tr("a part length of %s is shorter than %s"),
+                         {MsText(request.everyMs), FrameText(frame)});
             return false;
         }
         for (int64_t at = step; at < totalSamples; at += step) {
             starts.push_back(at);
-            names.push_back("part " + std::to_string(starts.size()));
+            names.push_back(Fill(Tr("part %s"), {std::to_string(starts.size())}));
         }
         const int64_t last = totalSamples - starts.back();
         if (starts.size() > 1 && last < frame) {
             starts.pop_back();
             names.pop_back();
-            note = "the last " + std::to_string(last) + " samples are shorter than " +
-                   FrameText(frame) + ": they join part " + std::to_string(starts.size());
+            note = Fill(Tr("the last %s samples are shorter than %s: they join part %s"),
+                        {std::to_string(last), FrameText(frame), std::to_string(starts.size())});
         }
         break;
     }
     case PartsBy::Silence:
         if (request.pointsSamples.empty()) {
-            error = "no pause long and quiet enough to split at";
+            error = Tr("no pause long and quiet enough to split at");
             return false;
         }
         for (const int64_t sample : request.pointsSamples) {
             starts.push_back(sample);
-            names.push_back("the pause at " + MsText(sample * 1000 / rate));
+            names.push_back(Fill(Tr("the pause at %s"), {MsText(sample * 1000 / rate)}));
         }
         break;
     case PartsBy::Cue:
         if (request.cue.tracks.empty()) {
-            error = "the cue sheet has no TRACK";
+            error = Tr("the cue sheet has no TRACK");
             return false;
         }
         starts.clear();
         names.clear();
         for (const CueTrack& track : request.cue.tracks) {
             starts.push_back(CueFramesToSamples(track.startFrames, rate));
-            names.push_back("TRACK " + std::to_string(track.number) + " (line " +
-                            std::to_string(track.line) + ")");
+            names.push_back(Fill(Tr("TRACK %s (line %s)"),
+                                 {std::to_string(track.number), std::to_string(track.line)}));
         }
         break;
     }

@@ -13,6 +13,12 @@
 
 // Command of the About item in the window's menu; the low four bits are free.
 #define IDM_ABOUTBOX 0x0010
+// Commands of the language items in the same menu: follow the system's, then
+// simplified Chinese, traditional Chinese and English; likewise free below.
+#define IDM_LANGUAGE_SYSTEM 0x0030
+#define IDM_LANGUAGE_ZH_CN 0x0040
+#define IDM_LANGUAGE_ZH_TW 0x0050
+#define IDM_LANGUAGE_EN 0x0060
 
 // The standard help command (F1).
 #define ID_HELP 0xE146

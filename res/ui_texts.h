@@ -22,6 +22,16 @@
 // The program's name and version as every message box's caption shows it.
 #define CORVANE_CAPTION CORVANE_PRODUCT_NAME "V" CORVANE_VERSION_MAJOR_MINOR
 
+// The language items of the window menu: the submenu, following the system,
+// and each language in its own words (the same in every catalog); then the
+// note once one is chosen, which takes effect at the next start.
+inline constexpr char LANGUAGE_MENU[] = "语言(&L)";
+inline constexpr char LANGUAGE_SYSTEM[] = "跟随系统";
+inline constexpr char LANGUAGE_ZH_CN[] = "简体中文";
+inline constexpr char LANGUAGE_ZH_TW[] = "繁體中文";
+inline constexpr char LANGUAGE_EN[] = "English";
+inline constexpr char LANGUAGE_NEXT_START[] = "界面语言将在下次启动 Corvane 时更改。";
+
 // The split command's prompts, in the order it checks the fields, and its
 // two results.
 inline constexpr char NO_SOURCE_PROMPT[] = "请先选择要分割的MP3文件";

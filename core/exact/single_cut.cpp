@@ -10,6 +10,7 @@
 #include "files/file_seek.h"
 #include "files/source_file.h"
 #include "files/stream_copy.h"
+#include "lang/translate.h"
 
 namespace {
 
@@ -345,8 +346,9 @@ CopiedFrame ExactCut::Copied(const WalkFrame& frame, int64_t index, bool starved
 bool ExactCut::PlanShape(const CutShaping& shaping)
 {
     if (!m_layer3) {
-        m_report.detail = "only Layer III carries a global gain to shape; this is Layer " +
-                          std::string(m_stream.samplesPerFrame == 384 ? "I" : "II");
+        m_report.detail =
+            Fill(Tr("only Layer III carries a global gain to shape; this is Layer %s"),
+                 {m_stream.samplesPerFrame == 384 ? "I" : "II"});
         return false;
     }
     const int64_t inFrame = (m_plan.skip + m_plan.start) % m_stream.samplesPerFrame;
@@ -364,17 +366,17 @@ bool ExactCut::PlanShape(const CutShaping& shaping)
     case ShapeError::None:
         break;
     case ShapeError::FadeInTooLong:
-        m_report.detail = "the fade-in is longer than the cut";
+        m_report.detail = Tr("the fade-in is longer than the cut");
         return false;
     case ShapeError::FadeOutTooLong:
-        m_report.detail = "the fade-out is longer than the cut";
+        m_report.detail = Tr("the fade-out is longer than the cut");
         return false;
     case ShapeError::BadGain:
-        m_report.detail = "a gain beyond what the global gain field can hold";
+        m_report.detail = Tr("a gain beyond what the global gain field can hold");
         return false;
     case ShapeError::BadFade:
     case ShapeError::BadStretch:
-        m_report.detail = "a fade length that is not a length";
+        m_report.detail = Tr("a fade length that is not a length");
         return false;
     }
     if (!shape.plain())
@@ -592,9 +594,8 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
     const StreamFacts& stream = m_stream;
     if (m_walked == 0) {
         m_report.detail =
-            "only a " +
-            std::string(stream.xingFrame.kind == XingFrameKind::Vbri ? "VBRI" : "Xing/Info") +
-            " frame, no audio frames";
+            Fill(Tr("only a %s frame, no audio frames"),
+                 {stream.xingFrame.kind == XingFrameKind::Vbri ? "VBRI" : "Xing/Info"});
         return Fail(CutResult::NoAudioFrames);
     }
 
@@ -605,7 +606,7 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
         m_report.endClamped = m_plan.endClamped;
         if (m_plan.endClamped && m_shape) {
             m_report.detail =
-                "the end lies beyond the audio's end, where no fade-out can be planned";
+                Tr("the end lies beyond the audio's end, where no fade-out can be planned");
             return Fail(CutResult::CannotShape);
         }
         if (m_plan.endClamped && !DropFramesPastTheEnd())
@@ -614,7 +615,7 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
     if (m_xing.lengths().empty())
         return Fail(CutResult::StartBeyondEnd);
     if (!m_freeCheck.ReadsBack(m_xing.lengths())) {
-        m_report.detail = "free-format frames whose length the cut would not keep";
+        m_report.detail = Tr("free-format frames whose length the cut would not keep");
         return Fail(CutResult::NoAudioFrames);
     }
 
@@ -701,7 +702,7 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     if (m_freeCheck.Applies(m_xing.lengths()) && EndsLikeATag(xing, xingLength)) {
         if (m_readFailedAt != 0)
             return Fail(CutResult::ReadFailed, m_readFailedAt);
-        m_report.detail = "free-format frames whose last bytes would read as a tag";
+        m_report.detail = Tr("free-format frames whose last bytes would read as a tag");
         return Fail(CutResult::NoAudioFrames);
     }
 

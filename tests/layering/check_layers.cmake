@@ -2,7 +2,8 @@
 #   cmake -DROOT=<source tree> -P check_layers.cmake
 # From the bottom up: files/, then core/ and tags/ side by side, decode/
 # (libmpg123 and libebur128) above core/, then parts/ (the plan of a
-# source's parts) and job/, then cli/ and ui/ on top. Each rule names a folder and what it must not
+# source's parts) and job/, then cli/ and ui/ on top, with lang/ (the catalogs'
+# machinery) at the bottom beside files/. Each rule names a folder and what it must not
 # include; a folder not named here is not checked.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers.cmake needs -DROOT=<source tree>")
@@ -16,6 +17,9 @@ set(rules
   "parts:decode|job|cli|ui"
   "job:cli|ui"
   "cli:ui"
+  # The catalogs' machinery is at the very bottom, beside files/: any layer
+  # may mark its messages for translation, and it uses nothing of theirs.
+  "lang:files|core|tags|decode|parts|job|cli|ui|res"
   # core/'s rooms: the format below all, the walk above it, the engines on
   # top and apart from each other; shaping serves the exact engine.
   "core/mpeg:core/walk|core/shape|core/fixed_rate|core/exact"

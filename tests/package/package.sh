@@ -61,6 +61,10 @@ contents)
   listing=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
   for path in usr/bin/corvane usr/bin/corvane-cut \
               usr/share/man/man1/corvane.1.gz usr/share/man/man1/corvane-cut.1.gz \
+              usr/share/man/zh_CN/man1/corvane.1.gz usr/share/man/zh_CN/man1/corvane-cut.1.gz \
+              usr/share/locale/zh_CN/LC_MESSAGES/corvane.mo \
+              usr/share/locale/zh_TW/LC_MESSAGES/corvane.mo \
+              usr/share/locale/en/LC_MESSAGES/corvane.mo \
               usr/share/applications/corvane.desktop \
               usr/share/metainfo/org.example.corvane.metainfo.xml \
               usr/share/icons/hicolor/16x16/apps/corvane.png \
@@ -77,7 +81,10 @@ contents)
   check "packed corvane-cut --version" "$("$root/usr/bin/corvane-cut" --version)" "^corvane-cut ${version//./\\.}$"
   for page in corvane corvane-cut; do
     check "$page(1) first line" "$(gzip -dc "$root/usr/share/man/man1/$page.1.gz" | grep -m1 '^\.TH')" "^\.TH ${page^^} 1 "
+    check "zh_CN $page(1) first line" "$(gzip -dc "$root/usr/share/man/zh_CN/man1/$page.1.gz" | grep -m1 '^\.TH')" "^\.TH ${page^^} 1 "
   done
+  # The packed catalogs speak: the cutter finds them from /usr/bin as from the build.
+  check "packed corvane-cut in zh_TW" "$(LC_ALL= LANGUAGE= LANG=zh_TW.UTF-8 "$root/usr/bin/corvane-cut" --help | head -n1)" "^用法：corvane-cut"
   exit $fail
   ;;
 lintian)

@@ -107,21 +107,23 @@ TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc)
     }
 }
 
-TEST_F(CutterDlgTest, WindowMenuEndsWithASeparatorAndTheAboutItem)
+TEST_F(CutterDlgTest, WindowMenuHoldsASeparatorAndTheAboutItemThenTheLanguages)
 {
     wxMenu* menu = dlg->GetSystemMenu();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
     EXPECT_TRUE(menu->FindItemByPosition(0)->IsSeparator());
     const wxMenuItem* about = menu->FindItemByPosition(1);
     EXPECT_EQ(about->GetId(), IDM_ABOUTBOX);
     EXPECT_EQ(about->GetItemLabel(), wxString::FromUTF8(CORVANE_ABOUT_MENU_ITEM));
+    EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
+    EXPECT_TRUE(menu->FindItemByPosition(3)->IsSubMenu());
 
     // Showing the dialog again builds the menu afresh, not a second item.
     dlg->Hide();
     dlg->Show();
     uitest::Pump(50);
-    EXPECT_EQ(dlg->GetSystemMenu()->GetMenuItemCount(), 2u);
+    EXPECT_EQ(dlg->GetSystemMenu()->GetMenuItemCount(), 4u);
 }
 
 TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber)

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "res/resource.h"
+#include "ui/kit/ui_language.h"
 #include "ui/window/about_dlg.h"
 #include "ui/window/cutter_dlg.h"
 #include "ui/window/settings.h"
@@ -33,6 +34,8 @@ bool CCutterApp::InitInstance()
     // wxWidgets initialises its controls itself and hosts no ActiveX, and the
     // base OnInit would parse the command line, which holds a file at most.
     UseUserSettings();
+    // Before the first text is made: every one goes through the catalog.
+    UseUiLanguage(ReadUiLanguage());
     CCutterDlg dlg;
     wxArrayString args = argv.GetArguments();
     if (!args.empty())

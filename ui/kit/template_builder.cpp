@@ -1,5 +1,6 @@
 #include "ui/kit/template_builder_internal.h"
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/fontenum.h>
@@ -10,9 +11,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/kit/app_icon.h"
+#include "ui/kit/make_room.h"
 #include "ui/kit/text_wrap.h"
 #include "ui/kit/time_field.h"
+#include "ui/kit/ui_language.h"
+#include "ui/kit/ui_text.h"
 
 namespace {
 
@@ -29,7 +36,7 @@ struct Placed {
 
 wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* previous)
 {
-    const wxString text = wxString::FromUTF8(c.text);
+    const wxString text = UiText(c.text);
     switch (c.kind) {
     case ControlKind::PushButton:
         return new wxButton(at.parent, c.id, text, at.pos, at.size);
@@ -79,7 +86,60 @@ wxWindow* CreateControl(const ControlTemplate& c, const Placed& at, wxWindow* pr
     return nullptr;
 }
 
+// A control the dialog holds itself, placed from its template.
+struct Built {
+    wxWindow* window;
+    const ControlTemplate* control;
+};
+
+// Widens the controls whose translated texts need more than their template
+// gives, moving what stands right of them along; returns how much wider the
+// dialog became. The template's own texts are never measured: their layout
+// stays as designed.
+int MakeRoomForTexts(const std::vector<Built>& built)
+{
+    std::vector<RoomBox> boxes;
+    for (const Built& b : built) {
+        const wxRect rect = b.window->GetRect();
+        RoomBox box{rect.x, rect.y, rect.width, rect.height};
+        box.frame = b.control->kind == ControlKind::GroupBox;
+        if (*b.control->text != '\0' &&
+            UiText(b.control->text) != wxString::FromUTF8(b.control->text))
+            box.need = TextWidthNeeded(*b.window);
+        boxes.push_back(box);
+    }
+    const int wider = MakeRoom(boxes);
+    for (std::size_t i = 0; i < built.size(); ++i)
+        built[i].window->SetSize(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+    return wider;
+}
+
 }  // namespace
+
+int TextWidthNeeded(wxWindow& control)
+{
+    const wxString label = control.GetLabel();
+    int widest = 0;
+    for (const wxString& line : wxSplit(label, '\n', '\0'))
+        widest = std::max(widest, control.GetTextExtent(line).x);
+    if (wxDynamicCast(&control, wxStaticText))
+        return widest;
+    if (wxDynamicCast(&control, wxStaticBox))
+        return widest +
+               4 * control.GetCharWidth();  // the frame's corner before and after its caption
+    // A button or a check box: its own best width, which counts its frame or
+    // box; a button's without the least width toolkits give any button.
+    const bool button = wxDynamicCast(&control, wxButton) != nullptr;
+    if (button)
+        control.ToggleWindowStyle(wxBU_EXACTFIT);
+    control.InvalidateBestSize();
+    const int best = control.GetBestSize().x;
+    if (button) {
+        control.ToggleWindowStyle(wxBU_EXACTFIT);
+        control.InvalidateBestSize();
+    }
+    return std::max(widest, best);
+}
 
 wxFont DialogFont()
 {
@@ -101,11 +161,12 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
                        const CustomControlFactory& custom)
 {
     dlg.SetFont(DialogFont());
-    dlg.SetTitle(wxString::FromUTF8(tmpl.caption));
+    dlg.SetTitle(UiText(tmpl.caption));
 
     wxWindow* host = nullptr;  // the custom control that takes inner controls
     wxRect hostRect;
     wxWindow* previous = nullptr;
+    std::vector<Built> built;
     for (const ControlTemplate& c : tmpl) {
         const wxRect rect = TemplateRectToPixels(dlg, c);
         wxWindow* window = nullptr;
@@ -125,10 +186,15 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
             return false;
         if (c.disabled)
             window->Disable();
+        if (window->GetParent() == &dlg)
+            built.push_back({window, &c});
         previous = window;
     }
 
-    dlg.SetClientSize(dlg.ConvertDialogToPixels(wxSize(tmpl.w, tmpl.h)));
+    wxSize client = dlg.ConvertDialogToPixels(wxSize(tmpl.w, tmpl.h));
+    if (UiTranslated())
+        client.x += MakeRoomForTexts(built);
+    dlg.SetClientSize(client);
     dlg.Centre(wxBOTH);
     return true;
 }

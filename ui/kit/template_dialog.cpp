@@ -2,6 +2,8 @@
 
 #include <wx/textctrl.h>
 
+#include "ui/kit/ui_text.h"
+
 CTemplateDialog::CTemplateDialog(const DialogTemplate& tmpl, wxWindow* parent)
     : m_template(tmpl), m_parent(parent)
 {
@@ -16,9 +18,8 @@ bool CTemplateDialog::CreateFromTemplate()
     if (GetHandle())
         return false;  // an earlier try failed half-way
     // Fixed size with a caption and a close box, no minimise or maximise box.
-    if (!wxDialog::Create(m_parent, m_template.id, wxString::FromUTF8(m_template.caption),
-                          wxDefaultPosition, wxDefaultSize,
-                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
+    if (!wxDialog::Create(m_parent, m_template.id, UiText(m_template.caption), wxDefaultPosition,
+                          wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
         return false;
     m_built = BuildFromTemplate(
         *this, m_template,

@@ -217,7 +217,11 @@ wxString ShapeDoneText(const CutReport& report, bool volumeAsked)
             gain += UiText(SHAPE_DONE_LOWERED);
         parts.Add(gain);
     }
-    return wxJoin(parts, UiText(SHAPE_DONE_JOIN)[0], 0);
+    // The whole joint, not its first character: a translation's may be ", ".
+    wxString text;
+    for (const wxString& part : parts)
+        text += (text.empty() ? wxString() : UiText(SHAPE_DONE_JOIN)) + part;
+    return text;
 }
 
 wxString CutDoneText(const CutReport& report, bool volumeAsked)

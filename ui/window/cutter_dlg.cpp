@@ -27,6 +27,7 @@
 #include "ui/window/about_dlg.h"
 #include "ui/kit/app_icon.h"
 #include "ui/window/cut_messages.h"
+#include "ui/window/language_menu.h"
 #include "ui/kit/file_dialogs.h"
 #include "ui/kit/file_system_path.h"
 #include "job/fixed_landing.h"
@@ -68,6 +69,7 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     Bind(wxEVT_INIT_DIALOG, &CCutterDlg::OnInitDialog, this);
     Bind(wxEVT_CONTEXT_MENU, &CCutterDlg::OnContextMenu, this);
     Bind(wxEVT_MENU, &CCutterDlg::OnSysMenuCommand, this, IDM_ABOUTBOX);
+    Bind(wxEVT_MENU, &CCutterDlg::OnSysMenuCommand, this, IDM_LANGUAGE_SYSTEM, IDM_LANGUAGE_EN);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseSource, this, IDC_BROWSE_SOURCE);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnBrowseTarget, this, IDC_BROWSE_TARGET);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSplit, this, IDC_SPLIT);
@@ -128,8 +130,11 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
     const char* about = FindStringResource(IDS_ABOUTBOX);
     if (about && *about) {
         m_sysMenu->AppendSeparator();
-        m_sysMenu->Append(IDM_ABOUTBOX, wxString::FromUTF8(about));
+        m_sysMenu->Append(IDM_ABOUTBOX, UiText(about));
     }
+    // The languages after it, so that the About item stays the first choice.
+    m_sysMenu->AppendSeparator();
+    AppendLanguageMenu(*m_sysMenu);
 
     SetIcons(m_hIcon);
     if (auto* exact = wxDynamicCast(FindWindow(IDC_EXACT_MODE), wxCheckBox))
@@ -166,6 +171,10 @@ void CCutterDlg::OnSysCommand(unsigned nID, long)
         about.ShowModal();
     } else if ((nID & SYS_COMMAND_MASK) == SYS_COMMAND_CLOSE) {
         Close();
+    } else if (std::string language; LanguageOfCommand(nID & SYS_COMMAND_MASK, language)) {
+        // The window is built from its texts once: the language changes with the next start.
+        WriteUiLanguage(language);
+        Tell(LANGUAGE_NEXT_START, wxICON_INFORMATION);
     }
     // Other window commands (move, size, ...) belong to the window manager.
 }
@@ -461,7 +470,7 @@ TimeTexts CCutterDlg::ReadTimeTexts() const
     return texts;
 }
 
-void CCutterDlg::Tell(const char* utf8, long icon) { Tell(wxString::FromUTF8(utf8), icon); }
+void CCutterDlg::Tell(const char* utf8, long icon) { Tell(UiText(utf8), icon); }
 
 void CCutterDlg::Tell(const wxString& text, long icon)
 {

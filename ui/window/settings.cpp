@@ -6,12 +6,15 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "lang/language_choice.h"
+
 namespace {
 
 constexpr const char* APP_NAME = "corvane";
 constexpr const char* EXACT_MODE_KEY = "/Window/ExactMode";
 constexpr const char* OPEN_FOLDER_KEY = "/Window/OpenFolder";
 constexpr const char* SAVE_FOLDER_KEY = "/Window/SaveFolder";
+constexpr const char* LANGUAGE_KEY = "/Window/Language";
 constexpr const char* FADE_IN_KEY = "/Shape/FadeIn";
 constexpr const char* FADE_OUT_KEY = "/Shape/FadeOut";
 constexpr const char* GAIN_KEY = "/Shape/Gain";
@@ -87,6 +90,25 @@ void WriteShapeTexts(const ShapeTexts& texts)
         config->Write(GAIN_KEY, texts.gain);
         config->Write(LOUDNESS_KEY, texts.loudness);
         config->Write(LOUDNESS_TARGET_KEY, texts.loudnessTarget);
+        Save(*config);
+    }
+}
+
+std::string ReadUiLanguage()
+{
+    wxConfigBase* config = Config();
+    const std::string language =
+        config ? config->Read(LANGUAGE_KEY, wxString()).ToStdString() : std::string();
+    for (const char* known : CATALOG_LANGUAGES)
+        if (language == known)
+            return language;
+    return "";
+}
+
+void WriteUiLanguage(const std::string& language)
+{
+    if (wxConfigBase* config = Config()) {
+        config->Write(LANGUAGE_KEY, wxString::FromUTF8(language));
         Save(*config);
     }
 }

@@ -1,9 +1,12 @@
 // What the window remembers between runs: the exact mode's check box, the
-// shaping row under it and the folders last used by the open and save dialogs. They live in the
+// shaping row under it, the folders last used by the open and save dialogs and
+// the language chosen in the window's menu. They live in the
 // user's config folder ($XDG_CONFIG_HOME/corvane/corvane.conf, ~/.config without it).
 #pragma once
 
 #include <wx/string.h>
+
+#include <string>
 
 #include "ui/inputs/shape_input.h"
 
@@ -17,6 +20,12 @@ void WriteExactMode(bool on);
 // The shaping row as last left; `defaults` for what was never written.
 ShapeTexts ReadShapeTexts(const ShapeTexts& defaults);
 void WriteShapeTexts(const ShapeTexts& texts);
+
+// The window's language as its menu last set it: "zh_CN", "zh_TW" or "en",
+// or "" to follow the system's (also for what was never written or is none
+// of those).
+std::string ReadUiLanguage();
+void WriteUiLanguage(const std::string& language);
 
 enum class FolderKind { Open, Save };
 
