@@ -8,6 +8,7 @@
 #include "core/mpeg/side_info.h"
 #include "core/mpeg/trailing_tags.h"
 #include "files/file_seek.h"
+#include "files/read_at.h"
 #include "files/source_file.h"
 #include "files/stream_copy.h"
 
@@ -115,11 +116,15 @@ bool ExactCut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
         }
         return true;
     }
-    errno = 0;
-    if (SeekFile(m_source.get(), run.offset + run.bytes - take, SEEK_SET) != 0 ||
-        std::fread(out, 1, static_cast<size_t>(take), m_source.get()) !=
-            static_cast<size_t>(take)) {
-        m_readFailedAt = errno != 0 ? errno : EIO;
+    return ReadSource(run.offset + run.bytes - take, out, static_cast<size_t>(take));
+}
+
+// Reads `count` bytes of the source at `offset`. False when that failed
+// (m_readFailedAt says why).
+bool ExactCut::ReadSource(int64_t offset, uint8_t* out, size_t count)
+{
+    if (const int error = ReadAt(m_source.get(), offset, out, count)) {
+        m_readFailedAt = error;
         return false;
     }
     return true;
@@ -131,12 +136,8 @@ bool ExactCut::RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vect
 {
     const int64_t length = m_xing.lengths()[run.firstRecord + k];
     frame.resize(static_cast<size_t>(length));
-    errno = 0;
-    if (SeekFile(m_source.get(), run.offset + at, SEEK_SET) != 0 ||
-        std::fread(frame.data(), 1, frame.size(), m_source.get()) != frame.size()) {
-        m_readFailedAt = errno != 0 ? errno : EIO;
+    if (!ReadSource(run.offset + at, frame.data(), frame.size()))
         return false;
-    }
     const int32_t size = static_cast<int32_t>(length);
     ShiftGlobalGains(frame.data(), size, ProbeHeader(frame.data(), 4),
                      StepsOf(run.shapedIndex + static_cast<int64_t>(k)));
@@ -292,21 +293,13 @@ bool ExactCut::SumKeptFramesAgain()
             }
             continue;
         }
-        errno = 0;
-        if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0) {
-            m_readFailedAt = errno != 0 ? errno : EIO;
-            return false;
-        }
         for (int64_t done = 0; done < run.bytes;) {
             const int64_t left = run.bytes - done;
             const size_t want = left < static_cast<int64_t>(chunk.size())
                                     ? static_cast<size_t>(left)
                                     : chunk.size();
-            errno = 0;
-            if (std::fread(chunk.data(), 1, want, m_source.get()) != want) {
-                m_readFailedAt = errno != 0 ? errno : EIO;
+            if (!ReadSource(run.offset + done, chunk.data(), want))
                 return false;
-            }
             m_xing.Sum(chunk.data(), want);
             done += static_cast<int64_t>(want);
         }

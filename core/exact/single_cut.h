@@ -97,6 +97,7 @@ private:
     void ExtendRuns(int64_t offset, int64_t bytes, int64_t shapedIndex, size_t record);
     bool SumKeptFramesAgain();
     bool DropFramesPastTheEnd();
+    bool ReadSource(int64_t offset, uint8_t* out, size_t count);
     bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
     bool RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vector<uint8_t>& frame);
     void StartCopy(const WalkFrame& frame, const MainDataReservoir& reservoir);

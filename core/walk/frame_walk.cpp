@@ -1,11 +1,10 @@
 #include "core/walk/frame_walk.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "core/mpeg/byte_order.h"
-#include "files/file_seek.h"
+#include "files/read_at.h"
 #include "core/mpeg/id3v2_skip.h"
 
 namespace {
@@ -91,7 +90,7 @@ FrameWalker::FrameWalker(std::FILE* source) : m_source(source), m_buffer(BUFFER_
 bool FrameWalker::Fail(int error)
 {
     m_readFailed = true;
-    m_systemError = error != 0 ? error : EIO;
+    m_systemError = error;
     return false;
 }
 
@@ -119,9 +118,8 @@ const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
         m_bufferCount = kept;
         const int64_t readFrom = offset + kept;
         if (m_filePosition != readFrom) {
-            errno = 0;
-            if (SeekFile(m_source, readFrom, SEEK_SET) != 0) {
-                Fail(errno);
+            if (const int error = SeekTo(m_source, readFrom)) {
+                Fail(error);
                 return nullptr;
             }
             m_filePosition = readFrom;
@@ -129,14 +127,13 @@ const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
         const int64_t room = BUFFER_SIZE - kept;
         const int64_t left = limit - readFrom;
         const size_t ask = static_cast<size_t>(left < room ? left : room);
-        errno = 0;
-        const size_t got = std::fread(m_buffer.data() + kept, 1, ask, m_source);
-        if (got < ask && std::ferror(m_source)) {
-            Fail(errno);
+        const ReadResult got = ReadUpTo(m_source, m_buffer.data() + kept, ask);
+        if (!got.ok()) {
+            Fail(got.systemError);
             return nullptr;
         }
-        m_bufferCount += static_cast<int32_t>(got);
-        m_filePosition += static_cast<int64_t>(got);
+        m_bufferCount += static_cast<int32_t>(got.count);
+        m_filePosition += static_cast<int64_t>(got.count);
     }
     const int64_t reach = m_bufferStart + m_bufferCount;
     available = static_cast<int32_t>((wanted < reach ? wanted : reach) - offset);
@@ -305,11 +302,9 @@ bool FrameWalker::FindTrailingTags()
         const int32_t count = static_cast<int32_t>(m_layout.audioEnd < TRAILING_TAG_PROBE_SIZE
                                                        ? m_layout.audioEnd
                                                        : TRAILING_TAG_PROBE_SIZE);
-        errno = 0;
-        if (SeekFile(m_source, m_layout.audioEnd - count, SEEK_SET) != 0)
-            return Fail(errno);
-        if (std::fread(tail, 1, static_cast<size_t>(count), m_source) != static_cast<size_t>(count))
-            return Fail(errno);
+        if (const int error =
+                ReadAt(m_source, m_layout.audioEnd - count, tail, static_cast<size_t>(count)))
+            return Fail(error);
         const TrailingTag tag = FindTrailingTag(tail, count, m_layout.audioEnd);
         if (tag.kind == TrailingTagKind::None)
             break;
@@ -322,9 +317,8 @@ bool FrameWalker::FindTrailingTags()
 
 bool FrameWalker::Open()
 {
-    errno = 0;
-    if (SeekFile(m_source, 0, SEEK_END) != 0 || (m_layout.size = TellFile(m_source)) < 0)
-        return Fail(errno);
+    if (const int error = StreamSize(m_source, m_layout.size))
+        return Fail(error);
     if (!FindTrailingTags())
         return false;
 
