@@ -2,9 +2,15 @@
 
 #include <cstdio>
 
+#include "core/walk/stream_time.h"
 #include "files/block_buffer.h"
 #include "files/read_at.h"
 #include "files/owned_stream.h"
+
+double SourceProbe::reckonedSeconds() const
+{
+    return FixedRateSeconds(size - headerOffset, frameLength());
+}
 
 SourceProbe ProbeFirstBlock(const uint8_t* block, int32_t count)
 {
