@@ -42,7 +42,7 @@ void PrintChecks(const PartsReport& report)
             continue;
         std::cout << "checked: part " << outcome.part.number;
         if (!cut.ok())
-            std::cout << " differs: " << OneLineText(cut.detail) << '\n';
+            std::cout << " differs: " << OneLineText(cut.resultReason) << '\n';
         else
             // Reshaped sound and whole frames are checked by their count alone.
             std::cout << " decodes to " << cut.checkedSamples

@@ -42,14 +42,14 @@ void CheckWritten(const CutJob& job, CutReport& report)
         return;
     report.result = CutResult::CheckFailed;
     if (check.failure != DecodeFailure::None)
-        report.detail = "the decoder cannot read it: " + check.error;
+        report.resultReason = "the decoder cannot read it: " + check.error;
     else if (check.decoded != check.expected)
-        report.detail = "it decodes to " + std::to_string(check.decoded) + " samples, not " +
-                        std::to_string(check.expected);
+        report.resultReason = "it decodes to " + std::to_string(check.decoded) + " samples, not " +
+                              std::to_string(check.expected);
     else
-        report.detail =
+        report.resultReason =
             "its sample " + std::to_string(check.firstDifference) + " differs from the source's";
-    report.detail += "; left in place";
+    report.resultReason += "; left in place";
 }
 
 int32_t WholeSeconds(int64_t ms) { return static_cast<int32_t>(ms / 1000); }
@@ -64,11 +64,11 @@ CutReport CutFixedRate(const CutJob& job, const TagRecord& id3v1)
     return report;
 }
 
-CutReport Refused(CutResult result, const std::string& detail)
+CutReport Refused(CutResult result, const std::string& reason)
 {
     CutReport report;
     report.result = result;
-    report.detail = detail;
+    report.resultReason = reason;
     return report;
 }
 

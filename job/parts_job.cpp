@@ -191,8 +191,8 @@ std::string PartFailure(const PartOutcome& outcome)
     if (writing && report.systemError != 0)
         return text + ": " + DescribeSystemError(report.systemError);
     text += std::string(" failed: ") + DescribeCutResult(report.result);
-    if (!report.detail.empty())
-        text += " (" + report.detail + ")";
+    if (!report.resultReason.empty())
+        text += " (" + report.resultReason + ")";
     if (report.systemError != 0)
         text += ": " + DescribeSystemError(report.systemError);
     return text;

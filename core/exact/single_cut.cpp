@@ -333,13 +333,13 @@ CopiedFrame ExactCut::Copied(const WalkFrame& frame, int64_t index, bool starved
     return {std::move(made), false, steps};
 }
 
-// The shape for the plan's stretch. False (the report's detail says why)
+// The shape for the plan's stretch. False (the report's resultReason says why)
 // when the stretch cannot take it.
 bool ExactCut::PlanShape(const CutShaping& shaping)
 {
     if (!m_layer3) {
-        m_report.detail = "only Layer III carries a global gain to shape; this is Layer " +
-                          std::string(m_stream.samplesPerFrame == 384 ? "I" : "II");
+        m_report.resultReason = "only Layer III carries a global gain to shape; this is Layer " +
+                                std::string(m_stream.samplesPerFrame == 384 ? "I" : "II");
         return false;
     }
     const int64_t inFrame = (m_plan.skip + m_plan.start) % m_stream.samplesPerFrame;
@@ -357,17 +357,17 @@ bool ExactCut::PlanShape(const CutShaping& shaping)
     case ShapeError::None:
         break;
     case ShapeError::FadeInTooLong:
-        m_report.detail = "the fade-in is longer than the cut";
+        m_report.resultReason = "the fade-in is longer than the cut";
         return false;
     case ShapeError::FadeOutTooLong:
-        m_report.detail = "the fade-out is longer than the cut";
+        m_report.resultReason = "the fade-out is longer than the cut";
         return false;
     case ShapeError::BadGain:
-        m_report.detail = "a gain beyond what the global gain field can hold";
+        m_report.resultReason = "a gain beyond what the global gain field can hold";
         return false;
     case ShapeError::BadFade:
     case ShapeError::BadStretch:
-        m_report.detail = "a fade length that is not a length";
+        m_report.resultReason = "a fade length that is not a length";
         return false;
     }
     if (!shape.plain())
@@ -518,10 +518,10 @@ ExactCut::ExactCut(const std::string& source, const std::string& target, const I
 {
 }
 
-CutReport ExactCut::Fail(CutResult result, int error, const std::string& detail)
+CutReport ExactCut::Fail(CutResult result, int error, const std::string& reason)
 {
-    if (!detail.empty())
-        m_report.detail = detail;
+    if (!reason.empty())
+        m_report.resultReason = reason;
     m_report.result = result;
     m_report.systemError = error;
     return m_report;
@@ -584,7 +584,7 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
     m_variableBitrate = variableBitrate;
     const StreamFacts& stream = m_stream;
     if (m_walked == 0) {
-        m_report.detail =
+        m_report.resultReason =
             "only a " +
             std::string(stream.xingFrame.kind == XingFrameKind::Vbri ? "VBRI" : "Xing/Info") +
             " frame, no audio frames";
@@ -597,7 +597,7 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
             return Fail(m_plan.result);
         m_report.endClamped = m_plan.endClamped;
         if (m_plan.endClamped && m_shape) {
-            m_report.detail =
+            m_report.resultReason =
                 "the end lies beyond the audio's end, where no fade-out can be planned";
             return Fail(CutResult::CannotShape);
         }
@@ -607,8 +607,8 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
     if (m_xing.lengths().empty())
         return Fail(CutResult::StartBeyondEnd);
     if (!m_freeCheck.ReadsBack(m_xing.lengths())) {
-        m_report.detail = "free-format frames whose length the cut would not keep";
-        return Fail(CutResult::NoAudioFrames);
+        m_report.resultReason = "free-format frames whose length the cut would not keep";
+        return Fail(CutResult::FreeFormatMismatch);
     }
 
     m_report.audioFramesCopied = static_cast<int64_t>(m_xing.lengths().size());
@@ -664,9 +664,10 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
     if (m_layer3) {
-        if ((m_silentLength == 0 && !m_verbatim) || delay < 0 || delay > LAME_MAX_DELAY ||
-            padding < 0 || padding > LAME_MAX_DELAY)
-            return Fail(CutResult::NoAudioFrames);
+        if (m_silentLength == 0 && !m_verbatim)
+            return Fail(CutResult::MadeFrameFailed);
+        if (delay < 0 || delay > LAME_MAX_DELAY || padding < 0 || padding > LAME_MAX_DELAY)
+            return Fail(CutResult::DelayOutOfRange);
         XingFields fields;
         // "Info" only when every frame of the cut, the made ones included,
         // has one bitrate: players reckon a CBR file's times from its size.
@@ -686,7 +687,7 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
         // The length, fixed when the copy started, goes into the counts and the table.
         xingLength = m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY);
         if (xingLength == 0)
-            return Fail(CutResult::NoAudioFrames);
+            return Fail(CutResult::MadeFrameFailed);
     }
 
     // A free-format length a walk measures up to the audio's end: bytes at
@@ -694,8 +695,8 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     if (m_freeCheck.Applies(m_xing.lengths()) && EndsLikeATag(xing, xingLength)) {
         if (m_readFailedAt != 0)
             return Fail(CutResult::ReadFailed, m_readFailedAt);
-        m_report.detail = "free-format frames whose last bytes would read as a tag";
-        return Fail(CutResult::NoAudioFrames);
+        m_report.resultReason = "free-format frames whose last bytes would read as a tag";
+        return Fail(CutResult::FreeFormatMismatch);
     }
 
     if (m_targetError != 0)

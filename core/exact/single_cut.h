@@ -87,7 +87,9 @@ public:
     // The walk stopped for this cut after `walked` frames; `reachedEnd`: at
     // the audio's end. Then writes the target.
     CutReport Finish(int64_t walked, bool reachedEnd, bool variableBitrate);
-    CutReport Fail(CutResult result, int error = 0, const std::string& detail = std::string());
+    // Ends the cut with `result`, the system's `error` and, when given, the
+    // reason for it.
+    CutReport Fail(CutResult result, int error = 0, const std::string& reason = std::string());
     const CutReport& report() const { return m_report; }
 
 private:
