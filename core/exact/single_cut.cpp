@@ -541,14 +541,14 @@ bool ExactCut::OpenSource()
     return true;
 }
 
-bool ExactCut::Plan(const StreamFacts& stream, int64_t start, int64_t end, bool samples,
+bool ExactCut::Plan(const StreamFacts& stream, int64_t startSample, int64_t endSample,
                     const CutShaping* shaping)
 {
     m_stream = stream;
     m_layer3 = stream.layer3;
     m_report.sampleRate = stream.sampleRate;
     m_report.sampleExact = m_layer3;
-    m_plan = samples ? PlanExactCutSamples(stream, start, end) : PlanExactCut(stream, start, end);
+    m_plan = PlanExactCutSamples(stream, startSample, endSample);
     if (!m_plan.ok()) {
         Fail(m_plan.result);
         return false;

@@ -62,9 +62,8 @@ public:
     bool OpenSource();
     // Done the moment the target is in place (TargetFile::WhenInPlace).
     void WhenInPlace(std::function<void()> action) { m_whenInPlace = std::move(action); }
-    // Plans [start, end), in milliseconds or samples, for the stream. False:
-    // report() says why.
-    bool Plan(const StreamFacts& stream, int64_t start, int64_t end, bool samples,
+    // Plans [startSample, endSample) for the stream. False: report() says why.
+    bool Plan(const StreamFacts& stream, int64_t startSample, int64_t endSample,
               const CutShaping* shaping);
     const ExactPlan& plan() const { return m_plan; }
 
