@@ -81,13 +81,6 @@ void WriteHeader(std::ostream& out, const FrameHeader& header)
     Line(out, "  padding", header.padding != 0 ? "yes" : "no");
 }
 
-// The source's length in seconds as the fixed-rate cutter reckons it: the
-// bytes after the first header at the first frame's length.
-double FixedRateSeconds(const SourceProbe& probe)
-{
-    return ::FixedRateSeconds(probe.size - probe.headerOffset, probe.frameLength());
-}
-
 void WriteLength(std::ostream& out, const SourceProbe& probe)
 {
     const int32_t length = probe.frameLength();
@@ -96,7 +89,7 @@ void WriteLength(std::ostream& out, const SourceProbe& probe)
                   length * FRAMES_PER_SECOND, length, FRAMES_PER_SECOND);
     Line(out, "  frame length", std::to_string(length) + " bytes (padding never counted)");
     Line(out, "  bytes per second", perSecond);
-    const auto seconds = static_cast<int64_t>(FixedRateSeconds(probe));
+    const auto seconds = static_cast<int64_t>(probe.reckonedSeconds());
     Line(out, "  length", "about " + FormatTimeText(seconds) + " by the cutter's reckoning");
 }
 
@@ -257,7 +250,7 @@ void WriteFixedRateView(std::ostream& out, const SourceProbe& probe, const WalkF
     if (walk.audio) {
         char reckoned[96];
         std::snprintf(reckoned, sizeof reckoned, "reckons the end, %s, as %s",
-                      Seconds(walk.seconds).c_str(), Seconds(FixedRateSeconds(probe)).c_str());
+                      Seconds(walk.seconds).c_str(), Seconds(probe.reckonedSeconds()).c_str());
         Line(out, "  fixed-rate mode", reckoned);
     }
 }

@@ -47,14 +47,14 @@ const std::string& OffendingPath(CutResult result, const CliOptions& options)
     }
 }
 
-// "reason: path[ (detail)][: system error]", and the failure's exit status.
-int FailedCut(CutResult result, const CliOptions& options, const std::string& detail,
+// "result: path[ (its reason)][: system error]", and the failure's exit status.
+int FailedCut(CutResult result, const CliOptions& options, const std::string& resultReason,
               int systemError)
 {
     std::string message =
         Fill(Tr("%s: %s"), {Tr(DescribeCutResult(result)), OffendingPath(result, options)});
-    if (!detail.empty())
-        message += " (" + detail + ")";
+    if (!resultReason.empty())
+        message += " (" + resultReason + ")";
     if (systemError != 0)
         message += ": " + DescribeSystemError(systemError);
     return Fail(EXIT_FAILED, message);
@@ -139,7 +139,7 @@ int RunCut(const CliOptions& options)
     const CutReport report = RunCutJob(JobOf(options));
     SetInterruptionNote("");
     if (!report.ok())
-        return FailedCut(report.result, options, report.detail, report.systemError);
+        return FailedCut(report.result, options, report.resultReason, report.systemError);
     if (options.exact)
         ShowExactCut(report, options.verbose);
     return EXIT_OK;

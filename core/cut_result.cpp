@@ -23,6 +23,9 @@ const char* DescribeCutResult(CutResult result)
     case CutResult::WriteFailed:
         return "writing the target failed";
     case CutResult::NoAudioFrames:
+    case CutResult::FreeFormatMismatch:
+    case CutResult::DelayOutOfRange:
+    case CutResult::MadeFrameFailed:
         return "no MPEG audio frames found in the source";
     case CutResult::StartBeyondEnd:
         return "the start lies at or beyond the end of the audio";

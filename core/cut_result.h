@@ -19,10 +19,17 @@ enum class CutResult {
     NoAudioFrames,   // the frame walk found no stream of MPEG audio frames
     StartBeyondEnd,  // the start lies at or beyond the end of the audio
     EmptyRange,      // the end is not after the start (at the stream's sample rate)
-    CannotShape,     // a fade or gain the stream or the stretch cannot take (detail says why)
+    CannotShape,     // a fade or gain the stream or the stretch cannot take (resultReason says why)
     // The check after writing: the cut, written and left in place, does not
-    // decode to the stretch asked for (detail says how).
+    // decode to the stretch asked for (resultReason says how).
     CheckFailed,
+    // The exact engine's refusals of a stream it found but cannot cut as
+    // asked. Users read NoAudioFrames' line for each, as they always have.
+    FreeFormatMismatch,  // a walk of the cut would not measure its free-format frames as the
+                         // source's walk did (resultReason says why)
+    DelayOutOfRange,     // the new file's encoder delay or padding beyond what its LAME fields hold
+    MadeFrameFailed,     // no Xing/Info frame or silent frame of the stream's kind holds what the
+                         // cut starts with
 };
 
 // One line of plain English for the command-line cutter's messages.
@@ -37,7 +44,10 @@ std::string DescribeSystemError(int error);
 struct CutReport {
     CutResult result = CutResult::Ok;
     int systemError = 0;  // errno behind a failure to open, read or write
-    std::string detail;   // what was found, when no audio was
+    // Why `result` came about, in words, where its line does not say it all:
+    // what the walk found instead of audio, why a shape or a free-format
+    // stream was refused, how the check after writing failed.
+    std::string resultReason;
     int32_t sampleRate = 0;
     // The stretch actually cut, in samples from time 0 (the first sample a
     // gapless player plays): exact for Layer III, whole frames otherwise.

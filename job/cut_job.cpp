@@ -43,14 +43,14 @@ void CheckWritten(const CutJob& job, CutReport& report)
         return;
     report.result = CutResult::CheckFailed;
     if (check.failure != DecodeFailure::None)
-        report.detail = Fill(Tr("the decoder cannot read it: %s"), {check.error});
+        report.resultReason = Fill(Tr("the decoder cannot read it: %s"), {check.error});
     else if (check.decoded != check.expected)
-        report.detail = Fill(Tr("it decodes to %s samples, not %s"),
+        report.resultReason = Fill(Tr("it decodes to %s samples, not %s"),
                              {std::to_string(check.decoded), std::to_string(check.expected)});
     else
-        report.detail = Fill(Tr("its sample %s differs from the source's"),
+        report.resultReason = Fill(Tr("its sample %s differs from the source's"),
                              {std::to_string(check.firstDifference)});
-    report.detail += Tr("; left in place");
+    report.resultReason += Tr("; left in place");
 }
 
 int32_t WholeSeconds(int64_t ms) { return static_cast<int32_t>(ms / 1000); }
@@ -65,11 +65,11 @@ CutReport CutFixedRate(const CutJob& job, const TagRecord& id3v1)
     return report;
 }
 
-CutReport Refused(CutResult result, const std::string& detail)
+CutReport Refused(CutResult result, const std::string& reason)
 {
     CutReport report;
     report.result = result;
-    report.detail = detail;
+    report.resultReason = reason;
     return report;
 }
 

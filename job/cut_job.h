@@ -70,5 +70,5 @@ CutReport RunCutJob(const CutJob& job);
 // target decoded and compared with the source's stretch, by its samples, or
 // by their count alone where its sound was reshaped or cut to whole frames.
 // Fills the report's check fields; a cut that differs fails with
-// CheckFailed, the reason in `detail`, and stays in place.
+// CheckFailed, the reason in `resultReason`, and stays in place.
 void CheckWrittenCut(const CutJob& job, CutReport& report);

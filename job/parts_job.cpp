@@ -193,8 +193,8 @@ std::string PartFailure(const PartOutcome& outcome)
     if (writing && report.systemError != 0)
         return text + ": " + DescribeSystemError(report.systemError);
     text = Fill(Tr("%s failed: %s"), {text, Tr(DescribeCutResult(report.result))});
-    if (!report.detail.empty())
-        text += " (" + report.detail + ")";
+    if (!report.resultReason.empty())
+        text += " (" + report.resultReason + ")";
     if (report.systemError != 0)
         text += ": " + DescribeSystemError(report.systemError);
     return text;

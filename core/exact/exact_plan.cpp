@@ -1,4 +1,4 @@
-#include "core/exact/exact_plan.h"
+#include "core/exact/exact_plan_internal.h"
 
 #include "core/walk/played_length.h"
 #include "core/walk/stream_time.h"

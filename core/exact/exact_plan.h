@@ -1,5 +1,5 @@
 // The exact cut's frame arithmetic, apart from any file: from the facts of a
-// stream and a stretch in milliseconds, which frames to walk and copy, how
+// stream and a stretch in samples, which frames to walk and copy, how
 // many priming frames go ahead of the wanted ones, where an END past the
 // audio moves to, and the new file's delay and padding.
 //
@@ -54,9 +54,8 @@ struct ExactPlan {
     int64_t copiedFrames() const { return lastWanted - firstCopied + 1; }
 };
 
-// The plan for [startMs, endMs): EmptyRange when the stretch holds no sample.
-ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs);
-// The same for [start, end) in samples from time 0 (a part of many, to the sample).
+// The plan for [start, end) in samples from time 0: EmptyRange when the
+// stretch holds no sample.
 ExactPlan PlanExactCutSamples(const StreamFacts& stream, int64_t start, int64_t end);
 
 // Once the walk met the audio's end after `walkedFrames` frames: a start at

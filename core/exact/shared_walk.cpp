@@ -5,6 +5,7 @@
 
 #include "core/exact/single_cut.h"
 #include "core/walk/frame_walk.h"
+#include "core/walk/stream_time.h"
 #include "core/mpeg/main_data_reservoir.h"
 #include "core/mpeg/side_info.h"
 #include "files/owned_stream.h"
@@ -32,14 +33,9 @@ StreamFacts FactsOf(const FrameWalker& walker)
 // past their ends. They are written, and reported, in order.
 class SharedWalk {
 public:
-    // `milliseconds`: the parts' stretches are in milliseconds, not samples.
-    SharedWalk(const std::string& source, size_t count, ExactPartSource& parts, bool milliseconds,
+    SharedWalk(const std::string& source, size_t count, ExactPartSource& parts,
                const CutShaping* shaping)
-        : m_sourcePath(source),
-          m_count(count),
-          m_parts(parts),
-          m_milliseconds(milliseconds),
-          m_shaping(shaping)
+        : m_sourcePath(source), m_count(count), m_parts(parts), m_shaping(shaping)
     {
     }
     void Run();
@@ -69,7 +65,6 @@ private:
     std::string m_sourcePath;
     size_t m_count;
     ExactPartSource& m_parts;
-    bool m_milliseconds;
     const CutShaping* m_shaping;
     std::optional<FrameWalker> m_walker;
     StreamFacts m_stream;
@@ -105,7 +100,7 @@ void SharedWalk::PlanNext(size_t index)
     m_next = Make(index);
     if (!m_next->failed)
         m_next->failed = !m_next->cut->Plan(m_stream, m_next->part.startSample,
-                                            m_next->part.endSample, !m_milliseconds, m_shaping);
+                                            m_next->part.endSample, m_shaping);
 }
 
 void SharedWalk::BeforeBufferMoves(void* walk)
@@ -266,8 +261,7 @@ void SharedWalk::Run()
         return;
     }
     m_stream = FactsOf(walker);
-    if (!m_next->cut->Plan(m_stream, m_next->part.startSample, m_next->part.endSample,
-                           !m_milliseconds, m_shaping)) {
+    if (!m_next->cut->Plan(m_stream, m_next->part.startSample, m_next->part.endSample, m_shaping)) {
         Report(*m_next, m_next->cut->report());
         return;
     }
@@ -331,21 +325,18 @@ private:
     CutReport m_report;
 };
 
-CutReport CutOne(const std::string& sourcePath, const std::string& targetPath, int64_t start,
-                 int64_t end, bool milliseconds, const Id3v1Block* id3v1,
-                 const std::vector<uint8_t>* id3v2, const CutShaping* shaping)
+// The sample rate of the stream the engine's walk finds in the source; 0
+// when it finds none or cannot read the source, which a cut of it then
+// fails on before its stretch is looked at.
+int32_t WalkedSampleRate(const std::string& sourcePath)
 {
-    ExactPart part;
-    part.target = targetPath;
-    part.startSample = start;
-    part.endSample = end;
-    if (id3v1)
-        part.id3v1 = *id3v1;
-    if (id3v2)
-        part.id3v2 = *id3v2;
-    OnePart one(std::move(part));
-    SharedWalk(sourcePath, 1, one, milliseconds, shaping).Run();
-    return one.report();
+    OwnedStream source;
+    if (!OpenSourceFile(sourcePath, source, StreamBuffer::Stdio).ok())
+        return 0;
+    FrameWalker walker(source.get());
+    if (!walker.Open() || !walker.found())
+        return 0;
+    return walker.kind().first.sampleRateHz;
 }
 
 }  // namespace
@@ -354,17 +345,29 @@ CutReport CutExact(const std::string& sourcePath, const std::string& targetPath,
                    int64_t endMs, const Id3v1Block* id3v1, const std::vector<uint8_t>* id3v2,
                    const CutShaping* shaping)
 {
-    return CutOne(sourcePath, targetPath, startMs, endMs, true, id3v1, id3v2, shaping);
+    const int32_t rate = WalkedSampleRate(sourcePath);
+    return CutExactSamples(sourcePath, targetPath, MillisecondsToSamples(startMs, rate),
+                           MillisecondsToSamples(endMs, rate), id3v1, id3v2, shaping);
 }
 
 CutReport CutExactSamples(const std::string& sourcePath, const std::string& targetPath,
                           int64_t startSample, int64_t endSample, const Id3v1Block* id3v1,
                           const std::vector<uint8_t>* id3v2, const CutShaping* shaping)
 {
-    return CutOne(sourcePath, targetPath, startSample, endSample, false, id3v1, id3v2, shaping);
+    ExactPart part;
+    part.target = targetPath;
+    part.startSample = startSample;
+    part.endSample = endSample;
+    if (id3v1)
+        part.id3v1 = *id3v1;
+    if (id3v2)
+        part.id3v2 = *id3v2;
+    OnePart one(std::move(part));
+    SharedWalk(sourcePath, 1, one, shaping).Run();
+    return one.report();
 }
 
 void CutExactParts(const std::string& sourcePath, size_t count, ExactPartSource& parts)
 {
-    SharedWalk(sourcePath, count, parts, false, nullptr).Run();
+    SharedWalk(sourcePath, count, parts, nullptr).Run();
 }

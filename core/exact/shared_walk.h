@@ -1,5 +1,5 @@
-// The exact cutting engine: cuts a stretch given in milliseconds, by the
-// frames' real durations, into a new file. Layer III is cut to the sample,
+// The exact cutting engine: cuts a stretch, in samples or milliseconds, by
+// the frames' real durations, into a new file. Layer III is cut to the sample,
 // click-free, and gets a fresh Xing/Info frame whose LAME fields tell a
 // gapless decoder which samples to play; Layers I and II are cut to whole
 // frames. Closes the file with the same optional ID3v1 tag as the
@@ -34,6 +34,8 @@ struct CutShaping {
 // when given (Layer III only: else CannotShape). A shaped cut's END must lie
 // within the audio: a moving END would move the fade-out, so one beyond it is
 // refused with CannotShape and `endClamped` set, and nothing is written.
+// The milliseconds are turned to samples once, here, at the sample rate of
+// the source's stream; the walk and its parts know samples alone.
 CutReport CutExact(const std::string& sourcePath, const std::string& targetPath, int64_t startMs,
                    int64_t endMs, const Id3v1Block* id3v1,
                    const std::vector<uint8_t>* id3v2 = nullptr,

@@ -8,6 +8,7 @@
 #include "core/mpeg/side_info.h"
 #include "core/mpeg/trailing_tags.h"
 #include "files/file_seek.h"
+#include "files/read_at.h"
 #include "files/source_file.h"
 #include "files/stream_copy.h"
 #include "lang/translate.h"
@@ -42,24 +43,11 @@ void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZ
     std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
 }
 
-// Drops runs and their bytes beyond the first `keep` bytes.
-void TrimRuns(std::vector<SourceRun>& runs, int64_t keep)
-{
-    int64_t total = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (total + runs[i].bytes >= keep) {
-            runs[i].bytes = keep - total;
-            runs.resize(runs[i].bytes > 0 ? i + 1 : i);
-            return;
-        }
-        total += runs[i].bytes;
-    }
-}
-
 }  // namespace
 
 // Whether the cut's bytes before its ID3v1 tag end with what reads as a
-// trailing tag. True too when reading the source failed (m_readFailedAt).
+// trailing tag. True too when reading the source failed (the ledger's
+// readError()).
 bool ExactCut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
 {
     std::vector<uint8_t> tail;
@@ -67,81 +55,18 @@ bool ExactCut::EndsLikeATag(const uint8_t* xing, int32_t xingLength)
         tail = *m_id3v2;
     tail.insert(tail.end(), xing, xing + xingLength);
     tail.insert(tail.end(), m_silent, m_silent + m_silentLength);
-    int64_t total = 0;
-    for (const SourceRun& run : m_runs)
-        total += run.bytes;
-    // The copied bytes' last TRAILING_TAG_PROBE_SIZE, run by run from the back.
+    const int64_t total = m_ledger.bytes();
+    // The copied bytes' last TRAILING_TAG_PROBE_SIZE.
     const int64_t want = total < TRAILING_TAG_PROBE_SIZE ? total : TRAILING_TAG_PROBE_SIZE;
     std::vector<uint8_t> copied(static_cast<size_t>(want));
-    int64_t filled = 0;
-    for (size_t i = m_runs.size(); i-- > 0 && filled < want;) {
-        const int64_t take = m_runs[i].bytes < want - filled ? m_runs[i].bytes : want - filled;
-        if (!ReadRunTail(m_runs[i], take, copied.data() + (want - filled - take)))
-            return true;
-        filled += take;
-    }
+    if (!m_ledger.ReadTail(want, copied.data()))
+        return true;
     tail.insert(tail.end(), copied.begin(), copied.end());
     const int64_t end = static_cast<int64_t>(tail.size()) - want + total;
     const int32_t count = static_cast<int32_t>(
         tail.size() < TRAILING_TAG_PROBE_SIZE ? tail.size() : TRAILING_TAG_PROBE_SIZE);
     return FindTrailingTag(tail.data() + tail.size() - count, count, end).kind !=
            TrailingTagKind::None;
-}
-
-// The last `take` bytes of a run as the cut writes them. False when reading
-// the source failed (m_readFailedAt says why).
-bool ExactCut::ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out)
-{
-    if (run.made) {
-        std::memcpy(out, run.made->data() + (run.bytes - take), static_cast<size_t>(take));
-        return true;
-    }
-    if (run.shapedIndex >= 0) {
-        // Frame by frame from the back, each made again.
-        std::vector<uint8_t> frame;
-        int64_t end = run.bytes;
-        size_t k = 0;
-        int64_t framesBytes = 0;
-        while (framesBytes < run.bytes)
-            framesBytes += m_xing.lengths()[run.firstRecord + k++];
-        while (end > run.bytes - take) {
-            const int64_t length = m_xing.lengths()[run.firstRecord + --k];
-            const int64_t at = end - length;
-            if (!RemakeFrame(run, k, at, frame))
-                return false;
-            const int64_t from = at > run.bytes - take ? at : run.bytes - take;
-            std::memcpy(out + (from - (run.bytes - take)), frame.data() + (from - at),
-                        static_cast<size_t>(end - from));
-            end = at;
-        }
-        return true;
-    }
-    errno = 0;
-    if (SeekFile(m_source.get(), run.offset + run.bytes - take, SEEK_SET) != 0 ||
-        std::fread(out, 1, static_cast<size_t>(take), m_source.get()) !=
-            static_cast<size_t>(take)) {
-        m_readFailedAt = errno != 0 ? errno : EIO;
-        return false;
-    }
-    return true;
-}
-
-// Frame `k` of a shaped run, `at` bytes into it, read from the source and
-// shaped again as the walk shaped it. False when reading failed.
-bool ExactCut::RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vector<uint8_t>& frame)
-{
-    const int64_t length = m_xing.lengths()[run.firstRecord + k];
-    frame.resize(static_cast<size_t>(length));
-    errno = 0;
-    if (SeekFile(m_source.get(), run.offset + at, SEEK_SET) != 0 ||
-        std::fread(frame.data(), 1, frame.size(), m_source.get()) != frame.size()) {
-        m_readFailedAt = errno != 0 ? errno : EIO;
-        return false;
-    }
-    const int32_t size = static_cast<int32_t>(length);
-    ShiftGlobalGains(frame.data(), size, ProbeHeader(frame.data(), 4),
-                     StepsOf(run.shapedIndex + static_cast<int64_t>(k)));
-    return true;
 }
 
 // The silent frame that carries the reservoir bytes the first copied frame
@@ -162,7 +87,7 @@ void ExactCut::StartCopy(const WalkFrame& frame, const MainDataReservoir& reserv
     m_realInCut = carry;
     m_silentLength = BuildSilentFrame(m_model, bytes.data() + (bytes.size() - size_t(carry)), carry,
                                       m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
-    m_xing.Begin(m_model, m_silent, m_silentLength);
+    m_xing.Begin(m_model, m_silent, m_silentLength, m_plan.copiedFrames());
 }
 
 // Takes the frames since the source's reservoir began as the cut's first,
@@ -177,7 +102,7 @@ bool ExactCut::CopyFromReservoirStart(const MainDataReservoir& reservoir)
     m_lead = lead;
     if (lead > 0)
         m_model = reservoir.young().front().header;
-    m_xing.Begin(m_model, nullptr, 0);
+    m_xing.Begin(m_model, nullptr, 0, m_plan.copiedFrames() + lead);
     return true;
 }
 
@@ -218,22 +143,7 @@ void ExactCut::OpenTarget()
     }
     m_targetError = 0;
     m_copier.emplace(m_source.get(), m_target->get());
-}
-
-// Hands the copy every record before `frames` not handed yet.
-void ExactCut::Settle(size_t frames)
-{
-    for (; m_settled < frames; ++m_settled) {
-        const int64_t length = m_xing.lengths()[m_settled];
-        const size_t slot = m_settled % CRC_HISTORY;
-        if (m_madeHeld[slot]) {
-            if (m_copier)
-                m_copier->AddMade(m_prefix + m_settledBytes, m_madeBytes[slot]);
-        } else if (m_copier) {
-            m_copier->Add(m_frameOffset[slot], m_prefix + m_settledBytes, length);
-        }
-        m_settledBytes += length;
-    }
+    m_ledger.CopyInto(&*m_copier, m_prefix);
 }
 
 // Adds a copied frame to the music CRC: at once near the audio's end, where
@@ -272,47 +182,12 @@ void ExactCut::SumPending()
 
 // The music CRC of the kept frames read again from the source, for an END
 // moved to an audio end the walk met where it did not expect one (a tag
-// inside the file). False when reading failed (m_readFailedAt says why).
+// inside the file). False when reading failed (the ledger's readError()).
 bool ExactCut::SumKeptFramesAgain()
 {
     m_xing.RestartCrc();
-    std::vector<uint8_t> chunk(64 * 1024);
-    std::vector<uint8_t> frame;
-    for (const SourceRun& run : m_runs) {
-        if (run.made) {
-            m_xing.Sum(run.made->data(), static_cast<size_t>(run.bytes));
-            continue;
-        }
-        if (run.shapedIndex >= 0) {
-            int64_t at = 0;
-            for (size_t k = 0; at < run.bytes; ++k) {
-                if (!RemakeFrame(run, k, at, frame))
-                    return false;
-                m_xing.Sum(frame.data(), frame.size());
-                at += static_cast<int64_t>(frame.size());
-            }
-            continue;
-        }
-        errno = 0;
-        if (SeekFile(m_source.get(), run.offset, SEEK_SET) != 0) {
-            m_readFailedAt = errno != 0 ? errno : EIO;
-            return false;
-        }
-        for (int64_t done = 0; done < run.bytes;) {
-            const int64_t left = run.bytes - done;
-            const size_t want = left < static_cast<int64_t>(chunk.size())
-                                    ? static_cast<size_t>(left)
-                                    : chunk.size();
-            errno = 0;
-            if (std::fread(chunk.data(), 1, want, m_source.get()) != want) {
-                m_readFailedAt = errno != 0 ? errno : EIO;
-                return false;
-            }
-            m_xing.Sum(chunk.data(), want);
-            done += static_cast<int64_t>(want);
-        }
-    }
-    return true;
+    return m_ledger.ReadBack(
+        [this](const uint8_t* bytes, size_t size) { m_xing.Sum(bytes, size); });
 }
 
 // A Layer III frame as the cut writes it: null when its own bytes will do,
@@ -341,12 +216,12 @@ CopiedFrame ExactCut::Copied(const WalkFrame& frame, int64_t index, bool starved
     return {std::move(made), false, steps};
 }
 
-// The shape for the plan's stretch. False (the report's detail says why)
+// The shape for the plan's stretch. False (the report's resultReason says why)
 // when the stretch cannot take it.
 bool ExactCut::PlanShape(const CutShaping& shaping)
 {
     if (!m_layer3) {
-        m_report.detail =
+        m_report.resultReason =
             Fill(Tr("only Layer III carries a global gain to shape; this is Layer %s"),
                  {m_stream.samplesPerFrame == 384 ? "I" : "II"});
         return false;
@@ -366,17 +241,17 @@ bool ExactCut::PlanShape(const CutShaping& shaping)
     case ShapeError::None:
         break;
     case ShapeError::FadeInTooLong:
-        m_report.detail = Tr("the fade-in is longer than the cut");
+        m_report.resultReason = Tr("the fade-in is longer than the cut");
         return false;
     case ShapeError::FadeOutTooLong:
-        m_report.detail = Tr("the fade-out is longer than the cut");
+        m_report.resultReason = Tr("the fade-out is longer than the cut");
         return false;
     case ShapeError::BadGain:
-        m_report.detail = Tr("a gain beyond what the global gain field can hold");
+        m_report.resultReason = Tr("a gain beyond what the global gain field can hold");
         return false;
     case ShapeError::BadFade:
     case ShapeError::BadStretch:
-        m_report.detail = Tr("a fade length that is not a length");
+        m_report.resultReason = Tr("a fade length that is not a length");
         return false;
     }
     if (!shape.plain())
@@ -402,54 +277,15 @@ GranuleSteps ExactCut::StepsOf(int64_t index) const
     return steps;
 }
 
-// Adds a copied frame to the cut's records, its CRC and its runs.
+// Adds a copied frame to the ledger, its CRC and the Xing/Info frame's counts.
 void ExactCut::Record(const WalkFrame& frame, int64_t index, CopiedFrame copied, bool nearTheEnd)
 {
-    std::shared_ptr<const std::vector<uint8_t>>& made = copied.made;
-    // The record whose slot this frame takes is settled first.
-    const size_t record = m_xing.lengths().size();
-    if (record + 1 > CRC_HISTORY)
-        Settle(record + 1 - CRC_HISTORY);
-    const size_t slot = record % CRC_HISTORY;
-    // A shaped cut never drops a frame (an END past the audio fails it
-    // instead), so its frames need not wait to be settled: each goes to the
-    // copy at once, and a shaped one is made straight into the copy's buffer.
-    const bool handNow = m_shape && m_copier && m_settled == record;
-    std::vector<uint8_t>& changed = m_madeBytes[slot];
-    const uint8_t* written = frame.bytes;
-    m_madeHeld[slot] = made || (copied.shaped && !handNow);
-    if (made) {
-        changed.assign(made->begin(), made->end());
-        written = changed.data();
-    } else if (copied.shaped) {
-        uint8_t* out = nullptr;
-        if (handNow) {
-            out = m_copier->MakeRoom(m_prefix + m_settledBytes, static_cast<size_t>(frame.length));
-        } else {
-            changed.resize(static_cast<size_t>(frame.length));
-            out = changed.data();
-        }
-        std::memcpy(out, frame.bytes, static_cast<size_t>(frame.length));
-        ShiftGlobalGains(out, frame.length, frame.header, copied.steps);
-        written = out;
-    }
-    SumFrame(written, frame.length, record, nearTheEnd || made || copied.shaped);
-    m_frameOffset[slot] = frame.offset;
+    const size_t record = m_ledger.records();
+    m_freeCheck.Add(frame, record, m_ledger.bytes());
+    const uint8_t* written = m_ledger.Take(frame, index, copied, m_shape.has_value());
+    SumFrame(written, frame.length, record, nearTheEnd || copied.made || copied.shaped);
     m_xing.Add(frame.length);
-    m_freeCheck.Add(frame, record);
-    if (made && !copied.shaped)
-        m_runs.push_back({frame.offset, frame.length, made, -1, record});
-    else
-        ExtendRuns(frame.offset, frame.length, copied.shaped ? index : -1, record);
-    if (!handNow)
-        return;
-    if (copied.shaped) {
-        // Already in the copy's buffer.
-        ++m_settled;
-        m_settledBytes += frame.length;
-        return;
-    }
-    Settle(record + 1);
+    m_ledger.HandOverTaken();
 }
 
 int64_t ExactCut::PlainFrames(int64_t index) const
@@ -466,71 +302,34 @@ int64_t ExactCut::PlainFrames(int64_t index) const
 }
 
 // Record's work for frames that are copied as they are, none near the
-// audio's end: their lengths, one run and one stretch to sum; the copy gets
-// at once those of them that are settled by the run's end, and the slots
-// are set for the others.
+// audio's end: the ledger takes them as one run, their CRCs are summed in
+// one stretch and none is noted for an END moved back.
 void ExactCut::TakeRun(int64_t index, const WalkRun& run)
 {
     if (index > m_plan.lastWanted)
         return;
-    const size_t first = m_xing.lengths().size();
-    const size_t count = static_cast<size_t>(run.count);
-    const size_t settleTo = first + count > CRC_HISTORY ? first + count - CRC_HISTORY : 0;
-    Settle(settleTo < first ? settleTo : first);
-    int64_t offset = run.offset;
-    size_t k = 0;
-    if (settleTo > first) {
-        for (; first + k < settleTo; ++k)
-            offset += run.lengths[k];
-        const int64_t bytes = offset - run.offset;
-        if (m_copier)
-            m_copier->Add(run.offset, m_prefix + m_settledBytes, bytes);
-        m_settled = settleTo;
-        m_settledBytes += bytes;
-    }
-    for (; k < count; ++k) {
-        const size_t record = first + k;
-        const size_t slot = record % CRC_HISTORY;
-        m_madeHeld[slot] = false;
-        m_frameOffset[slot] = offset;
-        m_xing.ForgetCrcAfter(record);
-        offset += run.lengths[k];
-    }
+    const size_t first = m_ledger.records();
+    m_ledger.TakeRun(run);
+    for (size_t k = 0; k < static_cast<size_t>(run.count); ++k)
+        m_xing.ForgetCrcAfter(first + k);
     m_xing.AddRun(run.lengths, run.count);
     SumWithWaiting(run.bytes, run.size);
-    ExtendRuns(run.offset, run.size, -1, first);
-}
-
-// Copied frames' bytes of the source from `record` on, shaped from walk
-// frame `shapedIndex` on (else -1), added to the last run when they carry
-// it on, else as a run of their own.
-void ExactCut::ExtendRuns(int64_t offset, int64_t bytes, int64_t shapedIndex, size_t record)
-{
-    if (!m_runs.empty()) {
-        SourceRun& last = m_runs.back();
-        const bool carriesOn =
-            !last.made && last.offset + last.bytes == offset &&
-            (last.shapedIndex < 0) == (shapedIndex < 0) &&
-            (shapedIndex < 0 ||
-             last.shapedIndex + static_cast<int64_t>(record - last.firstRecord) == shapedIndex);
-        if (carriesOn) {
-            last.bytes += bytes;
-            return;
-        }
-    }
-    m_runs.push_back({offset, bytes, nullptr, shapedIndex, record});
 }
 
 ExactCut::ExactCut(const std::string& source, const std::string& target, const Id3v1Block* id3v1,
                    const std::vector<uint8_t>* id3v2)
-    : m_sourcePath(source), m_targetPath(target), m_id3v1(id3v1), m_id3v2(id3v2)
+    : m_sourcePath(source),
+      m_targetPath(target),
+      m_id3v1(id3v1),
+      m_id3v2(id3v2),
+      m_ledger([this](int64_t index) { return StepsOf(index); })
 {
 }
 
-CutReport ExactCut::Fail(CutResult result, int error, const std::string& detail)
+CutReport ExactCut::Fail(CutResult result, int error, const std::string& reason)
 {
-    if (!detail.empty())
-        m_report.detail = detail;
+    if (!reason.empty())
+        m_report.resultReason = reason;
     m_report.result = result;
     m_report.systemError = error;
     return m_report;
@@ -543,6 +342,7 @@ bool ExactCut::OpenSource()
         Fail(CutResult::SourceUnreadable, opened.systemError);
         return false;
     }
+    m_ledger.ReadFrom(m_source.get());
     if (SameFile(m_sourcePath, m_targetPath)) {
         Fail(CutResult::TargetIsSource);
         return false;
@@ -550,14 +350,14 @@ bool ExactCut::OpenSource()
     return true;
 }
 
-bool ExactCut::Plan(const StreamFacts& stream, int64_t start, int64_t end, bool samples,
+bool ExactCut::Plan(const StreamFacts& stream, int64_t startSample, int64_t endSample,
                     const CutShaping* shaping)
 {
     m_stream = stream;
     m_layer3 = stream.layer3;
     m_report.sampleRate = stream.sampleRate;
     m_report.sampleExact = m_layer3;
-    m_plan = samples ? PlanExactCutSamples(stream, start, end) : PlanExactCut(stream, start, end);
+    m_plan = PlanExactCutSamples(stream, startSample, endSample);
     if (!m_plan.ok()) {
         Fail(m_plan.result);
         return false;
@@ -593,7 +393,7 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
     m_variableBitrate = variableBitrate;
     const StreamFacts& stream = m_stream;
     if (m_walked == 0) {
-        m_report.detail =
+        m_report.resultReason =
             Fill(Tr("only a %s frame, no audio frames"),
                  {stream.xingFrame.kind == XingFrameKind::Vbri ? "VBRI" : "Xing/Info"});
         return Fail(CutResult::NoAudioFrames);
@@ -605,21 +405,21 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
             return Fail(m_plan.result);
         m_report.endClamped = m_plan.endClamped;
         if (m_plan.endClamped && m_shape) {
-            m_report.detail =
+            m_report.resultReason =
                 Tr("the end lies beyond the audio's end, where no fade-out can be planned");
             return Fail(CutResult::CannotShape);
         }
         if (m_plan.endClamped && !DropFramesPastTheEnd())
-            return Fail(CutResult::ReadFailed, m_readFailedAt);
+            return Fail(CutResult::ReadFailed, m_ledger.readError());
     }
-    if (m_xing.lengths().empty())
+    if (m_ledger.records() == 0)
         return Fail(CutResult::StartBeyondEnd);
-    if (!m_freeCheck.ReadsBack(m_xing.lengths())) {
-        m_report.detail = Tr("free-format frames whose length the cut would not keep");
-        return Fail(CutResult::NoAudioFrames);
+    if (!m_freeCheck.ReadsBack(m_ledger.records(), m_ledger.bytes())) {
+        m_report.resultReason = Tr("free-format frames whose length the cut would not keep");
+        return Fail(CutResult::FreeFormatMismatch);
     }
 
-    m_report.audioFramesCopied = static_cast<int64_t>(m_xing.lengths().size());
+    m_report.audioFramesCopied = static_cast<int64_t>(m_ledger.records());
     if (!m_layer3) {
         const SampleStretch whole = WholeFramesStretch(m_plan, stream, m_report.audioFramesCopied);
         m_report.startSample = whole.start;
@@ -638,18 +438,15 @@ CutReport ExactCut::Finish(int64_t walked, bool reachedEnd, bool variableBitrate
 
 // An END moved back drops the copied frames past the last wanted one, their
 // bytes and their share of the music CRC. False when reading the source
-// again failed (m_readFailedAt says why).
+// again failed (the ledger's readError() says why).
 bool ExactCut::DropFramesPastTheEnd()
 {
     const size_t keep = static_cast<size_t>(m_plan.copiedFrames() + m_lead);
     // Never a settled record: CRC_HISTORY exceeds what an END can drop.
-    if (keep >= m_xing.lengths().size())
+    if (keep >= m_ledger.records())
         return true;
-    int64_t bytes = 0;
-    for (size_t i = 0; i < keep; ++i)
-        bytes += m_xing.lengths()[i];
+    m_ledger.Keep(keep);
     m_xing.Keep(keep);
-    TrimRuns(m_runs, bytes);
     return m_xing.RestoreCrcAfter(keep - 1) || SumKeptFramesAgain();
 }
 
@@ -672,9 +469,10 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     uint8_t xing[MADE_FRAME_CAPACITY];
     int32_t xingLength = 0;
     if (m_layer3) {
-        if ((m_silentLength == 0 && !m_verbatim) || delay < 0 || delay > LAME_MAX_DELAY ||
-            padding < 0 || padding > LAME_MAX_DELAY)
-            return Fail(CutResult::NoAudioFrames);
+        if (m_silentLength == 0 && !m_verbatim)
+            return Fail(CutResult::MadeFrameFailed);
+        if (delay < 0 || delay > LAME_MAX_DELAY || padding < 0 || padding > LAME_MAX_DELAY)
+            return Fail(CutResult::DelayOutOfRange);
         XingFields fields;
         // "Info" only when every frame of the cut, the made ones included,
         // has one bitrate: players reckon a CBR file's times from its size.
@@ -692,23 +490,25 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
         fields.delay = static_cast<int32_t>(delay);
         fields.padding = static_cast<int32_t>(padding);
         // The length, fixed when the copy started, goes into the counts and the table.
-        xingLength = m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY);
+        xingLength = m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY, &m_ledger);
+        if (xingLength < 0)
+            return Fail(CutResult::ReadFailed, m_ledger.readError());
         if (xingLength == 0)
-            return Fail(CutResult::NoAudioFrames);
+            return Fail(CutResult::MadeFrameFailed);
     }
 
     // A free-format length a walk measures up to the audio's end: bytes at
     // the cut's end that read as a tag would change it.
-    if (m_freeCheck.Applies(m_xing.lengths()) && EndsLikeATag(xing, xingLength)) {
-        if (m_readFailedAt != 0)
-            return Fail(CutResult::ReadFailed, m_readFailedAt);
-        m_report.detail = Tr("free-format frames whose last bytes would read as a tag");
-        return Fail(CutResult::NoAudioFrames);
+    if (m_freeCheck.Applies(m_ledger.records()) && EndsLikeATag(xing, xingLength)) {
+        if (m_ledger.readError() != 0)
+            return Fail(CutResult::ReadFailed, m_ledger.readError());
+        m_report.resultReason = Tr("free-format frames whose last bytes would read as a tag");
+        return Fail(CutResult::FreeFormatMismatch);
     }
 
     if (m_targetError != 0)
         return Fail(CutResult::TargetUnwritable, m_targetError);
-    Settle(m_xing.lengths().size());
+    m_ledger.Settle(m_ledger.records());
     std::FILE* target = m_target->get();
     const bool positional = m_copier->positional();
     errno = 0;
@@ -721,7 +521,7 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
         return Fail(CutResult::ReadFailed, copied.systemError);
     errno = 0;
     if (positional && (SeekFile(target, 0, SEEK_SET) != 0 || !WritePrefix(xing, xingLength) ||
-                       SeekFile(target, m_prefix + m_settledBytes, SEEK_SET) != 0))
+                       SeekFile(target, m_prefix + m_ledger.settledBytes(), SEEK_SET) != 0))
         return Fail(CutResult::WriteFailed, errno);
     if (m_id3v1) {
         errno = 0;

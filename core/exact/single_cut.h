@@ -1,7 +1,10 @@
 // One exact cut as a walk of the source goes by: planned from the stream's
 // facts, given the frames from its first copied one on, and written once the
-// walk has gone far enough. The walk itself, which one source's cuts share,
-// is shared_walk.cpp's; words and arithmetic: core/exact/exact_plan.h.
+// walk has gone far enough. ExactCut keeps the order of these events; the
+// frames it copied, where they lie and their way to the copy are its
+// ledger's (core/exact/frame_ledger.h), the Xing/Info frame's counts and
+// CRC the accumulator's. The walk itself, which one source's cuts share, is
+// shared_walk.cpp's; words and arithmetic: core/exact/exact_plan.h.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +15,9 @@
 #include <vector>
 
 #include "core/cut_result.h"
-#include "core/exact/shared_walk.h"
 #include "core/exact/exact_plan.h"
+#include "core/exact/frame_ledger.h"
+#include "core/exact/shared_walk.h"
 #include "core/shape/fade_shape.h"
 #include "core/walk/frame_walk.h"
 #include "core/walk/free_length_check.h"
@@ -31,26 +35,6 @@
 // frames of any stream's largest length.
 constexpr int64_t CRC_PER_FRAME_SPAN = 512 * 1024;
 
-// Consecutive copied frames that lie back to back in the source, or one
-// frame written as the cut made it (`made`). Frames whose only change is
-// their global gains are not kept but made again from the source when read
-// back, so that a shaped cut holds no more than a plain one.
-struct SourceRun {
-    int64_t offset = 0;
-    int64_t bytes = 0;
-    std::shared_ptr<const std::vector<uint8_t>> made;
-    int64_t shapedIndex = -1;  // the walk's index of its first frame, when shaped
-    size_t firstRecord = 0;    // its first frame's record
-};
-
-// A copied frame as the cut writes it: its own bytes, made silent (`made`),
-// or `shaped`: its global gains moved by `steps`.
-struct CopiedFrame {
-    std::shared_ptr<const std::vector<uint8_t>> made;
-    bool shaped = false;
-    GranuleSteps steps{0, 0};
-};
-
 class ExactCut {
 public:
     // The tags, when given, must outlive the cut.
@@ -62,9 +46,8 @@ public:
     bool OpenSource();
     // Done the moment the target is in place (TargetFile::WhenInPlace).
     void WhenInPlace(std::function<void()> action) { m_whenInPlace = std::move(action); }
-    // Plans [start, end), in milliseconds or samples, for the stream. False:
-    // report() says why.
-    bool Plan(const StreamFacts& stream, int64_t start, int64_t end, bool samples,
+    // Plans [startSample, endSample) for the stream. False: report() says why.
+    bool Plan(const StreamFacts& stream, int64_t startSample, int64_t endSample,
               const CutShaping* shaping);
     const ExactPlan& plan() const { return m_plan; }
 
@@ -87,18 +70,17 @@ public:
     // The walk stopped for this cut after `walked` frames; `reachedEnd`: at
     // the audio's end. Then writes the target.
     CutReport Finish(int64_t walked, bool reachedEnd, bool variableBitrate);
-    CutReport Fail(CutResult result, int error = 0, const std::string& detail = std::string());
+    // Ends the cut with `result`, the system's `error` and, when given, the
+    // reason for it.
+    CutReport Fail(CutResult result, int error = 0, const std::string& reason = std::string());
     const CutReport& report() const { return m_report; }
 
 private:
     bool EndsLikeATag(const uint8_t* xing, int32_t xingLength);
     void SumFrame(const uint8_t* bytes, int32_t length, size_t record, bool nearTheEnd);
     void SumWithWaiting(const uint8_t* bytes, int64_t length);
-    void ExtendRuns(int64_t offset, int64_t bytes, int64_t shapedIndex, size_t record);
     bool SumKeptFramesAgain();
     bool DropFramesPastTheEnd();
-    bool ReadRunTail(const SourceRun& run, int64_t take, uint8_t* out);
-    bool RemakeFrame(const SourceRun& run, size_t k, int64_t at, std::vector<uint8_t>& frame);
     void StartCopy(const WalkFrame& frame, const MainDataReservoir& reservoir);
     bool CopyFromReservoirStart(const MainDataReservoir& reservoir);
     void RecordLead(const MainDataReservoir& reservoir, int64_t audioEnd);
@@ -107,7 +89,6 @@ private:
     GranuleSteps StepsOf(int64_t index) const;
     void Record(const WalkFrame& frame, int64_t index, CopiedFrame copied, bool nearTheEnd);
     void OpenTarget();
-    void Settle(size_t frames);
     bool WritePrefix(const uint8_t* xing, int32_t xingLength);
     CutReport Write(const XingFrameInfo& source, int64_t delay, int64_t padding);
 
@@ -145,33 +126,27 @@ private:
     ExactPlan m_plan;
     uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
     int32_t m_silentLength = 0;
-    // Every copied frame's length and the music CRC, for the Xing/Info frame.
+    // The copied frames' count, bytes, table of contents and music CRC, for
+    // the Xing/Info frame.
     XingAccumulator m_xing;
     // Copied frames' bytes not summed yet, back to back in the walk's buffer.
     const uint8_t* m_sumFrom = nullptr;
     const uint8_t* m_sumTo = nullptr;
-    std::vector<SourceRun> m_runs;
-    // The bytes of copied frames the cut writes changed, by record modulo
-    // CRC_HISTORY, until settled; the buffers are reused from frame to frame.
-    std::vector<uint8_t> m_madeBytes[CRC_HISTORY];
-    bool m_madeHeld[CRC_HISTORY] = {};
+    // Where the copied frames lie, and their way to the copy.
+    FrameLedger m_ledger;
     int64_t m_walked = 0;
     bool m_reachedEnd = false;
     bool m_variableBitrate = false;
     // The cut's first free-format frame, checked against a walk of the cut.
     FreeLengthCheck m_freeCheck;
-    int m_readFailedAt = 0;
 
     // The target opens at the first copied frame, and the copy of the frames
     // runs while the walk goes on; the made frames ahead of them, whose
     // fields only the whole walk gives, are written last.
     std::optional<TargetFile> m_target;
     std::function<void()> m_whenInPlace;
-    int m_targetError = -1;                   // errno of a failed opening; -1 while not tried
-    int64_t m_prefix = 0;                     // the target's bytes ahead of the first copied frame
-    int64_t m_frameOffset[CRC_HISTORY] = {};  // by record index modulo CRC_HISTORY
-    size_t m_settled = 0;                     // records handed to the copy
-    int64_t m_settledBytes = 0;
+    int m_targetError = -1;  // errno of a failed opening; -1 while not tried
+    int64_t m_prefix = 0;    // the target's bytes ahead of the first copied frame
     // Last, so that its thread stops before the streams it uses close.
     std::optional<RangeCopier> m_copier;
 };

@@ -7,6 +7,7 @@
 #include "files/file_seek.h"
 #include "core/mpeg/frame_probe.h"
 #include "files/owned_stream.h"
+#include "files/read_at.h"
 #include "files/source_file.h"
 #include "core/fixed_rate/source_probe.h"
 #include "files/stream_copy.h"
@@ -59,12 +60,10 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
     if (SameFile(sourcePath, targetPath))
         return CutResult::TargetIsSource;
 
-    errno = 0;
-    const int32_t firstCount =
-        static_cast<int32_t>(std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get()));
-    if (std::ferror(source.get()))
-        return note.Fail(CutResult::ReadFailed);
-    const SourceProbe probe = ProbeFirstBlock(BlockBuffer, firstCount);
+    const ReadResult first = ReadUpTo(source.get(), BlockBuffer, BLOCK_SIZE);
+    if (!first.ok())
+        return note.Fail(CutResult::ReadFailed, first.systemError);
+    const SourceProbe probe = ProbeFirstBlock(BlockBuffer, static_cast<int32_t>(first.count));
     if (!probe.usable())
         return CutResult::NoFrame;
     const int32_t syncOffset = probe.headerOffset;
@@ -78,10 +77,10 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
     // that a cut with nothing to copy creates no file.
     if (startOffset < 0 || SeekFile(source.get(), startOffset, SEEK_SET) != 0)
         return CutResult::NothingToCopy;
-    const int32_t blockCount =
-        static_cast<int32_t>(std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get()));
-    if (std::ferror(source.get()))
-        return note.Fail(CutResult::ReadFailed);
+    const ReadResult block = ReadUpTo(source.get(), BlockBuffer, BLOCK_SIZE);
+    if (!block.ok())
+        return note.Fail(CutResult::ReadFailed, block.systemError);
+    const int32_t blockCount = static_cast<int32_t>(block.count);
     if (blockCount == 0)
         return CutResult::NothingToCopy;
 
@@ -99,8 +98,8 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
 
     // The second block is always read whole, however short the stretch; the
     // rest moves in large chunks, up to the stretch's end or the source's.
-    errno = 0;
-    const size_t n = std::fread(BlockBuffer, 1, BLOCK_SIZE, source.get());
+    const ReadResult second = ReadUpTo(source.get(), BlockBuffer, BLOCK_SIZE);
+    const size_t n = second.count;
     if (n > 0) {
         if (!WriteAll(target.get(), BlockBuffer, n))
             return note.Fail(CutResult::WriteFailed);
@@ -114,8 +113,8 @@ CutResult CutSegmentWithReason(const std::string& sourcePath, const std::string&
                 return note.Fail(CutResult::WriteFailed, rest.systemError);
         }
     }
-    if (std::ferror(source.get()))
-        return note.Fail(CutResult::ReadFailed);
+    if (!second.ok())
+        return note.Fail(CutResult::ReadFailed, second.systemError);
 
     if (id3v1 && !WriteAll(target.get(), id3v1->data(), id3v1->size()))
         return note.Fail(CutResult::WriteFailed);

@@ -1,11 +1,16 @@
 #include "core/fixed_rate/source_probe.h"
 
-#include <cerrno>
 #include <cstdio>
 
+#include "core/walk/stream_time.h"
 #include "files/block_buffer.h"
-#include "files/file_seek.h"
+#include "files/read_at.h"
 #include "files/owned_stream.h"
+
+double SourceProbe::reckonedSeconds() const
+{
+    return FixedRateSeconds(size - headerOffset, frameLength());
+}
 
 SourceProbe ProbeFirstBlock(const uint8_t* block, int32_t count)
 {
@@ -31,15 +36,12 @@ SourceProbe ProbeSource(const std::string& path)
         return probe;
 
     uint8_t block[BLOCK_SIZE];
-    errno = 0;
-    const auto count = static_cast<int32_t>(std::fread(block, 1, BLOCK_SIZE, stream.get()));
-    if (std::ferror(stream.get())) {
-        probe.readError = errno != 0 ? errno : EIO;
+    const ReadResult read = ReadUpTo(stream.get(), block, BLOCK_SIZE);
+    if (!read.ok()) {
+        probe.readError = read.systemError;
         return probe;
     }
-    probe = ProbeFirstBlock(block, count);
-    errno = 0;
-    if (SeekFile(stream.get(), 0, SEEK_END) != 0 || (probe.size = TellFile(stream.get())) < 0)
-        probe.readError = errno != 0 ? errno : EIO;
+    probe = ProbeFirstBlock(block, static_cast<int32_t>(read.count));
+    probe.readError = StreamSize(stream.get(), probe.size);
     return probe;
 }

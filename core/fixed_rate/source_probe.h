@@ -25,6 +25,9 @@ struct SourceProbe {
     // The length every offset of a cut is computed from; > 0 when a cut can start.
     int32_t frameLength() const { return header.decoderResult; }
     bool usable() const { return frameLength() > 0; }
+    // The source's length in seconds as the cutter reckons it: the bytes
+    // after the header at the frame length, at 38.28125 frames a second.
+    double reckonedSeconds() const;
 };
 
 // The probe of a first block already read (`count` bytes of `block`).

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/mpeg/byte_order.h"
-#include "files/file_seek.h"
 #include "core/mpeg/id3v2_skip.h"
 
 namespace {
@@ -86,12 +85,19 @@ int32_t MeasureFreeLength(const uint8_t* data, int32_t count, bool reachesEnd)
     return 0;
 }
 
-FrameWalker::FrameWalker(std::FILE* source) : m_source(source), m_buffer(BUFFER_SIZE) {}
+FrameWalker::FrameWalker(std::FILE* source)
+    : m_file(std::make_unique<FileByteSource>(source)),
+      m_source(m_file.get()),
+      m_buffer(BUFFER_SIZE)
+{
+}
+
+FrameWalker::FrameWalker(ByteSource& source) : m_source(&source), m_buffer(BUFFER_SIZE) {}
 
 bool FrameWalker::Fail(int error)
 {
     m_readFailed = true;
-    m_systemError = error != 0 ? error : EIO;
+    m_systemError = error;
     return false;
 }
 
@@ -118,25 +124,15 @@ const uint8_t* FrameWalker::At(int64_t offset, int32_t want, int32_t& available)
         m_bufferStart = offset;
         m_bufferCount = kept;
         const int64_t readFrom = offset + kept;
-        if (m_filePosition != readFrom) {
-            errno = 0;
-            if (SeekFile(m_source, readFrom, SEEK_SET) != 0) {
-                Fail(errno);
-                return nullptr;
-            }
-            m_filePosition = readFrom;
-        }
         const int64_t room = BUFFER_SIZE - kept;
         const int64_t left = limit - readFrom;
         const size_t ask = static_cast<size_t>(left < room ? left : room);
-        errno = 0;
-        const size_t got = std::fread(m_buffer.data() + kept, 1, ask, m_source);
-        if (got < ask && std::ferror(m_source)) {
-            Fail(errno);
+        const ReadResult got = m_source->Read(readFrom, m_buffer.data() + kept, ask);
+        if (!got.ok()) {
+            Fail(got.systemError);
             return nullptr;
         }
-        m_bufferCount += static_cast<int32_t>(got);
-        m_filePosition += static_cast<int64_t>(got);
+        m_bufferCount += static_cast<int32_t>(got.count);
     }
     const int64_t reach = m_bufferStart + m_bufferCount;
     available = static_cast<int32_t>((wanted < reach ? wanted : reach) - offset);
@@ -305,26 +301,26 @@ bool FrameWalker::FindTrailingTags()
         const int32_t count = static_cast<int32_t>(m_layout.audioEnd < TRAILING_TAG_PROBE_SIZE
                                                        ? m_layout.audioEnd
                                                        : TRAILING_TAG_PROBE_SIZE);
-        errno = 0;
-        if (SeekFile(m_source, m_layout.audioEnd - count, SEEK_SET) != 0)
-            return Fail(errno);
-        if (std::fread(tail, 1, static_cast<size_t>(count), m_source) != static_cast<size_t>(count))
-            return Fail(errno);
+        const ReadResult read =
+            m_source->Read(m_layout.audioEnd - count, tail, static_cast<size_t>(count));
+        if (!read.ok())
+            return Fail(read.systemError);
+        // The file ended before its size said it would.
+        if (read.count != static_cast<size_t>(count))
+            return Fail(EIO);
         const TrailingTag tag = FindTrailingTag(tail, count, m_layout.audioEnd);
         if (tag.kind == TrailingTagKind::None)
             break;
         m_layout.trailingTags.push_back(tag);
         m_layout.audioEnd -= tag.size;
     }
-    m_filePosition = -1;
     return true;
 }
 
 bool FrameWalker::Open()
 {
-    errno = 0;
-    if (SeekFile(m_source, 0, SEEK_END) != 0 || (m_layout.size = TellFile(m_source)) < 0)
-        return Fail(errno);
+    if (const int error = m_source->Size(m_layout.size))
+        return Fail(error);
     if (!FindTrailingTags())
         return false;
 
@@ -496,6 +492,12 @@ WalkStep FrameWalker::Step(WalkFrame& frame)
 }
 
 StreamSurvey SurveyStream(std::FILE* source)
+{
+    FileByteSource file(source);
+    return SurveyStream(file);
+}
+
+StreamSurvey SurveyStream(ByteSource& source)
 {
     StreamSurvey survey;
     FrameWalker walker(source);

@@ -1,17 +1,20 @@
 // The walk over a source's MPEG audio frames: leading ID3v2 tags stepped
 // over, every frame by its own length, damage and junk left behind by a
 // resynchronisation that trusts only a header followed by more like it, and
-// the walk's end at the trailing tags.
+// the walk's end at the trailing tags. It reads a file or bytes in memory
+// (files/byte_source.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/mpeg/frame_probe.h"
 #include "core/mpeg/trailing_tags.h"
 #include "core/mpeg/xing_frame.h"
+#include "files/byte_source.h"
 
 // The kind every frame of a stream shares, fixed by its first frame.
 struct StreamKind {
@@ -73,6 +76,8 @@ class FrameWalker {
 public:
     // Reads `source` from wherever it stands; the walk seeks as it needs.
     explicit FrameWalker(std::FILE* source);
+    // Reads `source`, which must outlive the walker: a file or bytes in memory.
+    explicit FrameWalker(ByteSource& source);
     FrameWalker(const FrameWalker&) = delete;
     FrameWalker& operator=(const FrameWalker&) = delete;
 
@@ -137,13 +142,13 @@ private:
     bool Usable(const HeaderProbe& probe) const;
     KnownHeader m_knownHeaders[KNOWN_HEADER_SLOTS];
 
-    std::FILE* m_source;
+    std::unique_ptr<FileByteSource> m_file;  // the source, when given as a stream
+    ByteSource* m_source;
     std::vector<uint8_t> m_buffer;
     void (*m_beforeMove)(void* context) = nullptr;
     void* m_beforeMoveContext = nullptr;
     int64_t m_bufferStart = 0;
     int32_t m_bufferCount = 0;
-    int64_t m_filePosition = -1;
     bool m_readFailed = false;
     int m_systemError = 0;
 
@@ -178,8 +183,9 @@ struct StreamSurvey {
     int64_t firstFrameOffset = -1;  // the first audio frame
 };
 
-// Walks every frame of the open `source`.
+// Walks every frame of the open `source`, or of a file or bytes in memory.
 StreamSurvey SurveyStream(std::FILE* source);
+StreamSurvey SurveyStream(ByteSource& source);
 
 // A sentence on what was found when there is no frame stream, e.g. "ID3v2
 // tag of 2.3 MB, then no MPEG audio frames".

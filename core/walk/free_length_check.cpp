@@ -11,10 +11,11 @@ constexpr size_t FREE_CHECK_SPAN = 3 * (FREE_FORMAT_MAX_SPAN + 4) + 4;
 
 }  // namespace
 
-void FreeLengthCheck::Add(const WalkFrame& frame, size_t index)
+void FreeLengthCheck::Add(const WalkFrame& frame, size_t index, int64_t offset)
 {
     if (m_index < 0 && frame.header.fields.bitrateIndex == 0) {
         m_index = static_cast<int64_t>(index);
+        m_offset = offset;
         m_length = frame.header.frameLength;
     }
     if (m_index < 0 || m_bytes.size() >= FREE_CHECK_SPAN)
@@ -26,18 +27,17 @@ void FreeLengthCheck::Add(const WalkFrame& frame, size_t index)
 
 bool FreeLengthCheck::Keeping() const { return m_index >= 0 && m_bytes.size() < FREE_CHECK_SPAN; }
 
-bool FreeLengthCheck::Applies(const std::deque<uint16_t>& lengths) const
+bool FreeLengthCheck::Applies(size_t frames) const
 {
-    return m_index >= 0 && m_index < static_cast<int64_t>(lengths.size());
+    return m_index >= 0 && m_index < static_cast<int64_t>(frames);
 }
 
-bool FreeLengthCheck::ReadsBack(const std::deque<uint16_t>& lengths) const
+bool FreeLengthCheck::ReadsBack(size_t frames, int64_t bytes) const
 {
-    if (!Applies(lengths))
+    if (!Applies(frames))
         return true;
-    int64_t kept = 0;
-    for (size_t i = static_cast<size_t>(m_index); i < lengths.size(); ++i)
-        kept += lengths[i];
+    // The cut's bytes from the checked frame on.
+    const int64_t kept = bytes - m_offset;
     const int64_t have = static_cast<int64_t>(m_bytes.size());
     const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
     return MeasureFreeLength(m_bytes.data(), count, kept <= have) == m_length;

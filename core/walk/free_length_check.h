@@ -7,28 +7,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "core/walk/frame_walk.h"
 
 class FreeLengthCheck {
 public:
-    // Copied frame `index` (from 0): the first free-format one opens the
-    // check, and its bytes and its followers' are kept as far as a walk
-    // looks to measure it.
-    void Add(const WalkFrame& frame, size_t index);
+    // Copied frame `index` (from 0), `offset` bytes into the copied frames:
+    // the first free-format one opens the check, and its bytes and its
+    // followers' are kept as far as a walk looks to measure it.
+    void Add(const WalkFrame& frame, size_t index, int64_t offset);
     // Whether it still keeps the bytes of frames added (a frame with a
     // stated bitrate opens nothing).
     bool Keeping() const;
-    // Whether the cut of `lengths` (its copied frames) holds the checked frame.
-    bool Applies(const std::deque<uint16_t>& lengths) const;
-    // Whether a walk of the cut of `lengths` measures the length found; true
-    // when the check does not apply.
-    bool ReadsBack(const std::deque<uint16_t>& lengths) const;
+    // Whether the cut's first `frames` copied frames hold the checked frame.
+    bool Applies(size_t frames) const;
+    // Whether a walk of the cut of `frames` copied frames, `bytes` in all,
+    // measures the length found; true when the check does not apply.
+    bool ReadsBack(size_t frames, int64_t bytes) const;
 
 private:
     int64_t m_index = -1;
+    int64_t m_offset = 0;  // the checked frame's, in the copied frames
     int32_t m_length = 0;
     std::vector<uint8_t> m_bytes;
 };

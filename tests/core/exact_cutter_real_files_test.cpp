@@ -330,7 +330,7 @@ TEST_P(ExactRealFiles, CutsDecodeToTheSourceSamples)
                      " ms");
         const std::string cutPath = dir.file("cut" + std::to_string(range.startMs) + ".mp3");
         const CutReport report = CutExact(sourcePath, cutPath, range.startMs, range.endMs, &tag);
-        ASSERT_EQ(report.result, CutResult::Ok) << report.detail;
+        ASSERT_EQ(report.result, CutResult::Ok) << report.resultReason;
         EXPECT_EQ(report.sampleRate, s.rate);
         EXPECT_EQ(report.sampleExact, s.layer3);
         const int64_t start = MillisecondsToSamples(range.startMs, s.rate);

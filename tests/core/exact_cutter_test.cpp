@@ -73,7 +73,7 @@ TEST(ExactCutter, FailuresSayWhyAndWriteNothing)
         fixtures::WriteBytes(source, c.source);
         const CutReport report = CutExact(source, target, c.startMs, c.endMs, nullptr);
         EXPECT_EQ(report.result, c.expected) << DescribeCutResult(report.result);
-        EXPECT_EQ(report.detail, c.detail);
+        EXPECT_EQ(report.resultReason, c.detail);
         EXPECT_FALSE(std::filesystem::exists(target));
     }
 }

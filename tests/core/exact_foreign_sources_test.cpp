@@ -111,7 +111,7 @@ TEST_P(ForeignSources, CutsDecodeAsTheSourceDoesInEachDecoder)
         SCOPED_TRACE("from " + std::to_string(startMs) + " ms");
         const std::string cut = dir.file("cut" + std::to_string(startMs) + ".mp3");
         const CutReport report = CutExact(source, cut, startMs, 1500, nullptr);
-        ASSERT_TRUE(report.ok()) << report.detail;
+        ASSERT_TRUE(report.ok()) << report.resultReason;
         const int64_t start = MillisecondsToSamples(startMs, RATE);
         const int64_t length = MillisecondsToSamples(1500, RATE) - start;
         for (const Judge judge : {Judge::Ffmpeg, Judge::Mpg123}) {

@@ -4,7 +4,7 @@
 // Expected values are worked out by hand in each case's comment.
 #include <gtest/gtest.h>
 
-#include "core/exact/exact_plan.h"
+#include "core/exact/exact_plan_internal.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -217,8 +217,8 @@ TEST(ExactReadBack, FreeFormatCutsReadBackAsWrittenOrAreRefused)
         if (written)
             std::fclose(written);
         if (!c.written) {
-            EXPECT_EQ(report.result, CutResult::NoAudioFrames);
-            EXPECT_FALSE(report.detail.empty());
+            EXPECT_EQ(report.result, CutResult::FreeFormatMismatch);
+            EXPECT_FALSE(report.resultReason.empty());
             continue;
         }
         ASSERT_TRUE(report.ok());

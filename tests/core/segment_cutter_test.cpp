@@ -207,4 +207,14 @@ TEST(CutResults, EveryResultHasItsOwnLine)
     }
 }
 
+// The exact engine's refusals of a stream it found were all NoAudioFrames
+// once; users still read that line for each.
+TEST(CutResults, RefusalsOfAFoundStreamKeepTheNoAudioLine)
+{
+    const std::string noAudio = DescribeCutResult(CutResult::NoAudioFrames);
+    for (CutResult r :
+         {CutResult::FreeFormatMismatch, CutResult::DelayOutOfRange, CutResult::MadeFrameFailed})
+        EXPECT_EQ(DescribeCutResult(r), noAudio) << static_cast<int>(r);
+}
+
 }  // namespace

@@ -152,6 +152,126 @@ TEST(XingAccumulator, WithoutASilentFrameTheSourcesFramesComeFirst)
     EXPECT_EQ(info.lame.musicCrc, LameCrc16(0, kept.summed.data(), kept.summed.size()));
 }
 
+// Copied frames of the given lengths, read again as a cut's ledger would;
+// counts the frames it is asked for.
+class LengthSpans : public CopiedFrameSpans {
+public:
+    explicit LengthSpans(const std::vector<int32_t>& lengths) : m_lengths(lengths) {}
+    int64_t BytesBetween(int64_t first, int64_t last, int64_t start) override
+    {
+        int64_t at = 0;
+        for (int64_t i = 0; i < first; ++i)
+            at += m_lengths[size_t(i)];
+        EXPECT_EQ(at, start) << "frame " << first << " starts elsewhere";
+        int64_t bytes = 0;
+        for (int64_t i = first; i < last; ++i)
+            bytes += m_lengths[size_t(i)];
+        asked += last - first;
+        return failing ? -1 : bytes;
+    }
+    int64_t asked = 0;
+    bool failing = false;
+
+private:
+    const std::vector<int32_t>& m_lengths;
+};
+
+// The table by its definition: entry i points to frame i * frames / 100 (the
+// silent frame first), as its offset in the file in 256ths of its bytes.
+std::vector<uint8_t> TableOf(int32_t xingLength, int32_t silentLength,
+                             const std::vector<int32_t>& lengths)
+{
+    std::vector<int64_t> starts = {xingLength};
+    if (silentLength > 0)
+        starts.push_back(xingLength + silentLength);
+    for (const int32_t length : lengths)
+        starts.push_back(starts.back() + length);
+    const int64_t total = starts.back();
+    const int64_t frames = int64_t(starts.size()) - 1;
+    std::vector<uint8_t> table;
+    for (int64_t i = 0; i < XING_TOC_SIZE; ++i) {
+        const int64_t entry = starts[size_t(i * frames / XING_TOC_SIZE)] * 256 / total;
+        table.push_back(uint8_t(entry > 255 ? 255 : entry));
+    }
+    return table;
+}
+
+// Lengths that differ from frame to frame, as a VBR stream's do, so that a
+// frame's start found in the wrong place moves the table.
+std::vector<int32_t> VariedLengths(size_t count)
+{
+    std::vector<int32_t> lengths;
+    uint32_t x = 7;
+    for (size_t i = 0; i < count; ++i) {
+        x = x * 1103515245u + 12345u;
+        lengths.push_back(int32_t(104 + (x >> 8) % 1300));
+    }
+    return lengths;
+}
+
+// A long cut keeps the table in bounded memory: TOC_PLACES places, halved
+// as they fill, and the frames between read again; the table is still the
+// one every frame's start gives, before and after an END moved back.
+TEST(XingAccumulator, LongCutsTableIsEveryFramesTable)
+{
+    const Bytes silent(417, 0x44);
+    // Over twice the places: one frame in four keeps its place.
+    const std::vector<int32_t> lengths = VariedLengths(2 * TOC_PLACES + 1000);
+    const struct {
+        const char* name;
+        size_t kept;
+    } cases[] = {{"as walked", lengths.size()}, {"END moved back", lengths.size() - 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XingAccumulator xing;
+        xing.Begin(Model(), silent.data(), 417);
+        for (const int32_t length : lengths)
+            xing.Add(length);
+        xing.Keep(c.kept);
+        const std::vector<int32_t> kept(lengths.begin(), lengths.begin() + long(c.kept));
+        LengthSpans spans(kept);
+        XingFields fields;
+        fields.vbr = true;
+        uint8_t frame[MADE_FRAME_CAPACITY];
+        const int32_t length = xing.Finish(fields, frame, MADE_FRAME_CAPACITY, &spans);
+        ASSERT_EQ(length, xing.length());
+        const XingFrameInfo info = ReadXingFrame(frame, length, Model());
+        ASSERT_TRUE(info.hasToc);
+        EXPECT_EQ(info.frames, uint32_t(c.kept + 1));
+        EXPECT_EQ(std::vector<uint8_t>(info.toc, info.toc + XING_TOC_SIZE),
+                  TableOf(length, 417, kept));
+        // At most the frames from a place to the next, for each entry.
+        EXPECT_LE(spans.asked, 4 * XING_TOC_SIZE);
+
+        spans.failing = true;
+        EXPECT_EQ(xing.Finish(fields, frame, MADE_FRAME_CAPACITY, &spans), -1);
+    }
+}
+
+// A cut that holds the frames its plan expected keeps its table's entries
+// as the frames go by, and reads nothing again.
+TEST(XingAccumulator, ExpectedFramesNeedNothingReadAgain)
+{
+    const std::vector<int32_t> lengths = VariedLengths(2 * TOC_PLACES + 1000);
+    for (const bool silentFrame : {true, false}) {
+        SCOPED_TRACE(silentFrame);
+        const Bytes silent(417, 0x55);
+        XingAccumulator xing;
+        xing.Begin(Model(), silentFrame ? silent.data() : nullptr, silentFrame ? 417 : 0,
+                   int64_t(lengths.size()));
+        for (const int32_t length : lengths)
+            xing.Add(length);
+        XingFields fields;
+        fields.vbr = true;
+        uint8_t frame[MADE_FRAME_CAPACITY];
+        const int32_t length = xing.Finish(fields, frame, MADE_FRAME_CAPACITY);
+        ASSERT_EQ(length, xing.length());
+        const XingFrameInfo info = ReadXingFrame(frame, length, Model());
+        EXPECT_EQ(std::vector<uint8_t>(info.toc, info.toc + XING_TOC_SIZE),
+                  TableOf(length, silentFrame ? 417 : 0, lengths));
+    }
+}
+
 TEST(XingAccumulator, NothingToFinishBeforeBegin)
 {
     XingAccumulator xing;

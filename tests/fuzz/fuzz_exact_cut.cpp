@@ -14,6 +14,7 @@
 #include "core/exact/shared_walk.h"
 #include "core/mpeg/frame_crc.h"
 #include "core/walk/frame_walk.h"
+#include "files/byte_source.h"
 #include "core/mpeg/side_info.h"
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
@@ -70,9 +71,8 @@ void CheckTarget(const std::string& target, const CutReport& report,
                    "the tag closes the file");
     }
 
-    std::FILE* file = std::fopen(target.c_str(), "rb");
-    FUZZ_CHECK(file != nullptr, "the target opens");
-    FrameWalker walker(file);
+    MemoryByteSource bytes(written.data(), written.size());
+    FrameWalker walker(bytes);
     FUZZ_CHECK(walker.Open() && walker.found(), "the target holds a frame stream");
     const bool madeTagFrame = walker.xingFrame().kind != XingFrameKind::None;
     int64_t frames = 0;
@@ -99,7 +99,6 @@ void CheckTarget(const std::string& target, const CutReport& report,
         FUZZ_CHECK(info.lame.present && info.lame.tagCrcMatches,
                    "a LAME extension with a valid CRC");
     }
-    std::fclose(file);
 }
 
 }  // namespace

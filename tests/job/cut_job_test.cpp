@@ -208,7 +208,7 @@ TEST_F(CutJobTest, ShapedEndPastTheAudioIsMovedToItsEndWithItsFadeOut)
         job.allowClip = true;
         job.endMs = c.endMs;
         const CutReport report = RunCutJob(job);
-        ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result) << " " << report.detail;
+        ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result) << " " << report.resultReason;
         EXPECT_TRUE(report.shaped);
         EXPECT_EQ(report.endClamped, c.clamped);
 
@@ -243,7 +243,7 @@ TEST_F(CutJobTest, ACheckedCutIsDecodedAgainAndASpoiledOneFailsAndStays)
     CutJob job = Job(CutEngine::Exact, "checked.mp3");
     job.check = true;
     CutReport report = RunCutJob(job);
-    ASSERT_TRUE(report.ok()) << report.detail;
+    ASSERT_TRUE(report.ok()) << report.resultReason;
     EXPECT_TRUE(report.checked);
     EXPECT_EQ(report.checkedSamples, report.endSample - report.startSample);
     EXPECT_EQ(report.checkDifference, -1);
@@ -283,7 +283,7 @@ TEST_F(CutJobTest, ACheckedCutIsDecodedAgainAndASpoiledOneFailsAndStays)
         report = RunCutJob(job);
         SetBeforeCheck(nullptr);
         EXPECT_EQ(report.result, CutResult::CheckFailed);
-        EXPECT_NE(report.detail.find(c.detail), std::string::npos) << report.detail;
+        EXPECT_NE(report.resultReason.find(c.detail), std::string::npos) << report.resultReason;
         EXPECT_EQ(report.checkedSamples != report.endSample - report.startSample, c.countDiffers);
         EXPECT_TRUE(std::filesystem::exists(job.target)) << "the spoiled cut is gone";
     }

@@ -153,7 +153,7 @@ TEST_P(ShapedCut, ChangesOnlyTheGainsAndIsHeardAsAsked)
     job.fadeOutSeconds = 0.5;
     job.gainDb = -6.0;
     const CutReport report = RunCutJob(job);
-    ASSERT_TRUE(report.ok()) << report.detail;
+    ASSERT_TRUE(report.ok()) << report.resultReason;
     EXPECT_TRUE(report.shaped);
     EXPECT_EQ(report.gainSteps, -4);
     EXPECT_NEAR(report.fadeInSeconds, 1.0, 576.0 / s.rate);
@@ -222,7 +222,7 @@ TEST(ShapedCutLevels, LoudnessLandsOnTheTargetAndTheClipLimitHolds)
     job.target = dir.file("loud.mp3");
     job.loudnessLufs = -23.0;
     CutReport report = RunCutJob(job);
-    ASSERT_TRUE(report.ok()) << report.detail;
+    ASSERT_TRUE(report.ok()) << report.resultReason;
     const std::string log = dir.file("ebur128.log");
     fixtures::RunCommand("ffmpeg -nostats -i " + ShellQuote(job.target) +
                          " -af ebur128 -f null - 2> " + ShellQuote(log));
@@ -238,7 +238,7 @@ TEST(ShapedCutLevels, LoudnessLandsOnTheTargetAndTheClipLimitHolds)
     job.gainDb = 30.0;
     job.target = dir.file("limited.mp3");
     report = RunCutJob(job);
-    ASSERT_TRUE(report.ok()) << report.detail;
+    ASSERT_TRUE(report.ok()) << report.resultReason;
     EXPECT_TRUE(report.gainLowered);
     EXPECT_LT(report.gainSteps, 20);
     std::vector<float> pcm = Decode(job.target, true);
@@ -251,7 +251,7 @@ TEST(ShapedCutLevels, LoudnessLandsOnTheTargetAndTheClipLimitHolds)
     job.allowClip = true;
     job.target = dir.file("clipping.mp3");
     report = RunCutJob(job);
-    ASSERT_TRUE(report.ok()) << report.detail;
+    ASSERT_TRUE(report.ok()) << report.resultReason;
     EXPECT_FALSE(report.gainLowered);
     EXPECT_EQ(report.gainSteps, 20);
 }
@@ -289,7 +289,7 @@ TEST(ShapedCutRefusals, NothingIsWrittenForWhatCannotBeShaped)
         job.gainDb = c.gain;
         const CutReport report = RunCutJob(job);
         EXPECT_EQ(report.result, CutResult::CannotShape);
-        EXPECT_EQ(report.detail.rfind(c.detail, 0), 0u) << report.detail;
+        EXPECT_EQ(report.resultReason.rfind(c.detail, 0), 0u) << report.resultReason;
         EXPECT_FALSE(fixtures::ReadBytes(job.target).size() > 0) << "no target written";
     }
 }

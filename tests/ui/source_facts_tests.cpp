@@ -247,6 +247,20 @@ TEST(CutFailedText, PutsTheSystemsReasonUnderTheReason)
               std::string(CUT_FAILED_MESSAGE) + "\n" + WHY_NO_AUDIO);
 }
 
+// The exact engine's refusals of a stream it found were all NoAudioFrames
+// once: the window still says what it said then.
+TEST(CutFailedText, RefusalsOfAFoundStreamSayThereIsNoAudio)
+{
+    for (CutResult result :
+         {CutResult::FreeFormatMismatch, CutResult::DelayOutOfRange, CutResult::MadeFrameFailed}) {
+        CutReport report;
+        report.result = result;
+        EXPECT_EQ(CutFailedText(report, wxString()).utf8_string(),
+                  std::string(CUT_FAILED_MESSAGE) + "\n" + WHY_NO_AUDIO)
+            << static_cast<int>(result);
+    }
+}
+
 TEST(StartupSourceArgument, TakesTheFirstFileAsAnAbsolutePath)
 {
     const std::string cwd = wxGetCwd().utf8_string();

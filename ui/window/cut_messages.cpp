@@ -46,6 +46,9 @@ const char* ReasonText(CutResult result, int error)
         return FolderMissing(error) ? WHY_SOURCE_GONE : WHY_SOURCE_UNREADABLE;
     case CutResult::NoFrame:
     case CutResult::NoAudioFrames:
+    case CutResult::FreeFormatMismatch:
+    case CutResult::DelayOutOfRange:
+    case CutResult::MadeFrameFailed:
         return WHY_NO_AUDIO;
     case CutResult::NothingToCopy:
     case CutResult::StartBeyondEnd:
