@@ -23,6 +23,9 @@ enum class CutResult {
     // The check after writing: the cut, written and left in place, does not
     // decode to the stretch asked for (detail says how).
     CheckFailed,
+    // The caller asked the cut to stop (job/cut_job.h: CutJob::cancel); what
+    // it was writing is gone.
+    Cancelled,
 };
 
 // One line of plain English for the command-line cutter's messages.

@@ -225,6 +225,52 @@ std::string FolderOf(const std::string& path)
     return parent.empty() ? std::string(".") : PathToUtf8(parent);
 }
 
+}  // namespace
+
+bool NamePartTargets(const PartsJob& job, const std::string& cueTitle,
+                     const std::vector<PlannedPart>& planned, PartsReport& report)
+{
+    const auto Fail = [](PartsReport& failed, PartsFailure failure, const std::string& error) {
+        failed = Failed(failed, failure, error);
+        return false;
+    };
+    const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
+    const std::string nameTemplate =
+        job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
+    std::set<std::filesystem::path> names;
+    for (const PlannedPart& part : planned) {
+        PartNameFields fields;
+        fields.number = part.number;
+        fields.count = static_cast<int32_t>(planned.size());
+        fields.title = part.title.empty() ? job.texts.title : part.title;
+        fields.artist = part.performer.empty() ? job.texts.artist : part.performer;
+        fields.album = !cueTitle.empty() ? cueTitle : job.texts.album;
+        fields.source = Stem(job.source);
+        PartOutcome outcome;
+        outcome.part = part;
+        outcome.target =
+            PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
+        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
+            return Fail(report, PartsFailure::BadRequest,
+                        "two parts would both be written to " + outcome.target);
+        if (SameFile(job.source, outcome.target))
+            return Fail(report, PartsFailure::BadRequest,
+                        "part " + std::to_string(part.number) +
+                            " would overwrite the source: " + outcome.target);
+        report.parts.push_back(outcome);
+    }
+    // Each part as its write will meet it: its own folder (a template may
+    // name subfolders) and its name.
+    for (const PartOutcome& outcome : report.parts) {
+        const std::string problem = TargetProblem(outcome);
+        if (!problem.empty())
+            return Fail(report, PartsFailure::BadInput, problem);
+    }
+    return true;
+}
+
+namespace {
+
 // What came of a plan from the frame count the source's Xing/Info frame
 // states, once the walk that cut the parts had its say.
 enum class StatedPlan {
@@ -279,38 +325,8 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
                       error);
 
     // Every target named and checked before the first is written.
-    const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
-    const std::string nameTemplate =
-        job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
-    std::set<std::filesystem::path> names;
-    for (const PlannedPart& part : planned) {
-        PartNameFields fields;
-        fields.number = part.number;
-        fields.count = static_cast<int32_t>(planned.size());
-        fields.title = part.title.empty() ? job.texts.title : part.title;
-        fields.artist = part.performer.empty() ? job.texts.artist : part.performer;
-        fields.album = !request.cue.title.empty() ? request.cue.title : job.texts.album;
-        fields.source = Stem(job.source);
-        PartOutcome outcome;
-        outcome.part = part;
-        outcome.target =
-            PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
-        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
-            return Failed(report, PartsFailure::BadRequest,
-                          "two parts would both be written to " + outcome.target);
-        if (SameFile(job.source, outcome.target))
-            return Failed(report, PartsFailure::BadRequest,
-                          "part " + std::to_string(part.number) +
-                              " would overwrite the source: " + outcome.target);
-        report.parts.push_back(outcome);
-    }
-    // Each part as its write will meet it: its own folder (a template may
-    // name subfolders) and its name.
-    for (const PartOutcome& outcome : report.parts) {
-        const std::string problem = TargetProblem(outcome);
-        if (!problem.empty())
-            return Failed(report, PartsFailure::BadInput, problem);
-    }
+    if (!NamePartTargets(job, request.cue.title, planned, report))
+        return report;
     if (job.dryRun)
         return report;
     // A stated plan the walk contradicts is taken back: only a file this

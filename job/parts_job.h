@@ -66,6 +66,17 @@ struct PartsReport {
     bool ok() const { return failure == PartsFailure::None; }
 };
 
+// Names each part's target as a split names it: `job.nameTemplate` (or
+// DEFAULT_PART_TEMPLATE) filled from the part's title and performer, else
+// `job.texts`, the album from `cueTitle`, else `job.texts.album`, in
+// `job.outputDir` (or the source's folder); and checks them all, as a split
+// does before it writes: two parts with one name, a part over the source, a
+// folder missing or closed, a target that cannot be replaced. The targets go
+// into `report.parts`; false, with `report.failure` and `report.error` set,
+// at the first that cannot be written.
+bool NamePartTargets(const PartsJob& job, const std::string& cueTitle,
+                     const std::vector<PlannedPart>& planned, PartsReport& report);
+
 // Plans, checks and (unless a dry run) cuts. `onPart`, when given, is told
 // after each part is written. A Layer III source whose Xing/Info frame
 // states its frame count is planned from it when no target exists yet, and

@@ -97,6 +97,7 @@ inline constexpr char WHY_CANNOT_SHAPE[] = "无法按要求调整这段音频的
 inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";
+inline constexpr char WHY_CANCELLED[] = "已取消，正在写入的文件已删除。";
 
 // The line under it when the system refused something: its reason (%s), in
 // words of its own for the common ones and in the system's text for the rest.
