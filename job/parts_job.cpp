@@ -297,6 +297,33 @@ bool RemoveWrittenParts(const PartsReport& report, std::string& error)
     return true;
 }
 
+// The parts `request` asks for of a source of `audio`'s length, its pauses
+// found first when it asks for them; false with `report`'s failure set.
+bool PlanRequest(const PartsJob& job, PartRequest request, const PlanAudio& audio,
+                 std::vector<PlannedPart>& planned, PartsReport& report)
+{
+    std::string error;
+    if (request.by == PartsBy::Silence) {
+        const PauseSearch search =
+            FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs, job.cancel);
+        if (!search.error.empty()) {
+            report = Failed(report, PartsFailure::BadInput,
+                            "cannot decode the source to find its pauses: " + search.error);
+            return false;
+        }
+        for (const Pause& pause : search.pauses)
+            request.pointsSamples.push_back(pause.middle());
+    }
+    if (PlanParts(request, audio, planned, error, report.note))
+        return true;
+    report = Failed(report,
+                    request.by == PartsBy::Cue || request.by == PartsBy::Silence
+                        ? PartsFailure::BadInput
+                        : PartsFailure::BadRequest,
+                    error);
+    return false;
+}
+
 // Plans the parts for a source of `audio`'s length, checks every target and
 // (unless a dry run) cuts them. With `stated`, the length is the one the
 // source's Xing/Info frame states: the last part then runs to wherever the
@@ -308,21 +335,9 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
     PartsReport report;
     std::string error;
     report.sampleRate = audio.rate;
-    if (request.by == PartsBy::Silence) {
-        const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
-        if (!search.error.empty())
-            return Failed(report, PartsFailure::BadInput,
-                          "cannot decode the source to find its pauses: " + search.error);
-        for (const Pause& pause : search.pauses)
-            request.pointsSamples.push_back(pause.middle());
-    }
     std::vector<PlannedPart> planned;
-    if (!PlanParts(request, audio, planned, error, report.note))
-        return Failed(report,
-                      request.by == PartsBy::Cue || request.by == PartsBy::Silence
-                          ? PartsFailure::BadInput
-                          : PartsFailure::BadRequest,
-                      error);
+    if (!PlanRequest(job, request, audio, planned, report))
+        return report;
 
     // Every target named and checked before the first is written.
     if (!NamePartTargets(job, request.cue.title, planned, report))
@@ -372,6 +387,30 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
 }
 
 }  // namespace
+
+PartsReport PlanPartsOnly(const PartsJob& job, CueSheet* cue)
+{
+    PartsReport report;
+    PartRequest request = job.request;
+    std::string error;
+    if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    if (cue)
+        *cue = request.cue;
+    PlanAudio audio;
+    if (!MeasureSource(job.source, audio, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    report.sampleRate = audio.rate;
+    std::vector<PlannedPart> planned;
+    if (!PlanRequest(job, request, audio, planned, report))
+        return report;
+    for (const PlannedPart& part : planned) {
+        PartOutcome outcome;
+        outcome.part = part;
+        report.parts.push_back(outcome);
+    }
+    return report;
+}
 
 PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*),
                         void* context)

@@ -4,6 +4,7 @@
 // each written atomically and tagged as a part of the whole.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ struct PartsJob {
     // least this long is a pause, split in its middle.
     double silenceLevelDb = -50.0;
     int64_t shortestPauseMs = 2000;
+    // When given and turned true (by another thread), the search for pauses
+    // stops between two blocks and the job fails with BadInput.
+    const std::atomic<bool>* cancel = nullptr;
     // Told of the part being written, the first not yet finished: before
     // the first byte is written, and the moment each part is in place (with
     // nullptr after the last), before a signal may end the program. For a
@@ -76,6 +80,12 @@ struct PartsReport {
 // at the first that cannot be written.
 bool NamePartTargets(const PartsJob& job, const std::string& cueTitle,
                      const std::vector<PlannedPart>& planned, PartsReport& report);
+
+// The parts `job` asks for, planned as RunPartsJob plans them (the cue sheet
+// read, the source measured, its pauses found) into `report.parts`, with no
+// target named, checked or written; the sheet read into `cue` when given.
+// For the window's list of stretches.
+PartsReport PlanPartsOnly(const PartsJob& job, CueSheet* cue = nullptr);
 
 // Plans, checks and (unless a dry run) cuts. `onPart`, when given, is told
 // after each part is written. A Layer III source whose Xing/Info frame
