@@ -4,12 +4,16 @@
 // MFC-style names stand for in wxWidgets: ui/kit/template_dialog.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
+
+class wxListEvent;
 
 #include "res/resource.h"
 #include "job/cut_job.h"
@@ -22,6 +26,11 @@
 #include "ui/inputs/split_input.h"
 #include "ui/kit/template_dialog.h"
 #include "ui/strip/wave_strip.h"
+#include "ui/window/window_keys.h"
+#include "parts/stretch_list.h"
+#include "job/parts_job.h"
+
+class StretchPanel;
 
 class CCutterDlg : public CTemplateDialog {
 public:
@@ -54,6 +63,19 @@ public:
 
     // A source to open as soon as the window is up (`corvane FILE`).
     void SetStartupSource(const wxString& path) { m_startupSource = path; }
+    // A cue sheet to fill the list with once that source is open (`corvane
+    // FILE SHEET.cue`).
+    void SetStartupCue(const wxString& path) { m_startupCue = path; }
+
+    // Fills the list of stretches from the cue sheet at `path`, for the
+    // source chosen; as "打开 CUE..." and a dropped sheet do.
+    void OpenCueSheet(const wxString& path);
+    // The list of stretches, and its panel (null until first shown).
+    const StretchList& Stretches() const { return m_stretches; }
+    StretchPanel* GetStretchPanel() const { return m_stretchPanel; }
+    // Whether a job runs on the worker; CancelJob stops it.
+    bool JobRunning() const { return m_jobRunning; }
+    void CancelJob() { m_jobCancel = true; }
 
     // The temporary file a preview plays; empty while there is none.
     const wxString& GetPreviewFile() const { return m_preview.path(); }
@@ -102,6 +124,20 @@ protected:
     void OnWindowKey(wxKeyEvent& event);
     // Notes when the focus leaves the control the window gave it at start.
     void OnChildFocus(wxChildFocusEvent& event);
+    // The list of stretches (ui/window/cutter_dlg_list.cpp): its commands.
+    void OnAddStretch(wxCommandEvent& event);
+    void OnRemoveStretch(wxCommandEvent& event);
+    void OnSplitStretch(wxCommandEvent& event);
+    void OnFillByPauses(wxCommandEvent& event);
+    void OnFillEqual(wxCommandEvent& event);
+    void OnFillEvery(wxCommandEvent& event);
+    void OnOpenCue(wxCommandEvent& event);
+    void OnSaveCue(wxCommandEvent& event);
+    void OnWriteAll(wxCommandEvent& event);
+    void OnCancelJob(wxCommandEvent& event);
+    void OnStretchSelected(wxListEvent& event);
+    void OnStretchRenamed(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
 
     wxIconBundle m_hIcon;
     // Before the player, so that the player lets go of the preview's file
@@ -167,6 +203,26 @@ private:
     void EndPreview(const PlayFrom& then, bool reopen = true);
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
+    // The list of stretches: made and shown under the strip the first time
+    // exact mode is on (the window grows to fit), enabled in exact mode.
+    void ShowStretchPanel();
+    // The list, its bands on the strip and the selected stretch's points.
+    void ShowStretches(bool pointsToo);
+    // The selected stretch takes the points as the fields and strip set them.
+    void PointsToSelectedStretch();
+    // One of the list's keys, when the list is shown and enabled; false when
+    // `key` is none of them.
+    bool ListCommand(ListKey key);
+    // The list becomes what `job` plans (PlanPartsOnly), on the worker;
+    // exact mode goes on and the status line says so.
+    void FillList(PartsJob job);
+    int32_t ListRate() const;
+    // Runs `work` on the worker thread while the window goes on drawing and
+    // playing: the progress shows (0 to `range`, or pulsing for 0) and
+    // "取消" and Esc set the cancel flag. Returns once `work` is done; false
+    // without running it when a job runs already.
+    bool RunOnWorker(const std::function<void()>& work, int range = 0);
+    void JobProgress(int done);
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);
@@ -180,6 +236,16 @@ private:
     bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
+    wxString m_startupCue;
+    StretchPanel* m_stretchPanel = nullptr;  // made when first shown; the dialog's child
+    StretchList m_stretches;
+    int32_t m_stretchRate = 0;  // the samples a second of the list's stretches
+    // Points written from the list: not an edit of the selected stretch.
+    bool m_showingStretch = false;
+    // A time written field by field (WriteTime): edited once, when whole.
+    bool m_writingTime = false;
+    bool m_jobRunning = false;
+    std::atomic<bool> m_jobCancel{false};
     // The control the window gave the focus at start (the exit button) while
     // it keeps it: the user has not chosen it, so Enter does not press it.
     wxWindow* m_givenFocus = nullptr;
