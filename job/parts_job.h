@@ -16,6 +16,18 @@
 
 struct PartOutcome;
 
+// How a split by pauses (--silence, the window's list) finds them: the level
+// below which audio counts as silence, and the shortest pause that splits.
+struct SilenceOptions {
+    double levelDb = -50.0;
+    int64_t shortestMs = 2000;
+};
+
+// The defaults for music (long, quiet pauses between tracks) and for speech
+// (short pauses a little above the noise floor of a recording).
+constexpr SilenceOptions SILENCE_MUSIC{-50.0, 2000};
+constexpr SilenceOptions SILENCE_SPEECH{-35.0, 700};
+
 struct PartsJob {
     std::string source;
     PartRequest request;  // for PartsBy::Cue, `cueFile` fills request.cue

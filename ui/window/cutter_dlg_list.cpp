@@ -63,7 +63,6 @@ void CCutterDlg::ShowStretchPanel()
 {
     if (!m_stretchPanel && m_strip) {
         const wxRect strip = m_strip->GetRect();
-        Freeze();
         m_stretchPanel =
             new StretchPanel(this, wxPoint(strip.x, strip.GetBottom() + 1 + LIST_GAP), strip.width);
         const int grow = m_stretchPanel->GetSize().y + LIST_GAP;
@@ -78,7 +77,6 @@ void CCutterDlg::ShowStretchPanel()
                 child->SetSize(rect.width, rect.height + grow);
         }
         SetClientSize(GetClientSize() + wxSize(0, grow));
-        Thaw();
         m_stretchPanel->Bind(wxEVT_LIST_ITEM_SELECTED, &CCutterDlg::OnStretchSelected, this,
                              IDC_STRETCH_LIST);
         ShowStretches(false);
@@ -183,9 +181,13 @@ void CCutterDlg::OnAddStretch(wxCommandEvent&)
         return Tell(NO_TIMES_PROMPT, wxICON_QUESTION);
     const int32_t rate = ListRate();
     m_stretchRate = rate;
-    if (m_stretches.Add(MillisecondsToSamples(*points.startMs, rate),
-                        MillisecondsToSamples(*points.endMs, rate)))
-        ShowStretches(false);
+    if (!m_stretches.Add(MillisecondsToSamples(*points.startMs, rate),
+                         MillisecondsToSamples(*points.endMs, rate)))
+        return;
+    // The points are free again for the next stretch: one chosen in the
+    // list takes them.
+    m_stretches.Select(std::nullopt);
+    ShowStretches(false);
 }
 
 void CCutterDlg::OnRemoveStretch(wxCommandEvent&)
@@ -255,8 +257,8 @@ void CCutterDlg::FillList(PartsJob job)
     }
     ShowStretchPanel();
     ShowStretches(false);
-    m_player.SetNote(wxString::Format(UiText(LIST_FILLED_NOTE),
-                                      static_cast<int>(m_stretches.size())));
+    m_player.SetNote(
+        wxString::Format(UiText(LIST_FILLED_NOTE), static_cast<int>(m_stretches.size())));
 }
 
 void CCutterDlg::OnFillByPauses(wxCommandEvent&)
@@ -306,8 +308,8 @@ void CCutterDlg::OpenCueSheet(const wxString& path)
 
 void CCutterDlg::OnOpenCue(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, UiText(OPEN_DIALOG_TITLE), SourceFolder(), wxEmptyString,
-                        CueFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, UiText(OPEN_DIALOG_TITLE), SourceFolder(), wxEmptyString, CueFilter(),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         OpenCueSheet(dialog.GetPath());
 }
@@ -320,22 +322,20 @@ void CCutterDlg::OnSaveCue(wxCommandEvent&)
     const wxFileName sourceName(source);
     const wxString filter = UiText(CUE_FILTER_UTF8) + "|*.cue|" + UiText(CUE_FILTER_GBK) + "|*.cue";
     wxFileDialog dialog(this, UiText(SAVE_DIALOG_TITLE), sourceName.GetPath(),
-                        sourceName.GetName() + ".cue", filter,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        sourceName.GetName() + ".cue", filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const std::string text =
-        CueSheetText(m_stretches.Items(), ListRate(), sourceName.GetFullName().utf8_string(),
-                     GetDlgItemText(IDC_TAG_ALBUM).utf8_string(),
-                     GetDlgItemText(IDC_TAG_ARTIST).utf8_string());
+    const std::string text = CueSheetText(
+        m_stretches.Items(), ListRate(), sourceName.GetFullName().utf8_string(),
+        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string());
     const std::string bytes = dialog.GetFilterIndex() == 1 ? Utf8ToGbk(text) : UTF8_BOM + text;
     const wxString path = dialog.GetPath();
     // Written as a cut is, whole or not at all: an existing sheet stays as it
     // was when writing fails.
     TargetFile target(FileSystemPath(path));
     errno = 0;
-    bool written = target.Open() &&
-                   std::fwrite(bytes.data(), 1, bytes.size(), target.get()) == bytes.size();
+    bool written =
+        target.Open() && std::fwrite(bytes.data(), 1, bytes.size(), target.get()) == bytes.size();
     const int error = written ? 0 : (target.error() != 0 ? target.error() : errno);
     written = written && target.Commit();
     if (!written)
@@ -376,8 +376,9 @@ void CCutterDlg::OnWriteAll(wxCommandEvent&)
 
     PartsReport report;
     if (!NameStretchTargets(job, report))
-        return Tell(wxString::Format(UiText(WRITE_ALL_CANNOT_NAME), wxString::FromUTF8(report.error)),
-                    wxICON_EXCLAMATION);
+        return Tell(
+            wxString::Format(UiText(WRITE_ALL_CANNOT_NAME), wxString::FromUTF8(report.error)),
+            wxICON_EXCLAMATION);
     wxString existing;
     for (const PartOutcome& outcome : report.parts)
         if (wxFileExists(wxString::FromUTF8(outcome.target)))

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "job/parts_job.h"
 #include "res/resource.h"
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
@@ -18,8 +19,9 @@ wxDEFINE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
 namespace {
 
-// The list's rows, in pixels: six rows show without scrolling.
-constexpr int LIST_HEIGHT = 132;
+// The list's height in pixels: four rows show without scrolling, so that the
+// grown window still fits a screen 768 pixels high.
+constexpr int LIST_HEIGHT = 88;
 constexpr int TITLE_COLUMN = 4;
 
 // A pause kind's level (dB below full scale) and shortest pause (seconds):
@@ -27,13 +29,19 @@ constexpr int TITLE_COLUMN = 4;
 // between tracks is longer and quieter (corvane-cut's defaults).
 struct PauseKind {
     const char* name;
-    const char* level;
-    const char* shortest;
+    SilenceOptions options;
 };
 constexpr PauseKind PAUSE_KINDS[] = {
-    {PAUSE_KIND_MUSIC, "-50", "2.0"},
-    {PAUSE_KIND_SPEECH, "-35", "0.5"},
+    {PAUSE_KIND_MUSIC, SILENCE_MUSIC},
+    {PAUSE_KIND_SPEECH, SILENCE_SPEECH},
 };
+
+wxString LevelText(const PauseKind& kind) { return wxString::Format("%g", kind.options.levelDb); }
+
+wxString ShortestText(const PauseKind& kind)
+{
+    return wxString::Format("%.1f", kind.options.shortestMs / 1000.0);
+}
 
 // h:mm:ss.mmm of `sample` at `rate`.
 wxString TimeText(int64_t sample, int32_t rate)
@@ -47,21 +55,23 @@ wxString TimeText(int64_t sample, int32_t rate)
 
 wxButton* AddButton(wxWindow* parent, wxSizer* row, int id, const char* label)
 {
-    auto* button = new wxButton(parent, id, UiText(label), wxDefaultPosition, wxDefaultSize,
-                                wxBU_EXACTFIT);
+    auto* button =
+        new wxButton(parent, id, UiText(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     row->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
     return button;
 }
 
-wxTextCtrl* AddField(wxWindow* parent, wxSizer* row, int id, const char* label, const char* text,
-                     const char* unit, int width)
+wxTextCtrl* AddField(wxWindow* parent, wxSizer* row, int id, const char* label,
+                     const wxString& text, const char* unit, int width, const char* tip = nullptr)
 {
     if (label)
         row->Add(new wxStaticText(parent, wxID_ANY, UiText(label)), 0,
                  wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
-    auto* field = new wxTextCtrl(parent, id, UiText(text), wxDefaultPosition,
-                                 wxSize(width, -1), wxTE_RIGHT);
+    auto* field =
+        new wxTextCtrl(parent, id, text, wxDefaultPosition, wxSize(width, -1), wxTE_RIGHT);
     row->Add(field, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+    if (tip)
+        field->SetToolTip(UiText(tip));
     if (unit)
         row->Add(new wxStaticText(parent, wxID_ANY, UiText(unit)), 0,
                  wxRIGHT | wxALIGN_CENTER_VERTICAL, 8);
@@ -85,16 +95,22 @@ StretchPanel::StretchPanel(wxWindow* parent, const wxPoint& pos, int width)
     m_list->AppendColumn(UiText(LIST_COLUMN_LENGTH), wxLIST_FORMAT_RIGHT, time);
     m_list->AppendColumn(UiText(LIST_COLUMN_TITLE), wxLIST_FORMAT_LEFT,
                          width - width / 12 - 3 * time - 24);
-    column->Add(m_list, 0, wxEXPAND | wxBOTTOM, 4);
+    column->Add(m_list, 0, wxEXPAND);
+    m_progress = new wxGauge(this, IDC_JOB_PROGRESS, 100, wxDefaultPosition, wxSize(-1, 8));
+    column->Add(m_progress, 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
 
     auto* edit = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, edit, IDC_STRETCH_ADD, LIST_ADD_LABEL);
     AddButton(this, edit, IDC_STRETCH_REMOVE, LIST_REMOVE_LABEL);
-    AddButton(this, edit, IDC_STRETCH_SPLIT, LIST_SPLIT_LABEL);
+    AddButton(this, edit, IDC_STRETCH_SPLIT, LIST_SPLIT_LABEL)->SetToolTip(UiText(LIST_SPLIT_TIP));
     edit->AddStretchSpacer();
     AddButton(this, edit, IDC_STRETCH_OPEN_CUE, LIST_OPEN_CUE_LABEL);
     AddButton(this, edit, IDC_STRETCH_SAVE_CUE, LIST_SAVE_CUE_LABEL);
-    column->Add(edit, 0, wxEXPAND | wxBOTTOM, 4);
+    edit->AddStretchSpacer();
+    AddButton(this, edit, IDC_WRITE_ALL, LIST_WRITE_ALL_LABEL);
+    m_cancel = AddButton(this, edit, IDC_JOB_CANCEL, JOB_CANCEL_LABEL);
+    m_cancel->Disable();
+    column->Add(edit, 0, wxEXPAND | wxBOTTOM, 2);
 
     auto* fill = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, fill, IDC_STRETCH_PAUSES, LIST_PAUSES_LABEL);
@@ -104,23 +120,15 @@ StretchPanel::StretchPanel(wxWindow* parent, const wxPoint& pos, int width)
     m_pauseKind = new wxChoice(this, IDC_PAUSE_KIND, wxDefaultPosition, wxDefaultSize, kinds);
     m_pauseKind->SetSelection(0);
     fill->Add(m_pauseKind, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
-    m_pauseLevel = AddField(this, fill, IDC_PAUSE_LEVEL, PAUSE_LEVEL_LABEL, PAUSE_KINDS[0].level,
-                            DECIBEL_UNIT, 40);
-    m_pauseShortest = AddField(this, fill, IDC_PAUSE_SHORTEST, PAUSE_SHORTEST_LABEL,
-                               PAUSE_KINDS[0].shortest, SECONDS_UNIT, 36);
+    m_pauseLevel = AddField(this, fill, IDC_PAUSE_LEVEL, nullptr, LevelText(PAUSE_KINDS[0]),
+                            DECIBEL_UNIT, 40, PAUSE_LEVEL_TIP);
+    m_pauseShortest = AddField(this, fill, IDC_PAUSE_SHORTEST, nullptr,
+                               ShortestText(PAUSE_KINDS[0]), SECONDS_UNIT, 36, PAUSE_SHORTEST_TIP);
     fill->AddStretchSpacer();
     m_count = AddField(this, fill, IDC_STRETCH_COUNT, LIST_COUNT_LABEL, "", nullptr, 40);
     AddButton(this, fill, IDC_STRETCH_EQUAL, LIST_EQUAL_LABEL);
     AddButton(this, fill, IDC_STRETCH_EVERY, LIST_EVERY_LABEL);
-    column->Add(fill, 0, wxEXPAND | wxBOTTOM, 4);
-
-    auto* run = new wxBoxSizer(wxHORIZONTAL);
-    AddButton(this, run, IDC_WRITE_ALL, LIST_WRITE_ALL_LABEL);
-    m_progress = new wxGauge(this, IDC_JOB_PROGRESS, 100, wxDefaultPosition, wxSize(-1, 14));
-    run->Add(m_progress, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
-    m_cancel = AddButton(this, run, IDC_JOB_CANCEL, JOB_CANCEL_LABEL);
-    m_cancel->Disable();
-    column->Add(run, 0, wxEXPAND);
+    column->Add(fill, 0, wxEXPAND);
 
     SetSizer(column);
     SetSize(wxSize(width, column->GetMinSize().y));
@@ -138,7 +146,8 @@ void StretchPanel::ShowList(const std::vector<PlannedPart>& parts, int32_t rate,
     m_list->DeleteAllItems();
     for (size_t i = 0; i < parts.size(); ++i) {
         const PlannedPart& part = parts[i];
-        const long row = m_list->InsertItem(static_cast<long>(i), wxString::Format("%d", part.number));
+        const long row =
+            m_list->InsertItem(static_cast<long>(i), wxString::Format("%d", part.number));
         m_list->SetItem(row, 1, TimeText(part.startSample, rate));
         m_list->SetItem(row, 2, TimeText(part.endSample, rate));
         m_list->SetItem(row, 3, TimeText(part.endSample - part.startSample, rate));
@@ -184,11 +193,14 @@ void StretchPanel::OnPauseKind(wxCommandEvent&)
     const int kind = m_pauseKind->GetSelection();
     if (kind < 0 || kind >= static_cast<int>(std::size(PAUSE_KINDS)))
         return;
-    m_pauseLevel->ChangeValue(UiText(PAUSE_KINDS[kind].level));
-    m_pauseShortest->ChangeValue(UiText(PAUSE_KINDS[kind].shortest));
+    m_pauseLevel->ChangeValue(LevelText(PAUSE_KINDS[kind]));
+    m_pauseShortest->ChangeValue(ShortestText(PAUSE_KINDS[kind]));
 }
 
-void StretchPanel::OnActivated(wxListEvent& event) { EditTitle(static_cast<size_t>(event.GetIndex())); }
+void StretchPanel::OnActivated(wxListEvent& event)
+{
+    EditTitle(static_cast<size_t>(event.GetIndex()));
+}
 
 void StretchPanel::EditTitle(size_t index)
 {
