@@ -33,7 +33,8 @@ using namespace cmdtest;
 
 namespace {
 
-using Bounds = std::vector<std::pair<int64_t, int64_t>>;
+using Edge = std::pair<int64_t, int64_t>;
+using Bounds = std::vector<Edge>;
 
 constexpr int32_t RATE = 44100;
 // One cue frame (1/75 s) at 44.1 kHz.
@@ -163,7 +164,7 @@ TEST_P(CueOnTheCommandLine, FillsTheListAndCtrlEnterWritesTheTracksBesideTheSour
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(ExactBox()->GetValue()) << "filling the list turns exact mode on";
     EXPECT_TRUE(Panel()->IsEnabled());
-    EXPECT_EQ(Status(), Utf8(wxString::Format(U(LIST_FILLED_NOTE), 3)));
+    EXPECT_TRUE(WaitStatus(wxString::Format(U(LIST_FILLED_NOTE), 3))) << Status();
     EXPECT_EQ(ListBounds()[1].first, 225 * CUE_FRAME);
     EXPECT_EQ(ListBounds()[2].first, 412 * CUE_FRAME);
     EXPECT_EQ(Utf8(Panel()->List()->GetItemText(1, 4)), "铃声");
@@ -216,7 +217,7 @@ TEST_F(StretchListTest, HandEditsSplitsAndUndoChangeTheListAndTheBands)
     EXPECT_EQ(dlg->Stretches().Selected(), std::optional<size_t>(0));
     EXPECT_EQ(Times(), (std::array<std::string, 6>{"0", "0", "2", "0", "0", "10"}));
     Set(IDC_END_SEC, "9");
-    EXPECT_EQ(ListBounds()[0], std::make_pair(2 * RATE, 9 * RATE));
+    EXPECT_EQ(ListBounds()[0], Edge(2 * RATE, 9 * RATE));
     ExpectBandsAreTheList();
 
     // S splits the stretch under the player's position there.
@@ -225,7 +226,7 @@ TEST_F(StretchListTest, HandEditsSplitsAndUndoChangeTheListAndTheBands)
     uitest::PressKey('S');
     ASSERT_EQ(Items().size(), 3u);
     EXPECT_EQ(ListBounds()[0].second, MillisecondsToSamples(at, RATE));
-    EXPECT_EQ(ListBounds()[1], std::make_pair(MillisecondsToSamples(at, RATE), 9 * RATE));
+    EXPECT_EQ(ListBounds()[1], Edge(MillisecondsToSamples(at, RATE), 9 * RATE));
     EXPECT_EQ(dlg->Stretches().Selected(), std::optional<size_t>(1)) << "the second half";
     ExpectBandsAreTheList();
 

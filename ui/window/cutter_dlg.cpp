@@ -247,6 +247,7 @@ void CCutterDlg::OpenSource(const wxString& path)
     // The list's stretches were of the source before.
     m_stretches = StretchList();
     m_stretchRate = 0;
+    m_listNote.clear();
     ShowStretches(false);
     ResetFields();
     ShowPath(IDC_SOURCE_PATH, path);
@@ -284,7 +285,7 @@ void CCutterDlg::ShowSourceNote()
     // Before the walk has found audio the player has no file to note; a
     // preview's note stays until the source is back.
     if (m_facts.found && !m_previewing)
-        m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
+        m_player.SetNote(ExactMode() ? m_listNote : FixedRateHint(m_facts));
 }
 
 void CCutterDlg::OnBrowseTarget(wxCommandEvent&)

@@ -158,7 +158,8 @@ private:
     void OnSourceLooked(const wxString& path, const SourceFacts& facts);
     // The whole walk's answer: the hint on the fixed-rate cut.
     void OnSourceSurveyed(const SourceFacts& facts);
-    // The status line's note on the source: the hint, in fixed-rate mode alone.
+    // The status line's note on the source: the hint in fixed-rate mode, the
+    // list's last fill in exact mode.
     void ShowSourceNote();
     // Decodes the source's waveform into the strip as it comes.
     void LoadEnvelope(const wxString& path);
@@ -240,6 +241,7 @@ private:
     StretchPanel* m_stretchPanel = nullptr;  // made when first shown; the dialog's child
     StretchList m_stretches;
     int32_t m_stretchRate = 0;  // the samples a second of the list's stretches
+    wxString m_listNote;        // the status line's note on the list's last fill
     // Points written from the list: not an edit of the selected stretch.
     bool m_showingStretch = false;
     // A time written field by field (WriteTime): edited once, when whole.

@@ -257,8 +257,9 @@ void CCutterDlg::FillList(PartsJob job)
     }
     ShowStretchPanel();
     ShowStretches(false);
-    m_player.SetNote(
-        wxString::Format(UiText(LIST_FILLED_NOTE), static_cast<int>(m_stretches.size())));
+    m_listNote =
+        wxString::Format(UiText(LIST_FILLED_NOTE), static_cast<int>(m_stretches.size()));
+    ShowSourceNote();
 }
 
 void CCutterDlg::OnFillByPauses(wxCommandEvent&)
