@@ -79,3 +79,5 @@
 #define IDC_WRITE_ALL 1048
 #define IDC_JOB_PROGRESS 1049
 #define IDC_JOB_CANCEL 1050
+// The ring-tone presets at the end of the shaping row, made with the list.
+#define IDC_SHAPE_PRESET 1051

@@ -185,6 +185,19 @@ inline constexpr char CUE_SAVE_FAILED[] = "无法保存 CUE 文件：%s\n原因�
 // The status line while a job runs on the worker.
 inline constexpr char JOB_RUNNING_NOTE[] = "正在处理，可按“取消”或 Esc 停止……";
 
+// The ring-tone presets at the end of the shaping row: the choice's first
+// entry, the built-in presets, keeping the row as a preset of one's own (its
+// entry and the question for its name), and the choice's tip.
+inline constexpr char PRESET_NONE[] = "预设";
+inline constexpr char PRESET_RING_TONE[] = "铃声";
+inline constexpr char PRESET_NOTIFICATION[] = "通知音";
+inline constexpr char PRESET_ALARM[] = "闹钟";
+inline constexpr char PRESET_KEEP[] = "保存为预设...";
+inline constexpr char PRESET_NAME_QUESTION[] = "给这组长度和淡入淡出、音量设置起个名字：";
+inline constexpr char PRESET_TIP[] =
+    "一步设好长度（从起始点算起）和淡入、淡出、音量，之后仍可修改；"
+    "“保存为预设...”把当前的设置留作自己的预设。";
+
 // The player's transport controls.
 inline constexpr char PLAYER_PLAY[] = "播放";
 inline constexpr char PLAYER_PAUSE[] = "暂停";

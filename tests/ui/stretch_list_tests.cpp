@@ -5,12 +5,15 @@
 // middles; adding, splitting at the player's position, removing, undo and
 // redo change the list and the strip's bands; a saved cue sheet reopens to
 // the same list and corvane-cut --cue writes the same files from it; a long
-// job can be cancelled, leaving only the parts it finished; and with the
-// list greyed the fixed-rate cut is as it always was.
+// job can be cancelled, leaving only the parts it finished; with the list
+// greyed the fixed-rate cut is as it always was; and the ring-tone presets
+// set the length and the shaping, the user's own kept between runs.
 #include <wx/filedlg.h>
+#include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 
 #include <id3v2tag.h>
@@ -373,3 +376,87 @@ TEST_F(StretchListTest, WithTheListGreyedTheFixedRateCutIsAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the next text entry dialog with `answer`.
+class AnswerText : public wxExpectModalBase<wxTextEntryDialog, AnswerText> {
+public:
+    explicit AnswerText(const wxString& answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        dialog->SetValue(m_answer);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "text entry " + m_answer; }
+
+private:
+    wxString m_answer;
+};
+
+class PresetTest : public StretchListTest {
+protected:
+    wxChoice* Presets() const { return Control<wxChoice>(IDC_SHAPE_PRESET); }
+    void Choose(const wxString& name)
+    {
+        const int at = Presets()->FindString(name);
+        ASSERT_NE(at, wxNOT_FOUND) << Utf8(name);
+        Presets()->SetSelection(at);
+        wxCommandEvent chosen(wxEVT_CHOICE, IDC_SHAPE_PRESET);
+        chosen.SetEventObject(Presets());
+        chosen.SetInt(at);
+        Presets()->ProcessWindowEvent(chosen);
+    }
+    // The end's fields and the row: fade-in, fade-out, gain, loudness ticked, target.
+    std::vector<std::string> Row() const
+    {
+        return {Times()[3] + ":" + Times()[4] + ":" + Times()[5],
+                Utf8(Text(IDC_FADE_IN)),
+                Utf8(Text(IDC_FADE_OUT)),
+                Utf8(Text(IDC_GAIN)),
+                Control<wxCheckBox>(IDC_LOUDNESS)->GetValue() ? "on" : "off",
+                Utf8(Text(IDC_LOUDNESS_TARGET))};
+    }
+};
+
+}  // namespace
+
+TEST_F(PresetTest, APresetSetsTheLengthAndTheShapingAndTheUsersOwnIsKept)
+{
+    LoadSong();  // 2 s to 10 s
+    EXPECT_EQ(Presets(), nullptr) << "made with the list";
+    SetExact(true);
+    ASSERT_NE(Presets(), nullptr);
+    EXPECT_TRUE(Presets()->IsEnabled());
+
+    Choose(U(PRESET_RING_TONE));
+    EXPECT_EQ(Row(), (std::vector<std::string>{"0:0:32", "1.0", "2.0", "", "on", "-14"}));
+    EXPECT_FALSE(Control(IDC_GAIN)->IsEnabled()) << "the loudness target sets the volume";
+    Choose(U(PRESET_NOTIFICATION));
+    EXPECT_EQ(Row(), (std::vector<std::string>{"0:0:7", "", "0.5", "", "off", "-14"}));
+    Choose(U(PRESET_ALARM));
+    EXPECT_EQ(Row(), (std::vector<std::string>{"0:1:2", "5.0", "", "", "off", "-14"}));
+
+    // The values stay editable; the row and a length of 4 s kept as one's own.
+    Set(IDC_FADE_OUT, "1.5");
+    Set(IDC_GAIN, "-3");
+    SetTimes({"0", "0", "2", "0", "0", "6"});
+    wxTEST_DIALOG(Choose(U(PRESET_KEEP)), AnswerText(U("短铃")));
+    EXPECT_EQ(Utf8(Presets()->GetStringSelection()), "短铃");
+
+    // Remembered, as the row is: a new run lists it, chosen, and it sets
+    // what was kept.
+    Reopen();
+    SetExact(true);
+    ASSERT_NE(Presets(), nullptr);
+    EXPECT_EQ(Utf8(Presets()->GetStringSelection()), "短铃");
+    Choose(U(PRESET_RING_TONE));
+    SetTimes({"0", "0", "10", "0", "0", "11"});
+    Choose(U("短铃"));
+    EXPECT_EQ(Row(), (std::vector<std::string>{"0:0:14", "5.0", "1.5", "-3", "off", "-14"}));
+
+    SetExact(false);
+    EXPECT_FALSE(Presets()->IsEnabled()) << "greyed with the row";
+}

@@ -13,6 +13,7 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
+class wxChoice;
 class wxListEvent;
 
 #include "res/resource.h"
@@ -20,6 +21,7 @@ class wxListEvent;
 #include "ui/window/cut_preview.h"
 #include "ui/strip/envelope_loader.h"
 #include "ui/player/media_player.h"
+#include "ui/inputs/ring_presets.h"
 #include "ui/inputs/shape_input.h"
 #include "job/source_facts.h"
 #include "ui/window/source_examiner.h"
@@ -138,6 +140,8 @@ protected:
     void OnStretchSelected(wxListEvent& event);
     void OnStretchRenamed(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    // A ring-tone preset chosen, or the row kept as one (cutter_dlg_shape.cpp).
+    void OnPresetChosen(wxCommandEvent& event);
 
     wxIconBundle m_hIcon;
     // Before the player, so that the player lets go of the preview's file
@@ -191,6 +195,10 @@ private:
     void RestoreShapeRow();
     void EnableShapeRow();
     void ShowFadesOnStrip();
+    // The presets' choice at the end of the shaping row, made with the list;
+    // FillPresets lists the built-in ones and the user's, `chosen` selected.
+    void MakePresetChoice();
+    void FillPresets(const wxString& chosen);
     // The player's position in the source's time (during a preview, the
     // cut's position plus where the cut starts).
     std::optional<double> SourcePosition() const;
@@ -240,8 +248,10 @@ private:
     wxString m_startupCue;
     StretchPanel* m_stretchPanel = nullptr;  // made when first shown; the dialog's child
     StretchList m_stretches;
-    int32_t m_stretchRate = 0;  // the samples a second of the list's stretches
-    wxString m_listNote;        // the status line's note on the list's last fill
+    int32_t m_stretchRate = 0;           // the samples a second of the list's stretches
+    wxString m_listNote;                 // the status line's note on the list's last fill
+    wxChoice* m_presetChoice = nullptr;  // made with the list; the dialog's child
+    std::vector<RingPreset> m_presets;   // the choice's entries after its first
     // Points written from the list: not an edit of the selected stretch.
     bool m_showingStretch = false;
     // A time written field by field (WriteTime): edited once, when whole.

@@ -77,6 +77,7 @@ void CCutterDlg::ShowStretchPanel()
                 child->SetSize(rect.width, rect.height + grow);
         }
         SetClientSize(GetClientSize() + wxSize(0, grow));
+        MakePresetChoice();
         m_stretchPanel->Bind(wxEVT_LIST_ITEM_SELECTED, &CCutterDlg::OnStretchSelected, this,
                              IDC_STRETCH_LIST);
         ShowStretches(false);
@@ -257,8 +258,7 @@ void CCutterDlg::FillList(PartsJob job)
     }
     ShowStretchPanel();
     ShowStretches(false);
-    m_listNote =
-        wxString::Format(UiText(LIST_FILLED_NOTE), static_cast<int>(m_stretches.size()));
+    m_listNote = wxString::Format(UiText(LIST_FILLED_NOTE), static_cast<int>(m_stretches.size()));
     ShowSourceNote();
 }
 

@@ -5,6 +5,9 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
+#include "ui/inputs/ring_presets.h"
 #include "ui/inputs/shape_input.h"
 
 // Makes that file the application's wxConfig. Until this is called (or a
@@ -17,6 +20,13 @@ void WriteExactMode(bool on);
 // The shaping row as last left; `defaults` for what was never written.
 ShapeTexts ReadShapeTexts(const ShapeTexts& defaults);
 void WriteShapeTexts(const ShapeTexts& texts);
+
+// The ring-tone presets the user kept, in the order kept, and the one
+// chosen last (empty: none).
+std::vector<RingPreset> ReadUserPresets();
+void WriteUserPreset(const RingPreset& preset);
+wxString ReadChosenPreset();
+void WriteChosenPreset(const wxString& name);
 
 enum class FolderKind { Open, Save };
 

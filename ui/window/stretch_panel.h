@@ -53,6 +53,11 @@ public:
     // Starts editing stretch `index`'s title in place.
     void EditTitle(size_t index);
 
+    // Tab from the window's own controls passes the list by: they keep the
+    // order of the template. A click puts the focus in it, and Tab then
+    // goes round its own controls; its commands have keys of their own.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
 private:
     void OnPauseKind(wxCommandEvent& event);
     void OnActivated(wxListEvent& event);
