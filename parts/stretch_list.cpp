@@ -131,22 +131,16 @@ bool StretchList::Select(std::optional<size_t> index)
     return true;
 }
 
-bool StretchList::Undo()
+bool StretchList::Step(std::vector<State>& from, std::vector<State>& to)
 {
-    if (m_undo.empty())
+    if (from.empty())
         return false;
-    m_redo.push_back(std::move(m_state));
-    m_state = std::move(m_undo.back());
-    m_undo.pop_back();
+    to.push_back(std::move(m_state));
+    m_state = std::move(from.back());
+    from.pop_back();
     return true;
 }
 
-bool StretchList::Redo()
-{
-    if (m_redo.empty())
-        return false;
-    m_undo.push_back(std::move(m_state));
-    m_state = std::move(m_redo.back());
-    m_redo.pop_back();
-    return true;
-}
+bool StretchList::Undo() { return Step(m_undo, m_redo); }
+
+bool StretchList::Redo() { return Step(m_redo, m_undo); }

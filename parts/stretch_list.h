@@ -67,6 +67,8 @@ private:
     // Orders by start (stably), renumbers, and keeps `selectedPart`, an index
     // into `state.items` before the sort, selected.
     static void Order(State& state, std::optional<size_t> selectedPart);
+    // The list becomes the last of `from`, the present one going onto `to`.
+    bool Step(std::vector<State>& from, std::vector<State>& to);
 
     State m_state;
     std::vector<State> m_undo;

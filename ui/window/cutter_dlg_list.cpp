@@ -136,37 +136,31 @@ void CCutterDlg::PointsToSelectedStretch()
 
 bool CCutterDlg::ListCommand(ListKey key)
 {
+    // The commands as their buttons give them.
+    const auto press = [this](void (CCutterDlg::*handler)(wxCommandEvent&)) {
+        wxCommandEvent event;
+        (this->*handler)(event);
+    };
     switch (key) {
     case ListKey::None:
         return false;
-    case ListKey::Add: {
-        wxCommandEvent event;
-        OnAddStretch(event);
+    case ListKey::Add:
+        press(&CCutterDlg::OnAddStretch);
         break;
-    }
-    case ListKey::Split: {
-        wxCommandEvent event;
-        OnSplitStretch(event);
+    case ListKey::Split:
+        press(&CCutterDlg::OnSplitStretch);
         break;
-    }
-    case ListKey::Remove: {
-        wxCommandEvent event;
-        OnRemoveStretch(event);
+    case ListKey::Remove:
+        press(&CCutterDlg::OnRemoveStretch);
         break;
-    }
     case ListKey::Undo:
-        if (m_stretches.Undo())
-            ShowStretches(true);
-        break;
     case ListKey::Redo:
-        if (m_stretches.Redo())
+        if (key == ListKey::Undo ? m_stretches.Undo() : m_stretches.Redo())
             ShowStretches(true);
         break;
-    case ListKey::WriteAll: {
-        wxCommandEvent event;
-        OnWriteAll(event);
+    case ListKey::WriteAll:
+        press(&CCutterDlg::OnWriteAll);
         break;
-    }
     }
     return true;
 }
