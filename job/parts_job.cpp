@@ -109,16 +109,12 @@ public:
         cut.texts = PartTexts(m_job.texts, outcome.part, m_album, m_sourceTexts, count);
         cut.track =
             std::to_string(outcome.part.number) + "/" + std::to_string(m_report.parts.size());
-        ExactCutTags tags = MakeExactCutTags(cut);
-        ExactPart part;
-        part.target = outcome.target;
-        part.startSample = outcome.part.startSample;
-        part.endSample = outcome.part.endSample;
+        cut.startSample = outcome.part.startSample;
+        cut.endSample = outcome.part.endSample;
+        ExactPart part = ExactPartOfCut(cut);
         // An end past the audio moves to its end, wherever the walk finds it.
         if (m_lastToTheEnd && index + 1 == m_report.parts.size())
             part.endSample = PAST_THE_END;
-        part.id3v1 = tags.id3v1;
-        part.id3v2 = std::move(tags.id3v2);
         if (m_job.writing) {
             part.whenInPlace = [this, index] {
                 const bool last = index + 1 == m_report.parts.size();

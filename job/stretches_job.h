@@ -33,6 +33,7 @@ bool NameStretchTargets(const StretchesJob& job, PartsReport& report);
 // telling `progress` of each once it is done (its index); stops at the first
 // that fails or is cancelled, which then leaves nothing, while those before
 // it stay. `report.failure` is CutFailed then, its part's report saying
-// why.
+// why. Stretches that do not overlap, cut without shaping, are cut in one
+// walk of the source, as corvane-cut cuts a split's parts.
 void WriteStretches(const StretchesJob& job, PartsReport& report,
                     const std::function<void(size_t done)>& progress = {});
