@@ -48,7 +48,7 @@ private:
 struct PauseSearch {
     std::vector<Pause> pauses;
     int32_t sampleRate = 0;
-    std::string error;  // empty when the file decoded
+    std::string error;       // empty when the file decoded
     bool cancelled = false;  // stopped because `cancel` turned true
 };
 

@@ -166,9 +166,11 @@ inline constexpr char LIST_TIP[] =
 inline constexpr char LIST_FILLED_NOTE[] = "列表已填入 %d 段，并已切换到精确分割。";
 inline constexpr char LIST_EMPTY_PROMPT[] = "列表中还没有时间段。";
 inline constexpr char LIST_BAD_COUNT[] = "N 应填一个大于 0 的数字，而不是“%s”。";
-inline constexpr char LIST_NOTHING_TO_SPLIT[] = "播放位置不在列表的任何一段之内（也不在段的边上）。";
+inline constexpr char LIST_NOTHING_TO_SPLIT[] =
+    "播放位置不在列表的任何一段之内（在段的边上也不行）。";
 inline constexpr char LIST_FILL_FAILED[] = "无法填充列表：\n%s";
-inline constexpr char LIST_BAD_PAUSE_VALUE[] = "停顿的电平（dB）和持续秒数应填数字，持续秒数大于 0。";
+inline constexpr char LIST_BAD_PAUSE_VALUE[] =
+    "停顿的电平（dB）和持续秒数应填数字，持续秒数大于 0。";
 // Writing them all: the question before existing files are replaced (%s:
 // their names, one a line), and the results (%d: how many; %s: the files).
 inline constexpr char WRITE_ALL_REPLACE[] = "下列文件已经存在：\n%s\n要替换它们吗？";
