@@ -223,6 +223,35 @@ TEST_F(StretchListTest, HandEditsSplitsAndUndoChangeTheListAndTheBands)
     EXPECT_EQ(ListBounds()[0], Edge(2 * RATE, 9 * RATE));
     ExpectBandsAreTheList();
 
+    // A double click renames a stretch in place; Enter keeps the name, Esc
+    // drops an edit.
+    uitest::FocusOn(Control(IDC_STRETCH_LIST));
+    wxRect cell;
+    ASSERT_TRUE(Panel()->List()->GetSubItemRect(1, 4, cell));
+    uitest::ClickAt(Panel()->List(), cell.GetPosition() + wxPoint(8, cell.height / 2));
+    uitest::Xdotool("click --repeat 2 1");
+    ASSERT_TRUE(
+        uitest::WaitFor([] { return wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl); }, 3000))
+        << "the focus is on "
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
+                                  : L"nothing");
+    uitest::TypeText("ring");
+    uitest::PressKey(WXK_RETURN);
+    uitest::Pump(100);
+    EXPECT_EQ(Items()[1].title, "ring");
+    EXPECT_EQ(Utf8(Panel()->List()->GetItemText(1, 4)), "ring");
+    Panel()->EditTitle(0);
+    uitest::TypeText("x");
+    uitest::PressKey(WXK_ESCAPE);
+    uitest::Pump(100);
+    EXPECT_EQ(Items()[0].title, "");
+    EXPECT_TRUE(dlg->IsShown()) << "Esc in the field is the field's";
+    uitest::PressKey('Z', wxMOD_CONTROL);  // the name
+    EXPECT_EQ(Items()[1].title, "");
+    uitest::PressKey('Y', wxMOD_CONTROL);
+    Panel()->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    uitest::Pump(50);
+
     // S splits the stretch under the player's position there.
     const int64_t at = SeekTo(5000);
     uitest::FocusOn(Control(IDC_STRETCH_LIST));

@@ -199,7 +199,9 @@ void StretchPanel::OnPauseKind(wxCommandEvent&)
 
 void StretchPanel::OnActivated(wxListEvent& event)
 {
-    EditTitle(static_cast<size_t>(event.GetIndex()));
+    // After the list is done with the click, which takes the focus back.
+    const auto index = static_cast<size_t>(event.GetIndex());
+    CallAfter([this, index] { EditTitle(index); });
 }
 
 void StretchPanel::EditTitle(size_t index)
@@ -216,15 +218,17 @@ void StretchPanel::EditTitle(size_t index)
     const wxPoint at = m_list->GetPosition() + cell.GetPosition();
     m_editing = row;
     m_editor = new wxTextCtrl(this, wxID_ANY, m_list->GetItemText(row, TITLE_COLUMN), at,
-                              wxSize(cell.width, cell.height + 6), wxTE_PROCESS_ENTER);
-    m_editor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(true); });
+                              wxSize(cell.width, cell.height + 6));
+    // The field goes once its own event is over. Enter and Esc are the
+    // field's, not the window's (its default button, its closing).
     m_editor->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         CallAfter([this] { EndEdit(true); });
     });
     m_editor->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-            CallAfter([this] { EndEdit(false); });
+        const int key = event.GetKeyCode();
+        if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+            CallAfter([this, key] { EndEdit(key != WXK_ESCAPE); });
         else
             event.Skip();
     });
