@@ -19,8 +19,8 @@ wxDEFINE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
 namespace {
 
-// The list's height in pixels: four rows show without scrolling, so that the
-// grown window still fits a screen 768 pixels high.
+// The list's height in pixels: four rows show without scrolling, and the
+// grown window stays about 800 pixels high at the window's 9-point font.
 constexpr int LIST_HEIGHT = 88;
 constexpr int TITLE_COLUMN = 4;
 
