@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "job/cut_job.h"
+#include "job/parts_job.h"
 #include "parts/part_plan.h"
 
 enum class CliMode { Cut, Split, Info, Help, Version };
-
-// How --silence finds the pauses to split at: the level below which audio
-// counts as silence, and the shortest pause that splits.
-struct SilenceOptions {
-    double levelDb = -50.0;
-    int64_t shortestMs = 2000;
-};
-
-// The defaults for music (long, quiet pauses between tracks) and for speech
-// (short pauses a little above the noise floor of a recording).
-constexpr SilenceOptions SILENCE_MUSIC{-50.0, 2000};
-constexpr SilenceOptions SILENCE_SPEECH{-35.0, 700};
 
 struct CliOptions {
     CliMode mode = CliMode::Cut;

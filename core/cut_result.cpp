@@ -35,6 +35,8 @@ const char* DescribeCutResult(CutResult result)
         return "cannot shape the sound of this cut";
     case CutResult::CheckFailed:
         return "the cut written does not decode to the stretch asked for";
+    case CutResult::Cancelled:
+        return "cancelled";
     }
     return "unknown result";
 }

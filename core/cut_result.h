@@ -30,6 +30,9 @@ enum class CutResult {
     DelayOutOfRange,     // the new file's encoder delay or padding beyond what its LAME fields hold
     MadeFrameFailed,     // no Xing/Info frame or silent frame of the stream's kind holds what the
                          // cut starts with
+    // The caller asked the cut to stop (job/cut_job.h: CutJob::cancel); what
+    // it was writing is gone.
+    Cancelled,
 };
 
 // One line of plain English for the command-line cutter's messages.

@@ -16,7 +16,7 @@ constexpr int ROUNDING = 4;
 }  // namespace
 
 CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t startSample,
-                  int64_t endSample, bool compareSamples)
+                  int64_t endSample, bool compareSamples, const std::atomic<bool>* cancel)
 {
     CutCheck check;
     check.expected = endSample - startSample;
@@ -35,6 +35,10 @@ CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t sta
     std::vector<int16_t> mine(BLOCK_FRAMES * channels);
     std::vector<int16_t> theirs(BLOCK_FRAMES * channels);
     for (;;) {
+        if (cancel && *cancel) {
+            check.cancelled = true;
+            return check;
+        }
         const size_t got = written.Read(mine.data(), BLOCK_FRAMES);
         if (comparable && check.firstDifference < 0) {
             const size_t wanted = asked.Read(theirs.data(), got);

@@ -5,6 +5,7 @@
 // where the cut's sound was reshaped or cut to whole frames.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -18,9 +19,12 @@ struct CutCheck {
     int64_t firstDifference = -1;  // the first sample beyond the rounding; -1 for none
     DecodeFailure failure = DecodeFailure::None;  // a file the decoder could not read
     std::string error;                            // the decoder's words about it
+    bool cancelled = false;                       // stopped because `cancel` turned true
 };
 
 // Compares `cut` with samples [startSample, endSample) of `source` (paths in
 // UTF-8); with `compareSamples` false, the count alone.
+// Stops between two blocks once `cancel`, when given, turns true.
 CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t startSample,
-                  int64_t endSample, bool compareSamples);
+                  int64_t endSample, bool compareSamples,
+                  const std::atomic<bool>* cancel = nullptr);

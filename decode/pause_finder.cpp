@@ -39,7 +39,8 @@ const std::vector<Pause>& PauseTracker::Finish()
     return m_pauses;
 }
 
-PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortestMs)
+PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortestMs,
+                       const std::atomic<bool>* cancel)
 {
     PauseSearch search;
     StretchDecoder<float> decoder(path, SampleSpan{});
@@ -53,6 +54,11 @@ PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortest
     const size_t channels = static_cast<size_t>(format.channels);
     std::vector<float> read(READ_FRAMES * channels);
     for (;;) {
+        if (cancel && *cancel) {
+            search.cancelled = true;
+            search.error = "cancelled";
+            return search;
+        }
         const size_t got = decoder.Read(read.data(), READ_FRAMES);
         // Sample by sample: a pause's edges to the sample, its middle with them.
         for (size_t frame = 0; frame < got; ++frame) {

@@ -6,6 +6,7 @@
 // between parts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ private:
 struct PauseSearch {
     std::vector<Pause> pauses;
     int32_t sampleRate = 0;
-    std::string error;  // empty when the file decoded
+    std::string error;       // empty when the file decoded
+    bool cancelled = false;  // stopped because `cancel` turned true
 };
 
-// The pauses of the file at `path` (UTF-8).
-PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortestMs);
+// The pauses of the file at `path` (UTF-8). Stops between two blocks once
+// `cancel`, when given, turns true.
+PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortestMs,
+                       const std::atomic<bool>* cancel = nullptr);

@@ -68,7 +68,8 @@ private:
 
 }  // namespace
 
-StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan& span)
+StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan& span,
+                                       const std::atomic<bool>* cancel)
 {
     StretchLoudness loudness;
     StretchDecoder<float> decoder(path, span);
@@ -101,6 +102,11 @@ StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan
         const size_t given = block.size() / channels;
         if (given == 0)
             break;
+        if (cancel && *cancel) {
+            loudness.cancelled = true;
+            queue.Stop();
+            break;
+        }
         if (ebur128_add_frames_float(meter.get(), block.data(), given) != EBUR128_SUCCESS) {
             metered = false;
             queue.Stop();
@@ -109,6 +115,10 @@ StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan
         loudness.samples += static_cast<int64_t>(given);
     }
     decoding.join();
+    if (loudness.cancelled) {
+        loudness.error = "cancelled";
+        return loudness;
+    }
     if (!metered) {
         loudness.error = "the loudness meter failed";
         return loudness;

@@ -3,6 +3,7 @@
 // global_gain steps, that brings the stretch to a loudness target.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,9 +17,12 @@ struct StretchLoudness {
     double integratedLufs = -HUGE_VAL;
     double samplePeak = 0.0;  // the largest magnitude of any sample; full scale is 1
     std::string error;        // empty when measured
+    bool cancelled = false;   // stopped because `cancel` turned true
 };
 
-StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan& span);
+// Stops between two blocks once `cancel`, when given, turns true.
+StretchLoudness MeasureStretchLoudness(const std::string& path, const SampleSpan& span,
+                                       const std::atomic<bool>* cancel = nullptr);
 
 struct LoudnessGain {
     bool possible = false;  // the stretch has a loudness, and the gain fits the field

@@ -1,6 +1,8 @@
 #include "job/cut_job_internal.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "core/exact/shared_walk.h"
@@ -8,6 +10,7 @@
 #include "core/walk/stream_time.h"
 #include "decode/cut_check.h"
 #include "decode/stretch_loudness.h"
+#include "files/platform_files.h"
 #include "files/target_check.h"
 #include "files/target_file.h"
 #include "job/cut_tags.h"
@@ -34,8 +37,14 @@ void CheckWritten(const CutJob& job, CutReport& report)
         BeforeCheck()(job.target);
     // Reshaped sound, or Layers I and II cut to whole frames: the count alone.
     const bool sameSamples = report.sampleExact && !report.shaped;
-    const CutCheck check =
-        CheckCut(job.source, job.target, report.startSample, report.endSample, sameSamples);
+    const CutCheck check = CheckCut(job.source, job.target, report.startSample, report.endSample,
+                                    sameSamples, job.cancel);
+    if (check.cancelled) {
+        std::error_code ignored;
+        std::filesystem::remove(PathFromUtf8(job.target), ignored);
+        report.result = CutResult::Cancelled;
+        return;
+    }
     report.checked = true;
     report.checkedSamples = check.decoded;
     report.checkDifference = check.firstDifference;
@@ -128,7 +137,10 @@ CutReport PlanShaping(const CutJob& job, int64_t& start, int64_t& end, CutShapin
             return Refused(CutResult::CannotShape,
                            Tr("a gain beyond what the global gain field can hold"));
     }
-    const StretchLoudness measured = MeasureStretchLoudness(job.source, {start, end - start});
+    const StretchLoudness measured =
+        MeasureStretchLoudness(job.source, {start, end - start}, job.cancel);
+    if (measured.cancelled)
+        return Refused(CutResult::Cancelled, "");
     if (!measured.error.empty())
         return Refused(CutResult::CannotShape,
                        Fill(Tr("cannot decode the stretch: %s"), {measured.error}));
@@ -204,6 +216,8 @@ bool TargetWritable(const CutJob& job, CutReport& report)
 
 CutReport RunCutJob(const CutJob& job)
 {
+    if (job.cancel && *job.cancel)
+        return Refused(CutResult::Cancelled, "");
     if (CutReport refused; !TargetWritable(job, refused))
         return refused;
     if (job.engine == CutEngine::FixedRate) {

@@ -4,6 +4,7 @@
 // show the report; options a cut gains belong here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,13 @@ struct CutJob {
     // stretch (decode/cut_check.h); one that differs fails with CheckFailed
     // and stays where it was written, to be looked at.
     bool check = false;
+
+    // When given and turned true (by another thread), the job stops where
+    // it is, between two blocks of the loudness measurement or of the check
+    // after writing, or before it starts, and fails with Cancelled; a file it
+    // had written is removed. Not the fixed-rate cut's: that one copies
+    // bytes alone, and is done at once.
+    const std::atomic<bool>* cancel = nullptr;
 
     bool shaped() const
     {

@@ -53,3 +53,15 @@ TagTexts ReadSourceTexts(const std::string& path)
     }
     return texts;
 }
+
+ExactPart ExactPartOfCut(const CutJob& job)
+{
+    ExactCutTags tags = MakeExactCutTags(job);
+    ExactPart part;
+    part.target = job.target;
+    part.startSample = job.startSample;
+    part.endSample = job.endSample;
+    part.id3v1 = tags.id3v1;
+    part.id3v2 = std::move(tags.id3v2);
+    return part;
+}

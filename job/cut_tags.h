@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exact/shared_walk.h"
 #include "files/id3v1_block.h"
 #include "job/cut_job.h"
 
@@ -18,6 +19,11 @@ struct ExactCutTags {
 // With a `track` ("3/12") of 1 to 255, the ID3v1 tag is ID3v1.1 and holds it
 // too.
 ExactCutTags MakeExactCutTags(const CutJob& job);
+
+// The part of a shared walk (core/exact/shared_walk.h) that writes what
+// `job`, a cut of [startSample, endSample), would write alone: its target,
+// its stretch and its tags.
+ExactPart ExactPartOfCut(const CutJob& job);
 
 // The title, artist and album of the source at `path`: its ID3v2 (or APE)
 // tag's, each one missing there from its ID3v1 tag; empty when it has none.

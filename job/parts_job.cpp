@@ -110,16 +110,12 @@ public:
         cut.texts = PartTexts(m_job.texts, outcome.part, m_album, m_sourceTexts, count);
         cut.track =
             std::to_string(outcome.part.number) + "/" + std::to_string(m_report.parts.size());
-        ExactCutTags tags = MakeExactCutTags(cut);
-        ExactPart part;
-        part.target = outcome.target;
-        part.startSample = outcome.part.startSample;
-        part.endSample = outcome.part.endSample;
+        cut.startSample = outcome.part.startSample;
+        cut.endSample = outcome.part.endSample;
+        ExactPart part = ExactPartOfCut(cut);
         // An end past the audio moves to its end, wherever the walk finds it.
         if (m_lastToTheEnd && index + 1 == m_report.parts.size())
             part.endSample = PAST_THE_END;
-        part.id3v1 = tags.id3v1;
-        part.id3v2 = std::move(tags.id3v2);
         if (m_job.writing) {
             part.whenInPlace = [this, index] {
                 const bool last = index + 1 == m_report.parts.size();
@@ -227,6 +223,52 @@ std::string FolderOf(const std::string& path)
     return parent.empty() ? std::string(".") : PathToUtf8(parent);
 }
 
+}  // namespace
+
+bool NamePartTargets(const PartsJob& job, const std::string& cueTitle,
+                     const std::vector<PlannedPart>& planned, PartsReport& report)
+{
+    const auto Fail = [](PartsReport& failed, PartsFailure failure, const std::string& error) {
+        failed = Failed(failed, failure, error);
+        return false;
+    };
+    const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
+    const std::string nameTemplate =
+        job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
+    std::set<std::filesystem::path> names;
+    for (const PlannedPart& part : planned) {
+        PartNameFields fields;
+        fields.number = part.number;
+        fields.count = static_cast<int32_t>(planned.size());
+        fields.title = part.title.empty() ? job.texts.title : part.title;
+        fields.artist = part.performer.empty() ? job.texts.artist : part.performer;
+        fields.album = !cueTitle.empty() ? cueTitle : job.texts.album;
+        fields.source = Stem(job.source);
+        PartOutcome outcome;
+        outcome.part = part;
+        outcome.target =
+            PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
+        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
+            return Fail(report, PartsFailure::BadRequest,
+                        Fill(Tr("two parts would both be written to %s"), {outcome.target}));
+        if (SameFile(job.source, outcome.target))
+            return Fail(report, PartsFailure::BadRequest,
+                        Fill(Tr("part %s would overwrite the source: %s"),
+                             {std::to_string(part.number), outcome.target}));
+        report.parts.push_back(outcome);
+    }
+    // Each part as its write will meet it: its own folder (a template may
+    // name subfolders) and its name.
+    for (const PartOutcome& outcome : report.parts) {
+        const std::string problem = TargetProblem(outcome);
+        if (!problem.empty())
+            return Fail(report, PartsFailure::BadInput, problem);
+    }
+    return true;
+}
+
+namespace {
+
 // What came of a plan from the frame count the source's Xing/Info frame
 // states, once the walk that cut the parts had its say.
 enum class StatedPlan {
@@ -254,6 +296,34 @@ bool RemoveWrittenParts(const PartsReport& report, std::string& error)
     return true;
 }
 
+// The parts `request` asks for of a source of `audio`'s length, its pauses
+// found first when it asks for them; false with `report`'s failure set.
+bool PlanRequest(const PartsJob& job, PartRequest request, const PlanAudio& audio,
+                 std::vector<PlannedPart>& planned, PartsReport& report)
+{
+    std::string error;
+    if (request.by == PartsBy::Silence) {
+        const PauseSearch search =
+            FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs, job.cancel);
+        if (!search.error.empty()) {
+            report = Failed(report, PartsFailure::BadInput,
+                            Fill(Tr("cannot decode the source to find its pauses: %s"),
+                                 {search.error}));
+            return false;
+        }
+        for (const Pause& pause : search.pauses)
+            request.pointsSamples.push_back(pause.middle());
+    }
+    if (PlanParts(request, audio, planned, error, report.note))
+        return true;
+    report = Failed(report,
+                    request.by == PartsBy::Cue || request.by == PartsBy::Silence
+                        ? PartsFailure::BadInput
+                        : PartsFailure::BadRequest,
+                    error);
+    return false;
+}
+
 // Plans the parts for a source of `audio`'s length, checks every target and
 // (unless a dry run) cuts them. With `stated`, the length is the one the
 // source's Xing/Info frame states: the last part then runs to wherever the
@@ -265,56 +335,13 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
     PartsReport report;
     std::string error;
     report.sampleRate = audio.rate;
-    if (request.by == PartsBy::Silence) {
-        const PauseSearch search = FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs);
-        if (!search.error.empty())
-            return Failed(
-                report, PartsFailure::BadInput,
-                Fill(Tr("cannot decode the source to find its pauses: %s"), {search.error}));
-        for (const Pause& pause : search.pauses)
-            request.pointsSamples.push_back(pause.middle());
-    }
     std::vector<PlannedPart> planned;
-    if (!PlanParts(request, audio, planned, error, report.note))
-        return Failed(report,
-                      request.by == PartsBy::Cue || request.by == PartsBy::Silence
-                          ? PartsFailure::BadInput
-                          : PartsFailure::BadRequest,
-                      error);
+    if (!PlanRequest(job, request, audio, planned, report))
+        return report;
 
     // Every target named and checked before the first is written.
-    const std::string folder = job.outputDir.empty() ? FolderOf(job.source) : job.outputDir;
-    const std::string nameTemplate =
-        job.nameTemplate.empty() ? std::string(DEFAULT_PART_TEMPLATE) : job.nameTemplate;
-    std::set<std::filesystem::path> names;
-    for (const PlannedPart& part : planned) {
-        PartNameFields fields;
-        fields.number = part.number;
-        fields.count = static_cast<int32_t>(planned.size());
-        fields.title = part.title.empty() ? job.texts.title : part.title;
-        fields.artist = part.performer.empty() ? job.texts.artist : part.performer;
-        fields.album = !request.cue.title.empty() ? request.cue.title : job.texts.album;
-        fields.source = Stem(job.source);
-        PartOutcome outcome;
-        outcome.part = part;
-        outcome.target =
-            PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(PartFileName(nameTemplate, fields)));
-        if (!names.insert(PathFromUtf8(outcome.target).lexically_normal()).second)
-            return Failed(report, PartsFailure::BadRequest,
-                          Fill(Tr("two parts would both be written to %s"), {outcome.target}));
-        if (SameFile(job.source, outcome.target))
-            return Failed(report, PartsFailure::BadRequest,
-                          Fill(Tr("part %s would overwrite the source: %s"),
-                               {std::to_string(part.number), outcome.target}));
-        report.parts.push_back(outcome);
-    }
-    // Each part as its write will meet it: its own folder (a template may
-    // name subfolders) and its name.
-    for (const PartOutcome& outcome : report.parts) {
-        const std::string problem = TargetProblem(outcome);
-        if (!problem.empty())
-            return Failed(report, PartsFailure::BadInput, problem);
-    }
+    if (!NamePartTargets(job, request.cue.title, planned, report))
+        return report;
     if (job.dryRun)
         return report;
     // A stated plan the walk contradicts is taken back: only a file this
@@ -360,6 +387,30 @@ PartsReport PlanAndCut(const PartsJob& job, PartRequest request, const PlanAudio
 }
 
 }  // namespace
+
+PartsReport PlanPartsOnly(const PartsJob& job, CueSheet* cue)
+{
+    PartsReport report;
+    PartRequest request = job.request;
+    std::string error;
+    if (request.by == PartsBy::Cue && !ReadCueSheet(job.cueFile, request.cue, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    if (cue)
+        *cue = request.cue;
+    PlanAudio audio;
+    if (!MeasureSource(job.source, audio, error))
+        return Failed(report, PartsFailure::BadInput, error);
+    report.sampleRate = audio.rate;
+    std::vector<PlannedPart> planned;
+    if (!PlanRequest(job, request, audio, planned, report))
+        return report;
+    for (const PlannedPart& part : planned) {
+        PartOutcome outcome;
+        outcome.part = part;
+        report.parts.push_back(outcome);
+    }
+    return report;
+}
 
 PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*),
                         void* context)

@@ -4,6 +4,7 @@
 // each written atomically and tagged as a part of the whole.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,18 @@
 #include "tags/rich_tags.h"
 
 struct PartOutcome;
+
+// How a split by pauses (--silence, the window's list) finds them: the level
+// below which audio counts as silence, and the shortest pause that splits.
+struct SilenceOptions {
+    double levelDb = -50.0;
+    int64_t shortestMs = 2000;
+};
+
+// The defaults for music (long, quiet pauses between tracks) and for speech
+// (short pauses a little above the noise floor of a recording).
+constexpr SilenceOptions SILENCE_MUSIC{-50.0, 2000};
+constexpr SilenceOptions SILENCE_SPEECH{-35.0, 700};
 
 struct PartsJob {
     std::string source;
@@ -34,6 +47,9 @@ struct PartsJob {
     // least this long is a pause, split in its middle.
     double silenceLevelDb = -50.0;
     int64_t shortestPauseMs = 2000;
+    // When given and turned true (by another thread), the search for pauses
+    // stops between two blocks and the job fails with BadInput.
+    const std::atomic<bool>* cancel = nullptr;
     // Told of the part being written, the first not yet finished: before
     // the first byte is written, and the moment each part is in place (with
     // nullptr after the last), before a signal may end the program. For a
@@ -65,6 +81,23 @@ struct PartsReport {
 
     bool ok() const { return failure == PartsFailure::None; }
 };
+
+// Names each part's target as a split names it: `job.nameTemplate` (or
+// DEFAULT_PART_TEMPLATE) filled from the part's title and performer, else
+// `job.texts`, the album from `cueTitle`, else `job.texts.album`, in
+// `job.outputDir` (or the source's folder); and checks them all, as a split
+// does before it writes: two parts with one name, a part over the source, a
+// folder missing or closed, a target that cannot be replaced. The targets go
+// into `report.parts`; false, with `report.failure` and `report.error` set,
+// at the first that cannot be written.
+bool NamePartTargets(const PartsJob& job, const std::string& cueTitle,
+                     const std::vector<PlannedPart>& planned, PartsReport& report);
+
+// The parts `job` asks for, planned as RunPartsJob plans them (the cue sheet
+// read, the source measured, its pauses found) into `report.parts`, with no
+// target named, checked or written; the sheet read into `cue` when given.
+// For the window's list of stretches.
+PartsReport PlanPartsOnly(const PartsJob& job, CueSheet* cue = nullptr);
 
 // Plans, checks and (unless a dry run) cuts. `onPart`, when given, is told
 // after each part is written. A Layer III source whose Xing/Info frame

@@ -194,9 +194,13 @@ bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
             int64_t index = 0;
             if (words.size() < 3 || !Number(words[1], index))
                 return Fail(error, lineNumber, Tr("INDEX needs a number and a time mm:ss:ff"));
+            int64_t frames = 0;
+            // INDEX 00 only ends the stretch before in the window's list: a
+            // split, which passes it over, refuses no sheet for it.
+            if (index == 0 && CueTime(words[2], frames))
+                track->gapFrames = frames;
             if (index != 1)
                 continue;
-            int64_t frames = 0;
             if (!CueTime(words[2], frames))
                 return Fail(error, lineNumber,
                             Fill(Tr("\"%s\" is not a time mm:ss:ff"), {words[2]}));

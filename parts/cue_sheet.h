@@ -16,6 +16,10 @@ struct CueTrack {
     std::string title;
     std::string performer;
     int32_t line = 0;  // of its TRACK command, for messages
+    // INDEX 00, in 1/75 s: where the gap before the track begins, the track
+    // before ending there; -1 when the sheet gives none. Splits lay tracks
+    // end to end and pass it over; the window's list ends a stretch there.
+    int64_t gapFrames = -1;
 };
 
 struct CueSheet {

@@ -66,3 +66,24 @@
 #define IDC_GAIN 1031
 #define IDC_LOUDNESS 1032
 #define IDC_LOUDNESS_TARGET 1033
+// The list of stretches in step 2, made when first shown (exact mode): the
+// panel, the list, its buttons and fields, and the job's progress and cancel.
+#define IDC_STRETCH_PANEL 1034
+#define IDC_STRETCH_LIST 1035
+#define IDC_STRETCH_ADD 1036
+#define IDC_STRETCH_REMOVE 1037
+#define IDC_STRETCH_SPLIT 1038
+#define IDC_STRETCH_PAUSES 1039
+#define IDC_PAUSE_KIND 1040
+#define IDC_PAUSE_LEVEL 1041
+#define IDC_PAUSE_SHORTEST 1042
+#define IDC_STRETCH_COUNT 1043
+#define IDC_STRETCH_EQUAL 1044
+#define IDC_STRETCH_EVERY 1045
+#define IDC_STRETCH_OPEN_CUE 1046
+#define IDC_STRETCH_SAVE_CUE 1047
+#define IDC_WRITE_ALL 1048
+#define IDC_JOB_PROGRESS 1049
+#define IDC_JOB_CANCEL 1050
+// The ring-tone presets at the end of the shaping row, made with the list.
+#define IDC_SHAPE_PRESET 1051

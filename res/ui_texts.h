@@ -107,6 +107,7 @@ inline constexpr char WHY_CANNOT_SHAPE[] = "无法按要求调整这段音频的
 inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";
+inline constexpr char WHY_CANCELLED[] = "已取消，正在写入的文件已删除。";
 
 // The line under it when the system refused something: its reason (%s), in
 // words of its own for the common ones and in the system's text for the rest.
@@ -142,6 +143,72 @@ inline constexpr char OPEN_DIALOG_TITLE[] = "打开";
 inline constexpr char SAVE_DIALOG_TITLE[] = "另存为";
 inline constexpr char MP3_FILTER_NAME[] = "MP3 文件 (*.MP3)";
 inline constexpr char REPLACE_QUESTION[] = "“%s”已经存在。\n要替换它吗？";
+
+// The list of stretches in step 2, under the strip, for exact cuts: its
+// columns, its buttons, the pauses' kinds and fields, the count field, the
+// cue sheet buttons, writing them all, and the job's cancel button.
+inline constexpr char LIST_COLUMN_NUMBER[] = "序号";
+inline constexpr char LIST_COLUMN_START[] = "起点";
+inline constexpr char LIST_COLUMN_END[] = "终点";
+inline constexpr char LIST_COLUMN_LENGTH[] = "长度";
+inline constexpr char LIST_COLUMN_TITLE[] = "标题（双击修改）";
+inline constexpr char LIST_ADD_LABEL[] = "添加当前段";
+inline constexpr char LIST_REMOVE_LABEL[] = "删除";
+inline constexpr char LIST_SPLIT_LABEL[] = "拆开";
+inline constexpr char LIST_SPLIT_TIP[] = "在播放位置把所在的一段拆成两段（S 键）";
+inline constexpr char LIST_PAUSES_LABEL[] = "按停顿分段";
+inline constexpr char PAUSE_KIND_SPEECH[] = "语音";
+inline constexpr char PAUSE_KIND_MUSIC[] = "音乐";
+inline constexpr char PAUSE_LEVEL_TIP[] = "低于这个电平（dB）算作静音";
+inline constexpr char PAUSE_SHORTEST_TIP[] = "静音至少持续这么多秒才算停顿，在停顿中间分段";
+inline constexpr char LIST_COUNT_LABEL[] = "N:";
+inline constexpr char LIST_EQUAL_LABEL[] = "等分 N 段";
+inline constexpr char LIST_EVERY_LABEL[] = "每 N 秒一段";
+inline constexpr char LIST_OPEN_CUE_LABEL[] = "打开 CUE...";
+inline constexpr char LIST_SAVE_CUE_LABEL[] = "保存为 CUE...";
+inline constexpr char LIST_WRITE_ALL_LABEL[] = "全部写入";
+inline constexpr char JOB_CANCEL_LABEL[] = "取消";
+inline constexpr char LIST_TIP[] =
+    "A 或 Insert 添加当前段，S 在播放位置拆开，Delete 删除，Ctrl+Z 撤销，Ctrl+Y 重做，"
+    "Ctrl+Enter 全部写入；选中一段后，起始点和终止点改的就是这一段。";
+// The status line once the list is filled (%d: how many stretches), and the
+// prompts of the list's commands.
+inline constexpr char LIST_FILLED_NOTE[] = "列表已填入 %d 段，并已切换到精确分割。";
+inline constexpr char LIST_EMPTY_PROMPT[] = "列表中还没有时间段。";
+inline constexpr char LIST_BAD_COUNT[] = "N 应填一个大于 0 的数字，而不是“%s”。";
+inline constexpr char LIST_NOTHING_TO_SPLIT[] =
+    "播放位置不在列表的任何一段之内（在段的边上也不行）。";
+inline constexpr char LIST_FILL_FAILED[] = "无法填充列表：\n%s";
+inline constexpr char LIST_BAD_PAUSE_VALUE[] =
+    "停顿的电平（dB）和持续秒数应填数字，持续秒数大于 0。";
+// Writing them all: the question before existing files are replaced (%s:
+// their names, one a line), and the results (%d: how many; %s: the files).
+inline constexpr char WRITE_ALL_REPLACE[] = "下列文件已经存在：\n%s\n要替换它们吗？";
+inline constexpr char WRITE_ALL_DONE[] = "全部写入完成！已写入并校验 %d 个文件：\n%s";
+inline constexpr char WRITE_ALL_FAILED[] = "写入失败！已写完的 %d 个文件保留。\n%s";
+inline constexpr char WRITE_ALL_CANCELLED[] =
+    "已取消。已写完的 %d 个文件保留，正在写入的文件已删除。";
+inline constexpr char WRITE_ALL_CANNOT_NAME[] = "无法写入：%s";
+// The cue sheet dialogs' filters: reading, and writing in either encoding.
+inline constexpr char CUE_FILTER_NAME[] = "CUE 文件 (*.cue)";
+inline constexpr char CUE_FILTER_UTF8[] = "CUE 文件，UTF-8 (*.cue)";
+inline constexpr char CUE_FILTER_GBK[] = "CUE 文件，GBK (*.cue)";
+inline constexpr char CUE_SAVE_FAILED[] = "无法保存 CUE 文件：%s\n原因：%s";
+// The status line while a job runs on the worker.
+inline constexpr char JOB_RUNNING_NOTE[] = "正在处理，可按“取消”或 Esc 停止……";
+
+// The ring-tone presets at the end of the shaping row: the choice's first
+// entry, the built-in presets, keeping the row as a preset of one's own (its
+// entry and the question for its name), and the choice's tip.
+inline constexpr char PRESET_NONE[] = "预设";
+inline constexpr char PRESET_RING_TONE[] = "铃声";
+inline constexpr char PRESET_NOTIFICATION[] = "通知音";
+inline constexpr char PRESET_ALARM[] = "闹钟";
+inline constexpr char PRESET_KEEP[] = "保存为预设...";
+inline constexpr char PRESET_NAME_QUESTION[] = "给这组长度和淡入淡出、音量设置起个名字：";
+inline constexpr char PRESET_TIP[] =
+    "一步设好长度（从起始点算起）和淡入、淡出、音量，之后仍可修改；"
+    "“保存为预设...”把当前的设置留作自己的预设。";
 
 // The player's transport controls.
 inline constexpr char PLAYER_PLAY[] = "播放";

@@ -284,6 +284,30 @@ TEST(StartupSourceArgument, TakesTheFirstFileAsAnAbsolutePath)
     }
 }
 
+TEST(StartupCueArgument, TakesTheCueSheetBesideTheSourceInEitherOrder)
+{
+    const std::string cwd = wxGetCwd().utf8_string();
+    const struct {
+        std::vector<const char*> args;
+        std::string source;
+        std::string cue;
+    } cases[] = {
+        {{"song.mp3", "album.cue"}, cwd + "/song.mp3", cwd + "/album.cue"},
+        {{"/a/album.CUE", "/a/song.mp3"}, "/a/song.mp3", "/a/album.CUE"},
+        {{"album.cue"}, "", cwd + "/album.cue"},
+        {{"song.mp3", "--", "-x.cue"}, cwd + "/song.mp3", cwd + "/-x.cue"},
+        {{"song.mp3", "cue"}, cwd + "/song.mp3", ""},  // a name, not an extension
+    };
+    for (const auto& c : cases) {
+        wxArrayString args;
+        for (const char* arg : c.args)
+            args.Add(wxString::FromUTF8(arg));
+        EXPECT_EQ(StartupSourceArgument(args).utf8_string(), c.source)
+            << wxJoin(args, ' ').utf8_string();
+        EXPECT_EQ(StartupCueArgument(args).utf8_string(), c.cue) << wxJoin(args, ' ').utf8_string();
+    }
+}
+
 // Where the fixed-rate cut lands, worked out by hand for lame's CBR files:
 // an Info frame, then frames of one length, lame's delay of 576 samples and
 // the decoder's 529 before time 0.

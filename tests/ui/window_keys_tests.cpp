@@ -61,3 +61,41 @@ TEST(WindowKeyOf, TakesSpaceAndTheBracketsOutsideFieldsEnterButOnAChosenButtonAn
     for (const KeyCase& c : KEY_CASES)
         EXPECT_EQ(WindowKeyOf(c.key, c.modifiers, c.focus), c.expected) << c.what;
 }
+
+namespace {
+
+struct ListKeyCase {
+    const char* what;
+    int key;
+    int modifiers;
+    FocusKind focus;
+    ListKey expected;
+};
+
+constexpr ListKeyCase LIST_KEY_CASES[] = {
+    {"A adds", 'A', wxMOD_NONE, FocusKind::Other, ListKey::Add},
+    {"Insert adds", WXK_INSERT, wxMOD_NONE, FocusKind::PushButton, ListKey::Add},
+    {"A in a field types", 'A', wxMOD_NONE, FocusKind::TextEntry, ListKey::None},
+    {"Shift+A is a capital, not a command", 'A', wxMOD_SHIFT, FocusKind::Other, ListKey::None},
+    {"S splits", 'S', wxMOD_NONE, FocusKind::CheckBox, ListKey::Split},
+    {"Delete removes", WXK_DELETE, wxMOD_NONE, FocusKind::Other, ListKey::Remove},
+    {"Delete in a field deletes there", WXK_DELETE, wxMOD_NONE, FocusKind::TextEntry,
+     ListKey::None},
+    {"Ctrl+Z undoes", 'Z', wxMOD_CONTROL, FocusKind::Other, ListKey::Undo},
+    {"Ctrl+Z in a field is the field's", 'Z', wxMOD_CONTROL, FocusKind::TextEntry, ListKey::None},
+    {"Ctrl+Y redoes", 'Y', wxMOD_CONTROL, FocusKind::Other, ListKey::Redo},
+    {"Ctrl+Shift+Z redoes", 'Z', wxMOD_CONTROL | wxMOD_SHIFT, FocusKind::Other, ListKey::Redo},
+    {"Ctrl+Enter writes all, from a field too", WXK_RETURN, wxMOD_CONTROL, FocusKind::TextEntry,
+     ListKey::WriteAll},
+    {"Enter alone is the window's", WXK_RETURN, wxMOD_NONE, FocusKind::Other, ListKey::None},
+    {"Alt+S is the toolkit's", 'S', wxMOD_ALT, FocusKind::Other, ListKey::None},
+    {"Space is the window's", WXK_SPACE, wxMOD_NONE, FocusKind::Other, ListKey::None},
+};
+
+}  // namespace
+
+TEST(ListKeyOf, TakesTheListsKeysOutsideFieldsAndCtrlEnterEverywhere)
+{
+    for (const ListKeyCase& c : LIST_KEY_CASES)
+        EXPECT_EQ(ListKeyOf(c.key, c.modifiers, c.focus), c.expected) << c.what;
+}

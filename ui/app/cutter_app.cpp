@@ -8,7 +8,10 @@
 #include "ui/window/cutter_dlg.h"
 #include "ui/window/settings.h"
 
-wxString StartupSourceArgument(const wxArrayString& args)
+namespace {
+
+// The first file argument that is (or is not) a cue sheet, as an absolute path.
+wxString FileArgument(const wxArrayString& args, bool cueSheet)
 {
     bool optionsEnded = false;
     for (const wxString& arg : args) {
@@ -19,11 +22,19 @@ wxString StartupSourceArgument(const wxArrayString& args)
         if (arg.empty() || (!optionsEnded && arg.StartsWith("-")))
             continue;
         wxFileName file(arg);
+        if ((file.GetExt().Lower() == "cue") != cueSheet)
+            continue;
         file.MakeAbsolute();
         return file.GetFullPath();
     }
     return wxString();
 }
+
+}  // namespace
+
+wxString StartupSourceArgument(const wxArrayString& args) { return FileArgument(args, false); }
+
+wxString StartupCueArgument(const wxArrayString& args) { return FileArgument(args, true); }
 
 CCutterApp::CCutterApp() { Bind(wxEVT_MENU, &CCutterApp::OnHelp, this, ID_HELP); }
 
@@ -41,6 +52,7 @@ bool CCutterApp::InitInstance()
     if (!args.empty())
         args.RemoveAt(0);
     dlg.SetStartupSource(StartupSourceArgument(args));
+    dlg.SetStartupCue(StartupCueArgument(args));
     SetTopWindow(&dlg);
     dlg.ShowModal();  // the result does not matter, a failure included
     SetTopWindow(nullptr);

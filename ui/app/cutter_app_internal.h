@@ -7,4 +7,8 @@
 // The file `corvane FILE` names (the program's arguments without its own
 // name): the first argument that is not an option, or the first after "--",
 // as an absolute path; empty when there is none.
+// A cue sheet (a name ending in .cue) is not the source: `corvane FILE
+// SHEET.cue` names both, in either order.
 wxString StartupSourceArgument(const wxArrayString& args);
+// The first argument naming a cue sheet, as an absolute path; empty when none does.
+wxString StartupCueArgument(const wxArrayString& args);

@@ -113,6 +113,13 @@ void WaveStrip::SetLandings(std::optional<int64_t> startMs, std::optional<int64_
     Refresh();
 }
 
+void WaveStrip::SetBands(std::vector<Band> bands, std::optional<size_t> selected)
+{
+    m_bands = std::move(bands);
+    m_selectedBand = selected;
+    Refresh();
+}
+
 void WaveStrip::SetFades(int64_t inMs, int64_t outMs)
 {
     if (inMs == m_fadeInMs && outMs == m_fadeOutMs)

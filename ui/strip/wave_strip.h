@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <wx/control.h>
 
@@ -57,6 +58,17 @@ public:
     void SetFades(int64_t inMs, int64_t outMs);
     int64_t FadeInMs() const { return m_fadeInMs; }
     int64_t FadeOutMs() const { return m_fadeOutMs; }
+    // The list's stretches, drawn as numbered bands along the strip's foot,
+    // the selected one (an index into `bands`, none for none) stronger.
+    struct Band {
+        int64_t startMs = 0;
+        int64_t endMs = 0;
+        int32_t number = 0;
+    };
+    void SetBands(std::vector<Band> bands, std::optional<size_t> selected);
+    const std::vector<Band>& Bands() const { return m_bands; }
+    std::optional<size_t> SelectedBand() const { return m_selectedBand; }
+
     // Exact mode moves points to the millisecond and steps them by granules.
     void SetExactMode(bool exact);
     // A granule's length: the arrow keys' step in exact mode, and the zoom's limit.
@@ -90,6 +102,7 @@ private:
     void SyncScrollBar();
     // The fades' shade under the waveform, or their lines over it.
     void DrawFades(wxDC& dc, const wxRect& area, bool lines) const;
+    void DrawBands(wxDC& dc, const wxRect& area) const;
     void LayOut();
 
     void OnPaint(wxPaintEvent& event);
@@ -114,6 +127,8 @@ private:
     std::optional<int64_t> m_endLanding;
     int64_t m_fadeInMs = 0;
     int64_t m_fadeOutMs = 0;
+    std::vector<Band> m_bands;
+    std::optional<size_t> m_selectedBand;
     bool m_exact = false;
     double m_granuleMs = 576.0 * 1000 / 44100;
     std::optional<StripPoint> m_selected;

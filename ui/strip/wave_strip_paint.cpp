@@ -22,6 +22,11 @@ const wxColour MESSAGE_COLOUR(110, 110, 110);
 // Above a ramp the sound is faded down: lighter than the stretch's shade.
 const wxColour FADED(232, 238, 246);
 const wxColour RAMP_COLOUR(230, 130, 0);
+// The list's stretches along the strip's foot: two tints in turn, so that
+// stretches end to end stay apart, and the selected one stronger.
+const wxColour BAND_COLOURS[] = {wxColour(150, 190, 235), wxColour(185, 215, 160)};
+const wxColour BAND_SELECTED(60, 110, 200);
+constexpr int BAND_HEIGHT = 11;
 // A point's flag at the top, in pixels: where it can be seen to be grabbed.
 constexpr int FLAG = 6;
 
@@ -59,6 +64,28 @@ void WaveStrip::DrawFades(wxDC& dc, const wxRect& area, bool lines) const
         ramp(*m_start, std::min(*end, *m_start + m_fadeInMs));
     if (m_fadeOutMs > 0)
         ramp(*end, std::max(*m_start, *end - m_fadeOutMs));
+}
+
+void WaveStrip::DrawBands(wxDC& dc, const wxRect& area) const
+{
+    const int top = area.GetBottom() + 1 - BAND_HEIGHT;
+    dc.SetFont(GetFont().Smaller());
+    for (size_t i = 0; i < m_bands.size(); ++i) {
+        const Band& band = m_bands[i];
+        const int left = std::max(area.x, XOf(band.startMs));
+        const int right = std::min(area.GetRight(), XOf(band.endMs));
+        if (right <= left)
+            continue;
+        const bool selected = m_selectedBand == i;
+        dc.SetPen(wxPen(selected ? BAND_SELECTED : BAND_COLOURS[i % 2].ChangeLightness(80)));
+        dc.SetBrush(wxBrush(selected ? BAND_SELECTED : BAND_COLOURS[i % 2]));
+        const wxRect rect(left, top, right - left, BAND_HEIGHT);
+        dc.DrawRectangle(rect);
+        dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
+        const wxString number = wxString::Format("%d", band.number);
+        if (dc.GetTextExtent(number).x < rect.width)
+            dc.DrawLabel(number, rect, wxALIGN_CENTER);
+    }
 }
 
 void WaveStrip::OnPaint(wxPaintEvent&)
@@ -100,6 +127,7 @@ void WaveStrip::OnPaint(wxPaintEvent&)
     }
 
     if (known) {
+        DrawBands(dc, area);
         DrawFades(dc, area, true);
         const auto drawPoint = [&](std::optional<int64_t> ms, const wxColour& colour,
                                    StripPoint point, wxPenStyle style) {

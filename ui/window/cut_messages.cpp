@@ -59,6 +59,8 @@ const char* ReasonText(CutResult result, int error)
         return WHY_CANNOT_SHAPE;
     case CutResult::CheckFailed:
         return WHY_CHECK_FAILED;
+    case CutResult::Cancelled:
+        return WHY_CANCELLED;
     case CutResult::ReadFailed:
         return WHY_READ_FAILED;
     case CutResult::WriteFailed:

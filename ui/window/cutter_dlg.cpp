@@ -33,6 +33,7 @@
 #include "job/fixed_landing.h"
 #include "ui/window/settings.h"
 #include "ui/kit/ui_text.h"
+#include "ui/window/stretch_panel.h"
 #include "ui/window/window_keys.h"
 
 namespace {
@@ -52,7 +53,11 @@ public:
     {
         if (files.empty())
             return false;
-        m_dlg.OpenSource(files[0]);
+        // A cue sheet fills the list of the source chosen; anything else is a source.
+        if (wxFileName(files[0]).GetExt().Lower() == "cue")
+            m_dlg.OpenCueSheet(files[0]);
+        else
+            m_dlg.OpenSource(files[0]);
         return true;
     }
 
@@ -94,6 +99,19 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     Bind(WAVE_STRIP_SEEK, &CCutterDlg::OnStripSeek, this, IDC_WAVE_STRIP);
     Bind(WAVE_STRIP_POINT, &CCutterDlg::OnStripPoint, this, IDC_WAVE_STRIP);
     Bind(PLAYER_PROGRESS, &CCutterDlg::OnPlayerProgress, this, IDC_PLAYER);
+    // The list of stretches, once made: its panel's buttons come up to here.
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnAddStretch, this, IDC_STRETCH_ADD);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnRemoveStretch, this, IDC_STRETCH_REMOVE);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSplitStretch, this, IDC_STRETCH_SPLIT);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnFillByPauses, this, IDC_STRETCH_PAUSES);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnFillEqual, this, IDC_STRETCH_EQUAL);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnFillEvery, this, IDC_STRETCH_EVERY);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnOpenCue, this, IDC_STRETCH_OPEN_CUE);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnSaveCue, this, IDC_STRETCH_SAVE_CUE);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnWriteAll, this, IDC_WRITE_ALL);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnCancelJob, this, IDC_JOB_CANCEL);
+    Bind(STRETCH_RENAMED, &CCutterDlg::OnStretchRenamed, this, IDC_STRETCH_PANEL);
+    Bind(wxEVT_CLOSE_WINDOW, &CCutterDlg::OnClose, this);
 }
 
 // The player goes with its member, before the dialog's window and the rest
@@ -158,10 +176,17 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
         }
     }
 
-    // `corvane FILE`: opened once the window is up, as a chosen file is.
+    // The list of stretches, in exact mode: made once the window is up.
+    if (ExactMode())
+        CallAfter([this] { ShowStretchPanel(); });
+    // `corvane FILE`: opened once the window is up, as a chosen file is; and
+    // `corvane FILE SHEET.cue` fills the list from the sheet then.
     if (!m_startupSource.empty())
         CallAfter([this, path = m_startupSource] { OpenSource(path); });
+    if (!m_startupSource.empty() && !m_startupCue.empty())
+        CallAfter([this, path = m_startupCue] { OpenCueSheet(path); });
     m_startupSource.clear();
+    m_startupCue.clear();
 }
 
 void CCutterDlg::OnSysCommand(unsigned nID, long)
@@ -214,6 +239,8 @@ void CCutterDlg::OnPaint(wxPaintEvent& event)
 
 void CCutterDlg::OnBrowseSource(wxCommandEvent&)
 {
+    if (m_jobRunning)
+        return;
     const wxString last = ReadLastFolder(FolderKind::Open);
     const wxString path = AskSourceFile(this, last.empty() ? SourceFolder() : last);
     if (path.empty())
@@ -224,6 +251,13 @@ void CCutterDlg::OnBrowseSource(wxCommandEvent&)
 
 void CCutterDlg::OpenSource(const wxString& path)
 {
+    if (m_jobRunning)
+        return;
+    // The list's stretches were of the source before.
+    m_stretches = StretchList();
+    m_stretchRate = 0;
+    m_listNote.clear();
+    ShowStretches(false);
     ResetFields();
     ShowPath(IDC_SOURCE_PATH, path);
     ShowSourceTag(path);
@@ -260,7 +294,7 @@ void CCutterDlg::ShowSourceNote()
     // Before the walk has found audio the player has no file to note; a
     // preview's note stays until the source is back.
     if (m_facts.found && !m_previewing)
-        m_player.SetNote(ExactMode() ? wxString() : FixedRateHint(m_facts));
+        m_player.SetNote(ExactMode() ? m_listNote : FixedRateHint(m_facts));
 }
 
 void CCutterDlg::OnBrowseTarget(wxCommandEvent&)
@@ -289,6 +323,10 @@ void CCutterDlg::OnExactMode(wxCommandEvent& event)
     EnableShapeRow();
     ShowPointsOnStrip();
     ShowFadesOnStrip();
+    // The list is made the first time exact mode is on, and greyed without it.
+    if (event.IsChecked() || m_stretchPanel)
+        ShowStretchPanel();
+    ShowStretches(false);
 }
 
 void CCutterDlg::OnWindowKey(wxKeyEvent& event)
@@ -301,6 +339,14 @@ void CCutterDlg::OnWindowKey(wxKeyEvent& event)
         kind = FocusKind::CheckBox;
     else if (wxDynamicCast(focus, wxButton) && focus != m_givenFocus)
         kind = FocusKind::PushButton;
+    // While a job runs, Esc cancels it rather than closing the window.
+    if (m_jobRunning && event.GetKeyCode() == WXK_ESCAPE) {
+        m_jobCancel = true;
+        return;
+    }
+    if (m_stretchPanel && m_stretchPanel->IsEnabled() &&
+        ListCommand(ListKeyOf(event.GetKeyCode(), event.GetModifiers(), kind)))
+        return;
     switch (WindowKeyOf(event.GetKeyCode(), event.GetModifiers(), kind)) {
     case WindowKey::None:
         event.Skip();
@@ -344,12 +390,14 @@ void CCutterDlg::OnStartEdited(wxCommandEvent&)
 {
     m_startFractionMs = 0;
     ShowPointsOnStrip();
+    PointsToSelectedStretch();
 }
 
 void CCutterDlg::OnEndEdited(wxCommandEvent&)
 {
     m_endFractionMs = 0;
     ShowPointsOnStrip();
+    PointsToSelectedStretch();
 }
 
 void CCutterDlg::OnSplit(wxCommandEvent&)
@@ -364,11 +412,11 @@ void CCutterDlg::OnSplit(wxCommandEvent&)
     job.target = FileSystemPath(target);
     // An exact cut is decoded again and compared with the source once written.
     job.check = job.engine == CutEngine::Exact;
+    job.cancel = &m_jobCancel;
     CutReport report;
-    {
-        wxBusyCursor busy;
-        report = RunCutJob(job);
-    }
+    // On the worker: the loudness measurement and the check decode the stretch.
+    if (!RunOnWorker([&] { report = RunCutJob(job); }))
+        return;
     if (report.ok())
         Tell(CutDoneText(report, job.gainDb || job.loudnessLufs), wxICON_INFORMATION);
     else
@@ -452,12 +500,15 @@ void CCutterDlg::WriteTime(const TimeFieldIds& fields, int32_t seconds, int mill
                            int& fractionMs)
 {
     const ClockTime time = ClockOf(seconds);
+    m_writingTime = true;
     SetDlgItemText(fields.hours, wxString::Format("%i", time.hours));
     SetDlgItemText(fields.minutes, wxString::Format("%i", time.minutes));
     SetDlgItemText(fields.seconds, wxString::Format("%i", time.seconds));
+    m_writingTime = false;
     // After the fields, whose edits drop the fraction.
     fractionMs = milliseconds;
     ShowPointsOnStrip();
+    PointsToSelectedStretch();
 }
 
 TimeTexts CCutterDlg::ReadTimeTexts() const

@@ -4,24 +4,35 @@
 // MFC-style names stand for in wxWidgets: ui/kit/template_dialog.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
+class wxChoice;
+class wxListEvent;
+
 #include "res/resource.h"
 #include "job/cut_job.h"
 #include "ui/window/cut_preview.h"
 #include "ui/strip/envelope_loader.h"
 #include "ui/player/media_player.h"
+#include "ui/inputs/ring_presets.h"
 #include "ui/inputs/shape_input.h"
 #include "job/source_facts.h"
 #include "ui/window/source_examiner.h"
 #include "ui/inputs/split_input.h"
 #include "ui/kit/template_dialog.h"
 #include "ui/strip/wave_strip.h"
+#include "ui/window/window_keys.h"
+#include "parts/stretch_list.h"
+#include "job/parts_job.h"
+
+class StretchPanel;
 
 class CCutterDlg : public CTemplateDialog {
 public:
@@ -54,6 +65,19 @@ public:
 
     // A source to open as soon as the window is up (`corvane FILE`).
     void SetStartupSource(const wxString& path) { m_startupSource = path; }
+    // A cue sheet to fill the list with once that source is open (`corvane
+    // FILE SHEET.cue`).
+    void SetStartupCue(const wxString& path) { m_startupCue = path; }
+
+    // Fills the list of stretches from the cue sheet at `path`, for the
+    // source chosen; as "打开 CUE..." and a dropped sheet do.
+    void OpenCueSheet(const wxString& path);
+    // The list of stretches, and its panel (null until first shown).
+    const StretchList& Stretches() const { return m_stretches; }
+    StretchPanel* GetStretchPanel() const { return m_stretchPanel; }
+    // Whether a job runs on the worker; CancelJob stops it.
+    bool JobRunning() const { return m_jobRunning; }
+    void CancelJob() { m_jobCancel = true; }
 
     // The temporary file a preview cuts, and the one the player is given
     // (for an exact cut, its samples as a WAVE file); empty while there is none.
@@ -104,6 +128,22 @@ protected:
     void OnWindowKey(wxKeyEvent& event);
     // Notes when the focus leaves the control the window gave it at start.
     void OnChildFocus(wxChildFocusEvent& event);
+    // The list of stretches (ui/window/cutter_dlg_list.cpp): its commands.
+    void OnAddStretch(wxCommandEvent& event);
+    void OnRemoveStretch(wxCommandEvent& event);
+    void OnSplitStretch(wxCommandEvent& event);
+    void OnFillByPauses(wxCommandEvent& event);
+    void OnFillEqual(wxCommandEvent& event);
+    void OnFillEvery(wxCommandEvent& event);
+    void OnOpenCue(wxCommandEvent& event);
+    void OnSaveCue(wxCommandEvent& event);
+    void OnWriteAll(wxCommandEvent& event);
+    void OnCancelJob(wxCommandEvent& event);
+    void OnStretchSelected(wxListEvent& event);
+    void OnStretchRenamed(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // A ring-tone preset chosen, or the row kept as one (cutter_dlg_shape.cpp).
+    void OnPresetChosen(wxCommandEvent& event);
 
     wxIconBundle m_hIcon;
     // Before the player, so that the player lets go of the preview's file
@@ -124,7 +164,8 @@ private:
     void OnSourceLooked(const wxString& path, const SourceFacts& facts);
     // The whole walk's answer: the hint on the fixed-rate cut.
     void OnSourceSurveyed(const SourceFacts& facts);
-    // The status line's note on the source: the hint, in fixed-rate mode alone.
+    // The status line's note on the source: the hint in fixed-rate mode, the
+    // list's last fill in exact mode.
     void ShowSourceNote();
     // Decodes the source's waveform into the strip as it comes.
     void LoadEnvelope(const wxString& path);
@@ -156,6 +197,10 @@ private:
     void RestoreShapeRow();
     void EnableShapeRow();
     void ShowFadesOnStrip();
+    // The presets' choice at the end of the shaping row, made with the list;
+    // FillPresets lists the built-in ones and the user's, `chosen` selected.
+    void MakePresetChoice();
+    void FillPresets(const wxString& chosen);
     // The player's position in the source's time (during a preview, the
     // cut's position plus where the cut starts).
     std::optional<double> SourcePosition() const;
@@ -169,6 +214,26 @@ private:
     void EndPreview(const PlayFrom& then, bool reopen = true);
     TimeTexts ReadTimeTexts() const;
     bool ExactMode() const;
+    // The list of stretches: made and shown under the strip the first time
+    // exact mode is on (the window grows to fit), enabled in exact mode.
+    void ShowStretchPanel();
+    // The list, its bands on the strip and the selected stretch's points.
+    void ShowStretches(bool pointsToo);
+    // The selected stretch takes the points as the fields and strip set them.
+    void PointsToSelectedStretch();
+    // One of the list's keys, when the list is shown and enabled; false when
+    // `key` is none of them.
+    bool ListCommand(ListKey key);
+    // The list becomes what `job` plans (PlanPartsOnly), on the worker;
+    // exact mode goes on and the status line says so.
+    void FillList(PartsJob job);
+    int32_t ListRate() const;
+    // Runs `work` on the worker thread while the window goes on drawing and
+    // playing: the progress shows (0 to `range`, or pulsing for 0) and
+    // "取消" and Esc set the cancel flag. Returns once `work` is done; false
+    // without running it when a job runs already.
+    bool RunOnWorker(const std::function<void()>& work, int range = 0);
+    void JobProgress(int done);
     // A message box of the split command, with the OK button alone.
     void Tell(const char* utf8, long icon);
     void Tell(const wxString& text, long icon);
@@ -182,6 +247,19 @@ private:
     bool m_playerLengthKnown = false;
     SourceFacts m_facts;
     wxString m_startupSource;
+    wxString m_startupCue;
+    StretchPanel* m_stretchPanel = nullptr;  // made when first shown; the dialog's child
+    StretchList m_stretches;
+    int32_t m_stretchRate = 0;           // the samples a second of the list's stretches
+    wxString m_listNote;                 // the status line's note on the list's last fill
+    wxChoice* m_presetChoice = nullptr;  // made with the list; the dialog's child
+    std::vector<RingPreset> m_presets;   // the choice's entries after its first
+    // Points written from the list: not an edit of the selected stretch.
+    bool m_showingStretch = false;
+    // A time written field by field (WriteTime): edited once, when whole.
+    bool m_writingTime = false;
+    bool m_jobRunning = false;
+    std::atomic<bool> m_jobCancel{false};
     // The control the window gave the focus at start (the exit button) while
     // it keeps it: the user has not chosen it, so Enter does not press it.
     wxWindow* m_givenFocus = nullptr;

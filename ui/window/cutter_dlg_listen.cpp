@@ -172,11 +172,10 @@ void CCutterDlg::OnPreviewCut(wxCommandEvent&)
     // Back where the source stood, when the preview is over.
     const long returnMs = static_cast<long>(
         std::lround(SourcePosition().value_or(m_previewReturnMs / 1000.0) * 1000));
+    job.cancel = &m_jobCancel;
     CutReport report;
-    {
-        wxBusyCursor busy;
-        report = m_preview.Cut(job);
-    }
+    if (!RunOnWorker([&] { report = m_preview.Cut(job); }))
+        return;
     if (!report.ok()) {
         const bool exact = job.engine == CutEngine::Exact;
         return Tell(

@@ -4,6 +4,8 @@
 #include "ui/window/cutter_dlg.h"
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -45,7 +47,101 @@ wxWindow* ShapeControlOf(const wxWindow& dlg, const wxStaticText& label)
     return nearest;
 }
 
+// The presets' choice: Tab passes it by, so that the template's controls
+// keep their order; a click opens it.
+class PresetChoice : public wxChoice {
+public:
+    PresetChoice(wxWindow* parent, const wxPoint& pos, const wxSize& size)
+        : wxChoice(parent, IDC_SHAPE_PRESET, pos, size)
+    {
+    }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+// Between the row's last label and the choice, in pixels.
+constexpr int PRESET_GAP = 6;
+
 }  // namespace
+
+void CCutterDlg::MakePresetChoice()
+{
+    const wxWindow* target = FindWindow(IDC_LOUDNESS_TARGET);
+    if (m_presetChoice || !target)
+        return;
+    const wxRect field = target->GetRect();
+    const int x =
+        field.GetRight() + 1 + PRESET_GAP + GetTextExtent(UiText(LUFS_UNIT)).x + PRESET_GAP;
+    const int width = GetClientSize().x - x - PRESET_GAP;
+    m_presetChoice = new PresetChoice(this, wxPoint(x, field.y), wxSize(width, field.height));
+    m_presetChoice->SetToolTip(UiText(PRESET_TIP));
+    m_presetChoice->Bind(wxEVT_CHOICE, &CCutterDlg::OnPresetChosen, this);
+    FillPresets(ReadChosenPreset());
+    EnableShapeRow();
+}
+
+void CCutterDlg::FillPresets(const wxString& chosen)
+{
+    m_presets = BuiltInPresets();
+    for (const RingPreset& preset : ReadUserPresets())
+        m_presets.push_back(preset);
+    m_presetChoice->Clear();
+    m_presetChoice->Append(UiText(PRESET_NONE));
+    int selected = 0;
+    for (const RingPreset& preset : m_presets) {
+        m_presetChoice->Append(preset.name);
+        if (preset.name == chosen)
+            selected = static_cast<int>(m_presetChoice->GetCount()) - 1;
+    }
+    m_presetChoice->Append(UiText(PRESET_KEEP));
+    m_presetChoice->SetSelection(selected);
+}
+
+void CCutterDlg::OnPresetChosen(wxCommandEvent&)
+{
+    const int chosen = m_presetChoice->GetSelection();
+    const Points points = ReadPoints();
+    if (chosen == static_cast<int>(m_presetChoice->GetCount()) - 1) {
+        // The row and the stretch's length as they stand, under a name of
+        // the user's.
+        const wxString name =
+            wxGetTextFromUser(UiText(PRESET_NAME_QUESTION), CORVANE_CAPTION, wxString(), this)
+                .Trim()
+                .Trim(false);
+        if (name.empty())
+            return FillPresets(ReadChosenPreset());
+        RingPreset preset;
+        preset.name = name;
+        if (points.startMs && points.endMs && *points.endMs > *points.startMs)
+            preset.lengthSeconds =
+                wxString::FromCDouble((*points.endMs - *points.startMs) / 1000.0, 3);
+        preset.shape = ShapeRow();
+        WriteUserPreset(preset);
+        WriteChosenPreset(name);
+        return FillPresets(name);
+    }
+    if (chosen < 1 || chosen > static_cast<int>(m_presets.size())) {
+        WriteChosenPreset(wxString());
+        return;
+    }
+    const RingPreset& preset = m_presets[static_cast<size_t>(chosen - 1)];
+    const wxString values[] = {preset.shape.fadeIn, preset.shape.fadeOut, preset.shape.gain,
+                               preset.shape.loudnessTarget};
+    for (size_t i = 0; i < std::size(SHAPE_FIELDS); ++i) {
+        if (auto* field = wxDynamicCast(FindWindow(SHAPE_FIELDS[i]), wxTextCtrl))
+            field->ChangeValue(values[i]);
+    }
+    if (auto* loudness = wxDynamicCast(FindWindow(IDC_LOUDNESS), wxCheckBox))
+        loudness->SetValue(preset.shape.loudness);
+    WriteShapeTexts(ShapeRow());
+    WriteChosenPreset(preset.name);
+    EnableShapeRow();
+    // The end follows from the start; the values stay editable.
+    const std::optional<int64_t> end = PresetEndMs(preset, points.startMs.value_or(0));
+    if (end)
+        WriteTime(END_FIELDS, static_cast<int32_t>(*end / 1000), static_cast<int>(*end % 1000),
+                  m_endFractionMs);
+    ShowFadesOnStrip();
+}
 
 ShapeTexts CCutterDlg::ShapeRow() const
 {
@@ -93,6 +189,7 @@ void CCutterDlg::EnableShapeRow()
     // One of the two sets the volume.
     enable(IDC_GAIN, exact && !loudness);
     enable(IDC_LOUDNESS_TARGET, exact && loudness);
+    enable(IDC_SHAPE_PRESET, exact);
     // The labels (淡入, 秒, 音量, dB, ...) grey out with their fields.
     for (wxWindow* child : GetChildren()) {
         const auto* label = wxDynamicCast(child, wxStaticText);

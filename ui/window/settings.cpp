@@ -20,6 +20,9 @@ constexpr const char* FADE_OUT_KEY = "/Shape/FadeOut";
 constexpr const char* GAIN_KEY = "/Shape/Gain";
 constexpr const char* LOUDNESS_KEY = "/Shape/Loudness";
 constexpr const char* LOUDNESS_TARGET_KEY = "/Shape/LoudnessTarget";
+constexpr const char* CHOSEN_PRESET_KEY = "/Shape/Preset";
+// Each kept preset a group of its own, numbered in the order kept.
+constexpr const char* PRESETS_GROUP = "/Presets";
 
 const char* FolderKey(FolderKind kind)
 {
@@ -109,6 +112,65 @@ void WriteUiLanguage(const std::string& language)
 {
     if (wxConfigBase* config = Config()) {
         config->Write(LANGUAGE_KEY, wxString::FromUTF8(language));
+        Save(*config);
+    }
+}
+
+std::vector<RingPreset> ReadUserPresets()
+{
+    std::vector<RingPreset> presets;
+    wxConfigBase* config = Config();
+    if (!config)
+        return presets;
+    for (int i = 1; config->HasGroup(wxString::Format("%s/%d", PRESETS_GROUP, i)); ++i) {
+        const wxString group = wxString::Format("%s/%d/", PRESETS_GROUP, i);
+        RingPreset preset;
+        preset.name = config->Read(group + "Name", wxString());
+        preset.lengthSeconds = config->Read(group + "Length", wxString());
+        preset.shape.fadeIn = config->Read(group + "FadeIn", wxString());
+        preset.shape.fadeOut = config->Read(group + "FadeOut", wxString());
+        preset.shape.gain = config->Read(group + "Gain", wxString());
+        preset.shape.loudness = config->ReadBool(group + "Loudness", false);
+        preset.shape.loudnessTarget = config->Read(group + "LoudnessTarget", wxString());
+        if (!preset.name.empty())
+            presets.push_back(preset);
+    }
+    return presets;
+}
+
+void WriteUserPreset(const RingPreset& preset)
+{
+    wxConfigBase* config = Config();
+    if (!config)
+        return;
+    // A name kept before is kept again in its place.
+    int at = 1;
+    for (; config->HasGroup(wxString::Format("%s/%d", PRESETS_GROUP, at)); ++at) {
+        if (config->Read(wxString::Format("%s/%d/Name", PRESETS_GROUP, at), wxString()) ==
+            preset.name)
+            break;
+    }
+    const wxString group = wxString::Format("%s/%d/", PRESETS_GROUP, at);
+    config->Write(group + "Name", preset.name);
+    config->Write(group + "Length", preset.lengthSeconds);
+    config->Write(group + "FadeIn", preset.shape.fadeIn);
+    config->Write(group + "FadeOut", preset.shape.fadeOut);
+    config->Write(group + "Gain", preset.shape.gain);
+    config->Write(group + "Loudness", preset.shape.loudness);
+    config->Write(group + "LoudnessTarget", preset.shape.loudnessTarget);
+    Save(*config);
+}
+
+wxString ReadChosenPreset()
+{
+    wxConfigBase* config = Config();
+    return config ? config->Read(CHOSEN_PRESET_KEY, wxString()) : wxString();
+}
+
+void WriteChosenPreset(const wxString& name)
+{
+    if (wxConfigBase* config = Config()) {
+        config->Write(CHOSEN_PRESET_KEY, name);
         Save(*config);
     }
 }

@@ -7,7 +7,9 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
+#include "ui/inputs/ring_presets.h"
 #include "ui/inputs/shape_input.h"
 
 // Makes that file the application's wxConfig. Until this is called (or a
@@ -26,6 +28,13 @@ void WriteShapeTexts(const ShapeTexts& texts);
 // of those).
 std::string ReadUiLanguage();
 void WriteUiLanguage(const std::string& language);
+
+// The ring-tone presets the user kept, in the order kept, and the one
+// chosen last (empty: none).
+std::vector<RingPreset> ReadUserPresets();
+void WriteUserPreset(const RingPreset& preset);
+wxString ReadChosenPreset();
+void WriteChosenPreset(const wxString& name);
 
 enum class FolderKind { Open, Save };
 

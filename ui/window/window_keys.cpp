@@ -24,3 +24,31 @@ WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus)
         return WindowKey::None;
     }
 }
+
+ListKey ListKeyOf(int keyCode, int modifiers, FocusKind focus)
+{
+    if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER)
+        return modifiers == wxMOD_CONTROL ? ListKey::WriteAll : ListKey::None;
+    // A field keeps its own letters, Delete and undo.
+    if (focus == FocusKind::TextEntry)
+        return ListKey::None;
+    if (modifiers == wxMOD_CONTROL)
+        return keyCode == 'Z' ? ListKey::Undo : keyCode == 'Y' ? ListKey::Redo : ListKey::None;
+    if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))
+        return keyCode == 'Z' ? ListKey::Redo : ListKey::None;
+    if (modifiers != wxMOD_NONE)
+        return ListKey::None;
+    switch (keyCode) {
+    case 'A':
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+        return ListKey::Add;
+    case 'S':
+        return ListKey::Split;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        return ListKey::Remove;
+    default:
+        return ListKey::None;
+    }
+}

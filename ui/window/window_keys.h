@@ -25,3 +25,18 @@ enum class FocusKind {
 
 // `keyCode` as wxKeyEvent::GetKeyCode gives it; `modifiers` as GetModifiers.
 WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus);
+
+// The keys of the list of stretches, while it is shown and enabled (exact
+// mode); they come before WindowKeyOf's.
+enum class ListKey {
+    None,
+    Add,       // A or Insert: the stretch of the points becomes a stretch of the list
+    Split,     // S: the stretch under the player's position is split there
+    Remove,    // Delete: the selected stretch goes
+    Undo,      // Ctrl+Z
+    Redo,      // Ctrl+Y or Ctrl+Shift+Z
+    WriteAll,  // Ctrl+Enter: every stretch is written
+};
+
+// Outside the text fields alone, but Ctrl+Enter, which writes from anywhere.
+ListKey ListKeyOf(int keyCode, int modifiers, FocusKind focus);
