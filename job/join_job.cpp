@@ -49,6 +49,9 @@ constexpr int64_t REACH_FRAMES = 32;
 constexpr float CHECK_ROUNDING = 4.0f / 32768.0f;
 constexpr size_t CHECK_BLOCK = 8192;
 constexpr size_t COPY_BLOCK = 1024 * 1024;
+// Times a seam grows by a frame on each side for its made frames' windows
+// to meet the copied ones'.
+constexpr int32_t MOST_WIDENING = 4;
 
 struct Source {
     std::string path;
@@ -82,6 +85,8 @@ private:
     bool ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes);
     bool DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out);
     bool MakeRun(size_t run);
+    bool WindowsMeetCopies(size_t index, const Frames& made);
+    int32_t SeamIn(const JoinRun& run, bool last) const;
     bool MakeSeams();
     bool WriteFrames(std::FILE* out, const std::vector<uint8_t>& frame);
     bool CopyRun(std::FILE* out, const JoinRun& run, bool lastMade);
@@ -105,6 +110,9 @@ private:
     bool m_constant = true;
     int64_t m_written = 0;
     std::vector<uint8_t> m_block;
+    // The seam whose made frames do not meet the copied ones' windows, to be
+    // planned wider; -1 while none.
+    int32_t m_widenSeam = -1;
 };
 
 bool Joiner::Fail(CutResult result, const std::string& path, int error, const std::string& detail)
@@ -423,12 +431,64 @@ bool Joiner::MakeRun(size_t index)
             return Fail(CutResult::CannotJoin, m_job.target, 0,
                         "the MP3 encoder gave too few frames");
         const Frames chosen(encoded.begin() + warm, encoded.begin() + warm + run.frames);
+        if (!WindowsMeetCopies(index, chosen))
+            return false;
         if (PackSeamFrames(m_model, chosen, rate, reservoir.data(),
                            static_cast<int32_t>(reservoir.size()), m_made[index]))
             return true;
     }
     return Fail(CutResult::CannotJoin, m_job.target, 0,
                 "no bitrate holds a seam's frames and the reservoir after them");
+}
+
+// The first (or last) seam whose later piece starts within `run`.
+int32_t Joiner::SeamIn(const JoinRun& run, bool last) const
+{
+    const int64_t spf = m_settings.samplesPerFrame;
+    int32_t found = -1;
+    for (size_t k = 1; k < m_plan.pieces.size(); ++k) {
+        const int64_t at = m_plan.pieces[k].at;
+        if (at >= run.firstFrame * spf && at < (run.firstFrame + run.frames) * spf) {
+            found = static_cast<int32_t>(k - 1);
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+
+// Whether Encode run `index`'s frames meet the copied frames on either side
+// with the windows the overlap needs; else the seam on the side that does
+// not is to grow.
+bool Joiner::WindowsMeetCopies(size_t index, const Frames& made)
+{
+    const JoinRun& run = m_plan.runs[index];
+    Frames copied;
+    const JoinRun& before = m_plan.runs[index - 1];
+    if (before.kind == JoinRunKind::Copy) {
+        Source& source = *m_sources[static_cast<size_t>(before.source)];
+        if (!ReadFrames(source, before.sourceFrame + before.frames - 1, 1, copied))
+            return false;
+        if (!WindowsMeet(copied.front(), made.front()))
+            m_widenSeam = SeamIn(run, false);
+    }
+    if (m_widenSeam < 0 && index + 1 < m_plan.runs.size()) {
+        const JoinRun& after = m_plan.runs[index + 1];
+        Source& source = *m_sources[static_cast<size_t>(after.source)];
+        if (!ReadFrames(source, after.sourceFrame, 1, copied))
+            return false;
+        if (!WindowsMeet(made.back(), copied.front()))
+            m_widenSeam = SeamIn(run, true);
+    }
+    if (m_widenSeam < 0)
+        return true;
+    // Grown as far as it may, the seam stays as it is.
+    const size_t seam = static_cast<size_t>(m_widenSeam);
+    if (m_settings.widen.size() > seam && m_settings.widen[seam] >= MOST_WIDENING) {
+        m_widenSeam = -1;
+        return true;
+    }
+    return false;
 }
 
 bool Joiner::MakeSeams()
@@ -626,14 +686,24 @@ JoinReport Joiner::Run()
     std::vector<JoinSource> sources;
     for (const std::unique_ptr<Source>& source : m_sources)
         sources.push_back({source->frames(), source->skip});
-    m_plan = PlanJoin(sources, pieces, m_settings);
-    if (!m_plan.ok()) {
-        Fail(CutResult::EmptyRange, m_sources.front()->path, 0,
-             m_plan.result == JoinPlanResult::Empty ? "the stretches taken out cover all its audio"
-                                                    : "a stretch lies outside its source");
-        return m_report;
+    for (;;) {
+        m_plan = PlanJoin(sources, pieces, m_settings);
+        if (!m_plan.ok()) {
+            Fail(CutResult::EmptyRange, m_sources.front()->path, 0,
+                 m_plan.result == JoinPlanResult::Empty
+                     ? "the stretches taken out cover all its audio"
+                     : "a stretch lies outside its source");
+            return m_report;
+        }
+        m_widenSeam = -1;
+        if (MakeSeams())
+            break;
+        if (m_widenSeam < 0)
+            return m_report;
+        m_settings.widen.resize(std::max(m_settings.widen.size(), m_plan.pieces.size()), 0);
+        ++m_settings.widen[static_cast<size_t>(m_widenSeam)];
     }
-    if (!MakeSeams() || !Write())
+    if (!Write())
         return m_report;
     Report();
     if (m_job.check)

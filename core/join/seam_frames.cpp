@@ -15,6 +15,9 @@ constexpr int32_t HIGHEST_BITRATE_INDEX = 14;
 constexpr uint8_t MODE_EXTENSION_BITS = 0x30;
 constexpr uint8_t BITRATE_BITS = 0xF0;
 constexpr uint8_t PADDING_BIT = 0x02;
+constexpr int32_t BLOCK_START = 1;
+constexpr int32_t BLOCK_SHORT = 2;
+constexpr int32_t BLOCK_STOP = 3;
 
 // The length of a frame like `model` at `bitrateIndex`, without padding.
 int32_t LengthAt(const HeaderProbe& model, int32_t bitrateIndex)
@@ -131,6 +134,30 @@ bool CarryReservoir(const std::vector<uint8_t>& frame, const uint8_t* reservoir,
     if (count > 0)
         std::memcpy(out.data() + out.size() - count, reservoir, static_cast<size_t>(count));
     RestampLayer3FrameCrc(out.data(), moved);
+    return true;
+}
+
+bool WindowsMeet(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
+{
+    const int32_t beforeSize = static_cast<int32_t>(before.size());
+    const int32_t afterSize = static_cast<int32_t>(after.size());
+    const HeaderProbe first = ProbeHeader(before.data(), static_cast<uint32_t>(beforeSize));
+    const HeaderProbe second = ProbeHeader(after.data(), static_cast<uint32_t>(afterSize));
+    if (!first.ok() || !second.ok() || IsMono(first) != IsMono(second))
+        return false;
+    const int32_t lastGranule = first.version == MpegVersion::Mpeg1 ? 1 : 0;
+    for (int32_t channel = 0; channel < (IsMono(first) ? 1 : 2); ++channel) {
+        const int32_t from = ReadBlockType(before.data(), beforeSize, first, lastGranule, channel);
+        const int32_t to = ReadBlockType(after.data(), afterSize, second, 0, channel);
+        if (from < 0 || to < 0)
+            return false;
+        // Short windows follow a start or short window; long ones (normal or
+        // start) a normal or stop one.
+        const bool shortFollows = to == BLOCK_SHORT || to == BLOCK_STOP;
+        const bool shortBefore = from == BLOCK_START || from == BLOCK_SHORT;
+        if (shortFollows != shortBefore)
+            return false;
+    }
     return true;
 }
 

@@ -29,6 +29,13 @@ bool PackSeamFrames(const HeaderProbe& model, const std::vector<std::vector<uint
 bool CarryReservoir(const std::vector<uint8_t>& frame, const uint8_t* reservoir, int32_t count,
                     std::vector<uint8_t>& out);
 
+// Whether the last granule of Layer III frame `before` and the first of
+// `after` hand the window over as the overlap needs, in every channel: a
+// long or stop window before a long or start one, a start or short one
+// before a short or stop one; else the overlap of the two leaves aliasing.
+// False when a frame's side information is not whole.
+bool WindowsMeet(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
+
 // How far back ahead of the main-data area of the first of `frames` (whole
 // Layer III frames back to back, as a copy writes them) they reach: the
 // bytes the stream must hold just before them. -1 when a frame's side

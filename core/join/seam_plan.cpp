@@ -101,7 +101,6 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
                       const std::vector<JoinPiece>& pieces, const JoinSettings& settings)
 {
     const int64_t spf = settings.samplesPerFrame;
-    const int64_t margin = settings.margin;
     const JoinPiece& head = pieces.front();
     const int64_t headStart = head.start + sources[static_cast<size_t>(head.source)].skip;
     // The anchored piece whose frames are being copied: its source, where its
@@ -121,6 +120,8 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
 
     for (size_t k = 0; k + 1 < pieces.size(); ++k) {
         const int64_t seam = plan.pieces.back().at + plan.pieces.back().length;
+        const int64_t margin =
+            settings.margin + (k < settings.widen.size() ? settings.widen[k] * spf : 0);
         if (windowStart < 0) {
             windowStart = std::max(FloorDiv(seam - margin, spf), copyFrom);
             AddRun(plan, JoinRunKind::Copy, copyFrom, windowStart - copyFrom, anchorSource,

@@ -40,6 +40,9 @@ struct JoinSettings {
     int64_t margin = 1152;
     // Seams on frame boundaries, nothing encoded.
     bool frameSeams = false;
+    // Frames more on each side of seam k (between pieces k and k+1), where
+    // the frames made for it do not meet the copied ones' windows.
+    std::vector<int32_t> widen;
 };
 
 enum class JoinRunKind {
@@ -53,8 +56,8 @@ struct JoinRun {
     JoinRunKind kind = JoinRunKind::Copy;
     int64_t firstFrame = 0;  // in the new stream, the Xing/Info frame left out
     int64_t frames = 0;
-    int32_t source = 0;         // Copy: whose frames
-    int64_t sourceFrame = 0;    // Copy: the first of them
+    int32_t source = 0;       // Copy: whose frames
+    int64_t sourceFrame = 0;  // Copy: the first of them
 };
 
 // Where a piece lands: its samples [rawStart, rawStart + length) of its
@@ -73,8 +76,8 @@ struct PlacedPiece {
 
 enum class JoinPlanResult {
     Ok,
-    Empty,       // no sample is kept
-    BadPiece,    // a piece is empty or lies outside its source
+    Empty,     // no sample is kept
+    BadPiece,  // a piece is empty or lies outside its source
 };
 
 struct JoinPlan {

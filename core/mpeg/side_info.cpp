@@ -24,6 +24,12 @@ constexpr SideInfoLayout MPEG2_LAYOUT = {{8 + 1, 8 + 2}, 63};
 // Each entry starts with part2_3_length.
 constexpr int32_t PART2_3_LENGTH_BITS = 12;
 
+// In each entry window_switching_flag follows part2_3_length (12),
+// big_values (9), global_gain (8) and scalefac_compress (4 in MPEG-1, 9 in
+// MPEG-2 and 2.5); block_type's two bits follow it.
+constexpr int32_t MPEG1_WINDOW_SWITCHING = 12 + 9 + 8 + 4;
+constexpr int32_t MPEG2_WINDOW_SWITCHING = 12 + 9 + 8 + 9;
+
 // Each layout fills its side information exactly (17, 32, 9 and 17 bytes).
 static_assert(MPEG1_LAYOUT.leadBits[0] + 2 * MPEG1_LAYOUT.entryBits == 17 * 8);
 static_assert(MPEG1_LAYOUT.leadBits[1] + 4 * MPEG1_LAYOUT.entryBits == 32 * 8);
@@ -95,6 +101,21 @@ int32_t MainDataBits(const uint8_t* frame, int32_t available, const HeaderProbe&
         for (int32_t channel = 0; channel < channels; ++channel)
             bits += ReadTwelveBits(side, SideInfoEntryBit(header, granule, channel));
     return bits;
+}
+
+int32_t ReadBlockType(const uint8_t* frame, int32_t available, const HeaderProbe& header,
+                      int32_t granule, int32_t channel)
+{
+    if (available < MainDataOffset(header))
+        return -1;
+    const uint8_t* side = frame + SideInfoOffset(header.crc);
+    const int32_t at =
+        SideInfoEntryBit(header, granule, channel) +
+        (header.version == MpegVersion::Mpeg1 ? MPEG1_WINDOW_SWITCHING : MPEG2_WINDOW_SWITCHING);
+    // Three bits: the flag, then block_type; a 16-bit window holds them.
+    const uint32_t window = static_cast<uint32_t>(side[at / 8]) << 8 | side[at / 8 + 1];
+    const uint32_t bits = window >> (13 - at % 8) & 7;
+    return bits & 4 ? static_cast<int32_t>(bits & 3) : 0;
 }
 
 void WriteMainDataBegin(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin)

@@ -32,6 +32,12 @@ int32_t SideInfoEntryBit(const HeaderProbe& header, int32_t granule, int32_t cha
 // is not all within `available`.
 int32_t MainDataBits(const uint8_t* frame, int32_t available, const HeaderProbe& header);
 
+// The window of `granule` and `channel`: 0 normal (long), 1 start, 2 short,
+// 3 stop, as block_type gives it (0 without window switching). -1 when the
+// side information is not all within `available`.
+int32_t ReadBlockType(const uint8_t* frame, int32_t available, const HeaderProbe& header,
+                      int32_t granule, int32_t channel);
+
 // Writes `mainDataBegin` into the frame's side information; the rest of it
 // and the frame's CRC stay as they are.
 void WriteMainDataBegin(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin);

@@ -69,6 +69,8 @@ struct Case {
     Operation operation;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
@@ -99,10 +101,11 @@ std::string MakeSource(const fixtures::TempDir& dir, const Kind& kind, double se
     std::string expression = Replace(channel, "S", std::to_string(seed));
     if (kind.channels == 2)
         expression += "|" + Replace(Replace(channel, "220", "247"), "S", std::to_string(seed + 9));
-    const std::string make = "ffmpeg -v error -y -f lavfi -i " +
-                             ShellQuote("aevalsrc=" + expression + ":s=" +
-                                        std::to_string(kind.rate) + ":d=" + std::to_string(seconds)) +
-                             " " + ShellQuote(wav);
+    const std::string make =
+        "ffmpeg -v error -y -f lavfi -i " +
+        ShellQuote("aevalsrc=" + expression + ":s=" + std::to_string(kind.rate) +
+                   ":d=" + std::to_string(seconds)) +
+        " " + ShellQuote(wav);
     EXPECT_EQ(fixtures::RunCommand(make), 0) << make;
     const std::string mp3 = dir.file(name + ".mp3");
     const std::string encode =
@@ -295,14 +298,20 @@ struct Refusal {
 
 const Refusal REFUSALS[] = {
     {"OtherRate", {"lame", "--quiet", "-b", "128", "--resample", "48"}, {}, CutResult::CannotJoin},
-    {"OtherVersion", {"lame", "--quiet", "-b", "64", "--resample", "22.05"}, {},
+    {"OtherVersion",
+     {"lame", "--quiet", "-b", "64", "--resample", "22.05"},
+     {},
      CutResult::CannotJoin},
     {"OtherChannels", {"lame", "--quiet", "-b", "128", "-m", "m"}, {}, CutResult::CannotJoin},
-    {"OtherLayer", {"ffmpeg", "-v", "error", "-y", "-i", "$IN", "-c:a", "mp2", "-f", "mp2"}, {},
+    {"OtherLayer",
+     {"ffmpeg", "-v", "error", "-y", "-i", "$IN", "-c:a", "mp2", "-f", "mp2"},
+     {},
      CutResult::CannotJoin},
     {"NothingLeft", {}, {{0, 500}, {500, 2000}}, CutResult::EmptyRange},
     {"StretchPastTheEnd", {}, {{500, 800}, {2500, 2600}}, CutResult::StartBeyondEnd},
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class JoinRefusalTest : public testing::TestWithParam<Refusal> {};
 
