@@ -109,6 +109,7 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
     int64_t copyFrom = 1;
     int64_t anchorShift = (copyFrom - FirstCopied(headStart, settings)) * spf;
     int64_t windowStart = -1;  // the first frame of the seam frames being planned, if any
+    int64_t windowReach = 0;   // where they must reach, for every seam they hold
 
     PlacedPiece placed;
     placed.source = head.source;
@@ -118,15 +119,39 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
     plan.delay = placed.at - DECODER_DELAY;
     plan.pieces.push_back(placed);
 
+    const auto marginOf = [&](size_t seam) {
+        return settings.margin + (seam < settings.widen.size() ? settings.widen[seam] * spf : 0);
+    };
     for (size_t k = 0; k + 1 < pieces.size(); ++k) {
         const int64_t seam = plan.pieces.back().at + plan.pieces.back().length;
-        const int64_t margin =
-            settings.margin + (k < settings.widen.size() ? settings.widen[k] * spf : 0);
+        const int64_t margin = marginOf(k);
+        // The seam frames start where every seam they hold needs them to, but
+        // never before the anchored piece's first copied frame.
+        const int64_t reachBack = FloorDiv(seam - margin, spf);
         if (windowStart < 0) {
-            windowStart = std::max(FloorDiv(seam - margin, spf), copyFrom);
-            AddRun(plan, JoinRunKind::Copy, copyFrom, windowStart - copyFrom, anchorSource,
-                   (copyFrom * spf - anchorShift) / spf);
+            windowReach = 0;
+            windowStart = std::max(reachBack, copyFrom);
+        } else {
+            windowStart = std::max(std::min(windowStart, reachBack), copyFrom);
         }
+        // A seam that needs more room than the anchored piece's copied frames
+        // leave takes them all, and reaches into the seam frames and copied
+        // frames before them, as far back as it needs.
+        while (reachBack < windowStart && plan.runs.back().kind != JoinRunKind::Silent) {
+            JoinRun& before = plan.runs.back();
+            if (before.kind == JoinRunKind::Encode) {
+                windowStart = before.firstFrame;
+                plan.runs.pop_back();
+                continue;
+            }
+            const int64_t keep = std::max<int64_t>(0, reachBack - before.firstFrame);
+            windowStart = before.firstFrame + keep;
+            before.frames = keep;
+            if (keep > 0)
+                break;
+            plan.runs.pop_back();
+        }
+        copyFrom = std::min(copyFrom, windowStart);
         const JoinPiece& piece = pieces[k + 1];
         const int64_t rawStart = piece.start + sources[static_cast<size_t>(piece.source)].skip;
         const int64_t length = piece.end - piece.start;
@@ -134,10 +159,11 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
         const int64_t gridShift = NearestBoundary(seam - rawStart, spf);
         const int64_t shift = seam - gridShift - rawStart;
         const int64_t anchoredLength = length - shift;
-        const int64_t copyStart = CeilDiv(seam + margin, spf);
+        windowReach = std::max(windowReach, seam + margin);
+        const int64_t copyStart = CeilDiv(windowReach, spf);
         const bool lastPiece = k + 2 == pieces.size();
         const int64_t copyEnd = lastPiece ? CeilDiv(seam + anchoredLength, spf)
-                                          : FloorDiv(seam + anchoredLength - margin, spf);
+                                          : FloorDiv(seam + anchoredLength - marginOf(k + 1), spf);
         PlacedPiece next;
         next.source = piece.source;
         next.at = seam;
@@ -145,6 +171,8 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
             next.rawStart = rawStart + shift;
             next.length = anchoredLength;
             next.shiftStart = shift;
+            AddRun(plan, JoinRunKind::Copy, copyFrom, windowStart - copyFrom, anchorSource,
+                   (copyFrom * spf - anchorShift) / spf);
             AddRun(plan, JoinRunKind::Encode, windowStart, copyStart - windowStart, 0, 0);
             windowStart = -1;
             copyFrom = copyStart;
@@ -159,11 +187,10 @@ void PlanEncodedSeams(JoinPlan& plan, const std::vector<JoinSource>& sources,
     }
     const PlacedPiece& tail = plan.pieces.back();
     const int64_t end = CeilDiv(tail.at + tail.length, spf);
-    if (windowStart < 0)
-        AddRun(plan, JoinRunKind::Copy, copyFrom, end - copyFrom, anchorSource,
-               (copyFrom * spf - anchorShift) / spf);
-    else
-        AddRun(plan, JoinRunKind::Encode, windowStart, end - windowStart, 0, 0);
+    const int64_t copyTo = windowStart < 0 ? end : windowStart;
+    AddRun(plan, JoinRunKind::Copy, copyFrom, copyTo - copyFrom, anchorSource,
+           (copyFrom * spf - anchorShift) / spf);
+    AddRun(plan, JoinRunKind::Encode, copyTo, end - copyTo, 0, 0);
     plan.frames = end;
 }
 

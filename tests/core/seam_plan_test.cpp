@@ -145,6 +145,24 @@ const Case CASES[] = {
      1544,
      912,
      1000},
+    // Found by fuzz_seam_plan: a seam widened by three frames after a piece
+    // too short to hold a copied frame must reach back over the short piece
+    // and the one before it. Delay 512 here: the first piece lands at 1710,
+    // the seams at 59470 (the next piece 206 late, 51 frames from its
+    // source's grid), 62120 and 62360, whose margin 257 + 3 * 1152 reaches
+    // back to frame 50 and on to 58; the last piece, 508 late, copies from
+    // its frame 15 to the end at 156700.
+    {"WidenedSeamReachesBack",
+     {{305, 512}},
+     {{0, 46, 57806}, {0, 0, 2856}, {0, 0, 240}, {0, 11804, 106652}},
+     JoinSettings{1152, 1, 257, false, {0, 0, 3}},
+     JoinPlanResult::Ok,
+     {Silent(), Copy(1, 49, 0, 0), Encode(50, 8), Copy(58, 79, 0, 15)},
+     {0, 206, 0, 508},
+     137,
+     1181,
+     1653,
+     154990},
     {"NothingKept", {{20, SKIP}}, {}, Mpeg1(), JoinPlanResult::Empty, {}, {}, 0, 0, 0, 0},
     // (1105 + 22000 - 1) / 1152 is frame 20, past the source's 20.
     {"PastTheFrames",
