@@ -23,6 +23,7 @@
 #include "decode/raw_frames.h"
 #include "decode/seam_encoder.h"
 #include "files/file_seek.h"
+#include "files/range_copier.h"
 #include "files/source_file.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
@@ -88,8 +89,9 @@ private:
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
     bool MakeSeams();
-    bool WriteFrames(std::FILE* out, const std::vector<uint8_t>& frame);
-    bool CopyRun(std::FILE* out, const JoinRun& run, bool lastMade);
+    bool Put(const uint8_t* bytes, size_t size);
+    bool WriteFrames(const std::vector<uint8_t>& frame);
+    bool CopyRun(const JoinRun& run, bool lastMade);
     bool Write();
     void Report();
     void Check();
@@ -110,6 +112,12 @@ private:
     bool m_constant = true;
     int64_t m_written = 0;
     std::vector<uint8_t> m_block;
+    // Where Write puts the bytes: the target stream in order, or, where the
+    // target takes bytes by position, a copier for each source that copies
+    // the frames while the walk over them sums them (m_at: the offset).
+    std::FILE* m_out = nullptr;
+    std::vector<std::unique_ptr<RangeCopier>>* m_copiers = nullptr;
+    int64_t m_at = 0;
     // The seam whose made frames do not meet the copied ones' windows, to be
     // planned wider; -1 while none.
     int32_t m_widenSeam = -1;
@@ -530,22 +538,33 @@ bool Joiner::MakeSeams()
     return true;
 }
 
-bool Joiner::WriteFrames(std::FILE* out, const std::vector<uint8_t>& frame)
+// Made bytes, next in the target.
+bool Joiner::Put(const uint8_t* bytes, size_t size)
+{
+    if (m_copiers) {
+        std::memcpy(m_copiers->front()->MakeRoom(m_at, size), bytes, size);
+    } else {
+        errno = 0;
+        if (std::fwrite(bytes, 1, size, m_out) != size)
+            return Fail(CutResult::WriteFailed, m_job.target, errno);
+    }
+    m_at += static_cast<int64_t>(size);
+    return true;
+}
+
+bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
 {
     m_xing.Add(static_cast<int32_t>(frame.size()));
     m_xing.Sum(frame.data(), frame.size());
     if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
     ++m_written;
-    errno = 0;
-    if (std::fwrite(frame.data(), 1, frame.size(), out) != frame.size())
-        return Fail(CutResult::WriteFailed, m_job.target, errno);
-    return true;
+    return Put(frame.data(), frame.size());
 }
 
 // Copies the run's frames, in blocks of frames that lie back to back; the
 // last one made anew when `lastMade`.
-bool Joiner::CopyRun(std::FILE* out, const JoinRun& run, bool lastMade)
+bool Joiner::CopyRun(const JoinRun& run, bool lastMade)
 {
     Source& source = *m_sources[static_cast<size_t>(run.source)];
     const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
@@ -572,8 +591,12 @@ bool Joiner::CopyRun(std::FILE* out, const JoinRun& run, bool lastMade)
         }
         m_xing.Sum(m_block.data(), m_block.size());
         m_written += g - f;
-        if (std::fwrite(m_block.data(), 1, m_block.size(), out) != m_block.size())
-            return Fail(CutResult::WriteFailed, m_job.target, errno);
+        if (m_copiers) {
+            (*m_copiers)[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
+            m_at += bytes;
+        } else if (!Put(m_block.data(), m_block.size())) {
+            return false;
+        }
         m_report.framesCopied += g - f;
         f = g;
     }
@@ -597,23 +620,36 @@ bool Joiner::Write()
     if (m_xing.length() == 0)
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
     const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
-    errno = 0;
-    if (std::fwrite(tags.id3v2.data(), 1, tags.id3v2.size(), out) != tags.id3v2.size() ||
-        std::fwrite(room.data(), 1, room.size(), out) != room.size() ||
-        std::fwrite(m_silent, 1, static_cast<size_t>(m_silentLength), out) !=
-            static_cast<size_t>(m_silentLength))
-        return Fail(CutResult::WriteFailed, m_job.target, errno);
+    // Each source's frames are copied by position while this thread sums
+    // them, where the target allows; else all is written here in order.
+    std::vector<std::unique_ptr<RangeCopier>> copiers;
+    for (const std::unique_ptr<Source>& source : m_sources)
+        copiers.push_back(std::make_unique<RangeCopier>(source->stream.get(), out));
+    m_out = out;
+    m_copiers = copiers.front()->positional() ? &copiers : nullptr;
+    m_at = 0;
+    if (!Put(tags.id3v2.data(), tags.id3v2.size()) || !Put(room.data(), room.size()) ||
+        !Put(m_silent, static_cast<size_t>(m_silentLength)))
+        return false;
     m_written = 1;
     if (ProbeHeader(m_silent, 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
         const JoinRun& run = m_plan.runs[k];
-        if (run.kind == JoinRunKind::Copy && !CopyRun(out, run, !m_made[k].empty()))
+        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty()))
             return false;
         for (const std::vector<uint8_t>& frame : m_made[k])
-            if (!WriteFrames(out, frame))
+            if (!WriteFrames(frame))
                 return false;
     }
+    for (size_t i = 0; i < copiers.size(); ++i) {
+        const CopyOutcome copied = copiers[i]->Finish();
+        if (copied.status == CopyStatus::WriteFailed)
+            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
+        if (copied.status == CopyStatus::ReadFailed)
+            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
+    }
+    m_copiers = nullptr;
     if (m_written != m_plan.frames)
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the frames written are not the plan's");
@@ -634,8 +670,9 @@ bool Joiner::Write()
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the Xing frame cannot state the result");
     errno = 0;
-    if (tags.id3v1 &&
-        std::fwrite(tags.id3v1->data(), 1, tags.id3v1->size(), out) != tags.id3v1->size())
+    if (SeekFile(out, m_at, SEEK_SET) != 0 ||
+        (tags.id3v1 &&
+         std::fwrite(tags.id3v1->data(), 1, tags.id3v1->size(), out) != tags.id3v1->size()))
         return Fail(CutResult::WriteFailed, m_job.target, errno);
     if (SeekFile(out, static_cast<int64_t>(tags.id3v2.size()), SEEK_SET) != 0 ||
         std::fwrite(xing, 1, room.size(), out) != room.size())
