@@ -35,15 +35,25 @@ const TextOption* FindTextOption(const std::string& name)
     return nullptr;
 }
 
+// The items of a comma-separated list, empty ones too.
+std::vector<std::string> ListItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        items.push_back(text.substr(begin, comma == std::string::npos ? comma : comma - begin));
+        if (comma == std::string::npos)
+            return items;
+        begin = comma + 1;
+    }
+}
+
 // "1:00,2:30.5,3:10": times as --exact takes them.
 bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::string& error)
 {
     times.clear();
-    size_t begin = 0;
-    for (;;) {
-        const size_t comma = text.find(',', begin);
-        const std::string item =
-            text.substr(begin, comma == std::string::npos ? comma : comma - begin);
+    for (const std::string& item : ListItems(text)) {
         int64_t ms = 0;
         if (!ParseTimeTextMs(item, ms)) {
             error = "invalid split point '" + item +
@@ -51,10 +61,8 @@ bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::st
             return false;
         }
         times.push_back(ms);
-        if (comma == std::string::npos)
-            return true;
-        begin = comma + 1;
     }
+    return true;
 }
 
 // "1:00-1:30,5:00-5:20.5": the stretches --remove takes out, each START-END
@@ -64,11 +72,7 @@ bool ParseStretchList(const std::string& text, std::vector<std::pair<int64_t, in
                       std::string& error)
 {
     stretches.clear();
-    size_t begin = 0;
-    for (;;) {
-        const size_t comma = text.find(',', begin);
-        const std::string item =
-            text.substr(begin, comma == std::string::npos ? comma : comma - begin);
+    for (const std::string& item : ListItems(text)) {
         const size_t dash = item.find('-');
         int64_t start = 0;
         int64_t end = 0;
@@ -91,10 +95,8 @@ bool ParseStretchList(const std::string& text, std::vector<std::pair<int64_t, in
             return false;
         }
         stretches.emplace_back(start, end);
-        if (comma == std::string::npos)
-            return true;
-        begin = comma + 1;
     }
+    return true;
 }
 
 // "-35" or "-35.5" (dB below full scale) for --silence-level.
