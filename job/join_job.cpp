@@ -610,6 +610,7 @@ bool Joiner::Write()
     tagJob.target = m_job.target;
     tagJob.tagged = m_job.tagged;
     tagJob.texts = m_job.texts;
+    tagJob.taggedLengthMs = m_plan.length * 1000 / m_model.sampleRateHz;
     const ExactCutTags tags = MakeExactCutTags(tagJob);
 
     TargetFile target(m_job.target);

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <id3v2tag.h>
+#include <mpegfile.h>
+
 #include "core/mpeg/lame_crc.h"
 #include "core/walk/frame_walk.h"
 #include "job/join_job.h"
@@ -286,6 +289,30 @@ TEST_P(JoinJobTest, DecodesToTheKeptSamplesAndCopiesAllButTheSeams)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, JoinJobTest, testing::ValuesIn(Cases()), fixtures::CaseName());
+
+// A join is tagged as an exact cut of its first source is, with the texts
+// given and the whole length in TLEN (the first source's own would say its
+// length alone).
+TEST(JoinJobTags, TheFirstSourcesWithTheWholeLength)
+{
+    fixtures::TempDir dir;
+    const Kind kind{"Stereo44", "lame --quiet -b 128 -m j --ty 2021 $IN $OUT", 44100, 2};
+    JoinJob job;
+    job.sources = {MakeSource(dir, kind, 1.5, 1, "one"), MakeSource(dir, kind, 2.0, 2, "two")};
+    job.target = dir.file("out.mp3");
+    job.texts.title = "合并";
+    const JoinReport report = RunJoinJob(job);
+    ASSERT_TRUE(report.ok()) << report.detail;
+    TagLib::MPEG::File file(job.target.c_str());
+    ASSERT_TRUE(file.hasID3v2Tag());
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    EXPECT_EQ(tag->title().to8Bit(true), "合并");
+    EXPECT_EQ(tag->year(), 2021u) << "the first source's year";
+    const TagLib::ID3v2::FrameList length = tag->frameListMap()["TLEN"];
+    ASSERT_EQ(length.size(), 1u);
+    EXPECT_EQ(length.front()->toString().toInt(), report.length * 1000 / 44100);
+    EXPECT_GT(report.length, 3 * 44100) << "both sources";
+}
 
 // What cannot be joined, or leaves nothing, is refused before anything is
 // written: a target already there stays as it was.
