@@ -22,6 +22,7 @@
 #include "decode/pcm_stretch.h"
 #include "decode/raw_frames.h"
 #include "decode/seam_encoder.h"
+#include "files/file_kind.h"
 #include "files/file_seek.h"
 #include "files/range_copier.h"
 #include "files/source_file.h"
@@ -718,6 +719,13 @@ JoinReport Joiner::Run()
             Fail(CutResult::TargetIsSource, m_job.target);
             return m_report;
         }
+    // The Xing frame, which only the whole file gives, goes in last, in its
+    // place: a FIFO or a device cannot take it.
+    if (IsNonRegularFile(m_job.target)) {
+        Fail(CutResult::TargetUnwritable, m_job.target, 0,
+             "not a regular file: a join's Xing frame is written last, at its start");
+        return m_report;
+    }
     std::vector<JoinPiece> pieces;
     if (!MakePieces(pieces))
         return m_report;
