@@ -735,10 +735,11 @@ JoinReport Joiner::Run()
     for (;;) {
         m_plan = PlanJoin(sources, pieces, m_settings);
         if (!m_plan.ok()) {
-            Fail(CutResult::EmptyRange, m_sources.front()->path, 0,
-                 m_plan.result == JoinPlanResult::Empty
-                     ? "the stretches taken out cover all its audio"
-                     : "a stretch lies outside its source");
+            const char* why = m_plan.result != JoinPlanResult::Empty
+                                  ? "a stretch lies outside its source"
+                              : m_job.remove ? "the stretches taken out cover all its audio"
+                                             : "the sources hold no audio a player plays";
+            Fail(CutResult::EmptyRange, m_sources.front()->path, 0, why);
             return m_report;
         }
         m_widenSeam = -1;
