@@ -36,15 +36,25 @@ const TextOption* FindTextOption(const std::string& name)
     return nullptr;
 }
 
+// The items of a comma-separated list, empty ones too.
+std::vector<std::string> ListItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        items.push_back(text.substr(begin, comma == std::string::npos ? comma : comma - begin));
+        if (comma == std::string::npos)
+            return items;
+        begin = comma + 1;
+    }
+}
+
 // "1:00,2:30.5,3:10": times as --exact takes them.
 bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::string& error)
 {
     times.clear();
-    size_t begin = 0;
-    for (;;) {
-        const size_t comma = text.find(',', begin);
-        const std::string item =
-            text.substr(begin, comma == std::string::npos ? comma : comma - begin);
+    for (const std::string& item : ListItems(text)) {
         int64_t ms = 0;
         if (!ParseTimeTextMs(item, ms)) {
             error = Fill(Tr("invalid split point '%s' in --split-at: expected seconds, M:S or "
@@ -53,10 +63,42 @@ bool ParseTimeList(const std::string& text, std::vector<int64_t>& times, std::st
             return false;
         }
         times.push_back(ms);
-        if (comma == std::string::npos)
-            return true;
-        begin = comma + 1;
     }
+    return true;
+}
+
+// "1:00-1:30,5:00-5:20.5": the stretches --remove takes out, each START-END
+// in --exact's times, in order and apart (one may start where the one before
+// ends).
+bool ParseStretchList(const std::string& text, std::vector<std::pair<int64_t, int64_t>>& stretches,
+                      std::string& error)
+{
+    stretches.clear();
+    for (const std::string& item : ListItems(text)) {
+        const size_t dash = item.find('-');
+        int64_t start = 0;
+        int64_t end = 0;
+        if (dash == std::string::npos || !ParseTimeTextMs(item.substr(0, dash), start) ||
+            !ParseTimeTextMs(item.substr(dash + 1), end)) {
+            error = "invalid stretch '" + item +
+                    "' in --remove: expected START-END, each in seconds, M:S or H:M:S with up to "
+                    "three decimals";
+            return false;
+        }
+        if (end <= start) {
+            error = "the stretch '" + item + "' in --remove does not end after it starts";
+            return false;
+        }
+        if (!stretches.empty() && start < stretches.back().second) {
+            error = "the stretch '" + item + "' in --remove " +
+                    (start < stretches.back().first ? "comes before the one ahead of it"
+                                                    : "overlaps the one before") +
+                    ": give the stretches in order and apart";
+            return false;
+        }
+        stretches.emplace_back(start, end);
+    }
+    return true;
 }
 
 // "-35" or "-35.5" (dB below full scale) for --silence-level.
@@ -225,8 +267,10 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
         mode = CliMode::Version;
     } else if (name == "--info") {
         mode = CliMode::Info;
+    } else if (name == "--join") {
+        mode = mode == CliMode::Info ? mode : CliMode::Join;
     } else if (name != "--no-tag" && name != "--exact" && name != "-v" && name != "--verbose" &&
-               name != "--dry-run" && name != "--allow-clip") {
+               name != "--dry-run" && name != "--allow-clip" && name != "--frame-seams") {
         error = Fill(Tr("unknown option '%s' (see --help)"), {name});
         return false;
     }
@@ -240,6 +284,7 @@ bool ParseFlag(const std::string& name, bool hasValue, CliOptions& options, std:
     options.verbose = options.verbose || name == "-v" || name == "--verbose";
     options.dryRun = options.dryRun || name == "--dry-run";
     options.allowClip = options.allowClip || name == "--allow-clip";
+    options.frameSeams = options.frameSeams || name == "--frame-seams";
     return true;
 }
 
@@ -318,6 +363,46 @@ bool CheckShaping(const CliOptions& options, std::string& error)
     return problem == ShapeProblem::None;
 }
 
+bool Shaped(const CliOptions& options)
+{
+    return options.fadeInSeconds > 0 || options.fadeOutSeconds > 0 || options.hasGain ||
+           options.hasLoudness || options.allowClip;
+}
+
+// --join SOURCE1 SOURCE2 [...] TARGET and --remove LIST SOURCE TARGET.
+bool TakeJoinPositionals(const std::vector<std::string>& positionals,
+                         const std::string& firstTagOption, CliOptions& options, std::string& error)
+{
+    const char* name = options.mode == CliMode::Join ? "--join" : "--remove";
+    if (Shaped(options)) {
+        error = std::string(name) + " takes no fades, gain or loudness";
+        return false;
+    }
+    if (options.dryRun || !options.outputDir.empty() || !options.nameTemplate.empty()) {
+        error = std::string(name) + " takes no options of a split into parts";
+        return false;
+    }
+    if (options.noTag && !firstTagOption.empty()) {
+        error = "--no-tag cannot be combined with " + firstTagOption;
+        return false;
+    }
+    if (options.mode == CliMode::Join && positionals.size() < 3) {
+        error = "--join expects SOURCE1 SOURCE2 [SOURCE3 ...] TARGET, got " +
+                CountText(positionals.size()) + " (see --help)";
+        return false;
+    }
+    if (options.mode == CliMode::Remove && positionals.size() != 2) {
+        error = "--remove expects LIST SOURCE TARGET, got " + CountText(positionals.size()) +
+                " after the list (see --help)";
+        return false;
+    }
+    options.joinSources.assign(positionals.begin(), positionals.end() - 1);
+    options.source = positionals.front();
+    options.target = positionals.back();
+    options.exact = true;
+    return true;
+}
+
 // Checks the positional arguments against the mode and stores them.
 bool TakePositionals(const std::vector<std::string>& positionals, const std::string& firstTagOption,
                      CliOptions& options, std::string& error)
@@ -337,6 +422,10 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
             error = Tr("--info takes no options of a split into parts");
             return false;
         }
+        if (!options.removeMs.empty() || options.frameSeams) {
+            error = "--info takes no options of a join";
+            return false;
+        }
         if (positionals.size() != 1) {
             error = Fill(Tr("--info expects exactly one SOURCE, got %s (see --help)"),
                          {CountText(positionals.size())});
@@ -344,6 +433,12 @@ bool TakePositionals(const std::vector<std::string>& positionals, const std::str
         }
         options.source = positionals[0];
         return true;
+    }
+    if (options.mode == CliMode::Join || options.mode == CliMode::Remove)
+        return TakeJoinPositionals(positionals, firstTagOption, options, error);
+    if (options.frameSeams) {
+        error = "--frame-seams needs --join or --remove";
+        return false;
     }
 
     const bool partsOptions =
@@ -474,6 +569,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
                 return false;
             continue;
         }
+        if (name == "--remove") {
+            std::string value;
+            if (!TakeValue(args, i, equals, value, error) ||
+                !ParseStretchList(value, options.removeMs, error))
+                return false;
+            if (options.mode != CliMode::Info)
+                options.mode = CliMode::Remove;
+            ++ways[name];
+            continue;
+        }
         if (IsPartsOption(name)) {
             std::string value;
             if (!TakeValue(args, i, equals, value, error) ||
@@ -488,6 +593,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
             if (!ParseFlag(name, equals != std::string::npos, options, error)) {
                 return false;
             }
+            if (name == "--join")
+                ++ways[name];
             if (options.mode == CliMode::Help || options.mode == CliMode::Version) {
                 return true;
             }
@@ -506,7 +613,9 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
         }
     }
     if (ways.size() > 1) {
-        error = Fill(Tr("%s and %s are two ways to split; give one"),
+        const bool joins = ways.count("--join") || ways.count("--remove");
+        error = Fill(joins ? Tr("%s and %s ask for two different files; give one")
+                           : Tr("%s and %s are two ways to split; give one"),
                      {ways.begin()->first, std::next(ways.begin())->first});
         return false;
     }
@@ -520,6 +629,8 @@ const char* CliUsageText()
         "       corvane-cut --exact [OPTIONS] SOURCE TARGET START END\n"
         "       corvane-cut --split-at T1,T2,... | --parts N | --every LENGTH |\n"
         "                   --cue FILE | --silence[=music|speech] [OPTIONS] SOURCE\n"
+        "       corvane-cut --join [OPTIONS] SOURCE1 SOURCE2 [SOURCE3 ...] TARGET\n"
+        "       corvane-cut --remove START-END[,START-END...] [OPTIONS] SOURCE TARGET\n"
         "       corvane-cut --info SOURCE\n"
         "\n"
         "Copies the stretch of the MP3 file SOURCE from START to END, byte for byte,\n"
@@ -577,6 +688,20 @@ const char* CliUsageText()
         "                   the parts' names: {n} number, {title}, {artist}, {album},\n"
         "                   {source} (default {source}-{n}; .mp3 added)\n"
         "  --dry-run        print the plan (number, start, end, length, target), write nothing\n"
+        "\n"
+        "Joining files and taking stretches out, into one file (Layer III; the\n"
+        "sources of one sample rate, channel count and MPEG version), tagged as an\n"
+        "exact cut of the first source; every frame is copied but the few around each\n"
+        "seam, which are encoded anew (libmp3lame) so that the seam is click-free:\n"
+        "  --join           the sources one after the other, gapless\n"
+        "  --remove LIST    SOURCE without the stretches START-END in LIST (in order,\n"
+        "                   apart; times as --exact takes them)\n"
+        "  --frame-seams    encode nothing: every seam on the nearest frame boundary\n"
+        "                   (-v says how many samples each gained or lost)\n"
+        "                   A piece whose frames are copied keeps its frame grid, so\n"
+        "                   a seam may move its later side by up to half a frame;\n"
+        "                   -v says by how much. -v also prints each seam and checks\n"
+        "                   the file written against the samples kept.\n"
         "  -h, --help       show this help and exit\n"
         "  --version        show the version and exit\n"
         "  --               end of options (for file names that begin with '-')\n"
@@ -586,5 +711,7 @@ const char* CliUsageText()
         "Example:\n"
         "  corvane-cut --title '铃声' song.mp3 ring.mp3 1:05 1:35\n"
         "  corvane-cut --exact -v song.mp3 ring.mp3 1:05.250 1:35.5\n"
-        "  corvane-cut --cue album.cue -o '{n} {title}' album.mp3\n");
+        "  corvane-cut --cue album.cue -o '{n} {title}' album.mp3\n"
+        "  corvane-cut --remove 10:00-12:30,41:15-43:00 radio.mp3 show.mp3\n"
+        "  corvane-cut --join part1.mp3 part2.mp3 whole.mp3\n");
 }

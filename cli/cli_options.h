@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job/cut_job.h"
 #include "job/parts_job.h"
 #include "parts/part_plan.h"
 
-enum class CliMode { Cut, Split, Info, Help, Version };
+enum class CliMode { Cut, Split, Join, Remove, Info, Help, Version };
 
 struct CliOptions {
     CliMode mode = CliMode::Cut;
@@ -51,6 +52,13 @@ struct CliOptions {
     std::string outputDir;     // empty: beside the source
     std::string nameTemplate;  // empty: DEFAULT_PART_TEMPLATE
     bool dryRun = false;
+    // --join SOURCE1 SOURCE2 [...] TARGET: the sources, in order (`source`
+    // is the first). --remove LIST SOURCE TARGET: the stretches to take out,
+    // in milliseconds, sorted and apart. --frame-seams: neither encodes a
+    // frame, every seam on a frame boundary.
+    std::vector<std::string> joinSources;
+    std::vector<std::pair<int64_t, int64_t>> removeMs;
+    bool frameSeams = false;
 };
 
 // Parses the arguments after the program name. Options may stand anywhere

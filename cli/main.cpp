@@ -2,6 +2,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_output.h"
 #include "cli/info_report.h"
+#include "cli/join_run.h"
 #include "cli/message_text.h"
 #include "cli/program_args.h"
 #include "cli/split_run.h"
@@ -200,6 +201,9 @@ int main(int argc, char** argv)
         return RunInfo(options);
     case CliMode::Split:
         return Printed(RunSplit(options));
+    case CliMode::Join:
+    case CliMode::Remove:
+        return Printed(RunJoin(options));
     case CliMode::Cut:
         break;
     }

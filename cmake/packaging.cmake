@@ -51,7 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${corvane_web_address}/")
-# Libraries found by dpkg-shlibdeps are added to these: the player needs the
+# Libraries found by dpkg-shlibdeps (libmpg123, libmp3lame, ...) are added
+# to these: the player needs the
 # GStreamer plugins that decode MP3, which no binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good")

@@ -33,6 +33,8 @@ const char* DescribeCutResult(CutResult result)
         return "the end is not after the start";
     case CutResult::CannotShape:
         return "cannot shape the sound of this cut";
+    case CutResult::CannotJoin:
+        return "cannot join to the sample";
     case CutResult::CheckFailed:
         return "the cut written does not decode to the stretch asked for";
     case CutResult::Cancelled:

@@ -20,6 +20,8 @@ enum class CutResult {
     StartBeyondEnd,  // the start lies at or beyond the end of the audio
     EmptyRange,      // the end is not after the start (at the stream's sample rate)
     CannotShape,     // a fade or gain the stream or the stretch cannot take (resultReason says why)
+    CannotJoin,      // sources that cannot be joined without re-encoding them whole, or a seam
+                     // that cannot be made (resultReason says why)
     // The check after writing: the cut, written and left in place, does not
     // decode to the stretch asked for (resultReason says how).
     CheckFailed,

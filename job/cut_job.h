@@ -43,6 +43,9 @@ struct CutJob {
     // An exact cut's ID3v2 track ("3/12"), in place of the source's; a
     // number up to 255 also makes its ID3v1 tag ID3v1.1, with the track.
     std::string track;
+    // The ID3v2 tag's TLEN, in milliseconds, when 0 or more: a join's whole
+    // length, where the first source's tag would give that source's.
+    int64_t taggedLengthMs = -1;
     // An exact Layer III cut's sound, shaped without re-encoding: fades in
     // seconds (to the granule), a gain in dB or a loudness target in LUFS
     // (EBU R128, measured on the stretch), each to the nearest 1.5 dB step.

@@ -37,8 +37,8 @@ ExactCutTags MakeExactCutTags(const CutJob& job)
     tags.id3v1 = id3v1.Block();
     if (!job.track.empty())
         PutId3v1Track(*tags.id3v1, TrackNumber(job.track));
-    tags.id3v2 =
-        RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string(), job.track);
+    tags.id3v2 = RenderCutId3v2(job.texts, job.keepSourceTags ? job.source : std::string(),
+                                job.track, job.taggedLengthMs);
     return tags;
 }
 

@@ -104,6 +104,7 @@ inline constexpr char WHY_EMPTY_RANGE[] = "所选时间段内没有音频。";
 inline constexpr char WHY_CHECK_FAILED[] =
     "写入后校验不符：新文件解码后与所选时间段不同，已保留以便检查。";
 inline constexpr char WHY_CANNOT_SHAPE[] = "无法按要求调整这段音频的淡入淡出或音量。";
+inline constexpr char WHY_CANNOT_JOIN[] = "这些文件无法逐样本地拼接在一起。";
 inline constexpr char WHY_DISK_FULL[] = "磁盘已满，新文件没能写完。";
 inline constexpr char WHY_WRITE_FAILED[] = "写入新文件时出错。";
 inline constexpr char WHY_READ_FAILED[] = "读取源文件时出错。";

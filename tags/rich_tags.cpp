@@ -122,7 +122,7 @@ std::optional<TagTexts> ReadRichTagTexts(const std::string& path)
 }
 
 std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath,
-                                    const std::string& track)
+                                    const std::string& track, int64_t lengthMs)
 {
     // The source's tag is edited in memory only and never saved.
     const std::unique_ptr<TagLib::MPEG::File> file =
@@ -140,6 +140,10 @@ std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& so
     if (!track.empty()) {
         tag->removeFrames("TRCK");
         AddText(*tag, "TRCK", track);
+    }
+    if (lengthMs >= 0) {
+        tag->removeFrames("TLEN");
+        AddText(*tag, "TLEN", std::to_string(lengthMs));
     }
     if (tag->frameList().isEmpty())
         return {};

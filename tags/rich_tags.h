@@ -33,9 +33,11 @@ std::optional<TagTexts> ReadRichTagTexts(const std::string& path);
 // work: cover art, year and date, genre, track and disc, composer, album
 // artist; an empty `sourcePath` gives the texts alone. Empty texts get no
 // frame. A `track` ("3/12", one part of many) takes the place of the
-// source's. Empty when there is nothing to hold.
+// source's. A `lengthMs` of 0 or more (a join's whole length) goes into a
+// TLEN frame. Empty when there is nothing to hold.
 std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& sourcePath,
-                                    const std::string& track = std::string());
+                                    const std::string& track = std::string(),
+                                    int64_t lengthMs = -1);
 
 // The source's year and genre for an exact cut's ID3v1 tag: from its ID3v1
 // tag, else from its ID3v2 tag; an empty year and genre 255 ("none") when it

@@ -13,38 +13,6 @@
 #include "files/stream_copy.h"
 #include "lang/translate.h"
 
-namespace {
-
-// Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
-constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
-// The string a cut writes when its source names no such encoder.
-constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
-
-bool GaplessEncoder(const LameExtension& lame)
-{
-    if (!lame.present)
-        return false;
-    for (const char* prefix : GAPLESS_ENCODERS) {
-        if (std::memcmp(lame.raw, prefix, 4) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The source's LAME extension when decoders honour it, else one that names
-// the default encoder and leaves every other field unset.
-void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZE])
-{
-    if (GaplessEncoder(source)) {
-        std::memcpy(out, source.raw, LAME_EXTENSION_SIZE);
-        return;
-    }
-    std::memset(out, 0, LAME_EXTENSION_SIZE);
-    std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
-}
-
-}  // namespace
-
 // Whether the cut's bytes before its ID3v1 tag end with what reads as a
 // trailing tag. True too when reading the source failed (the ledger's
 // readError()).

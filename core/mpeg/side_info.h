@@ -23,6 +23,25 @@ int32_t MainDataOffset(MpegVersion version, bool mono, bool crc);
 // the side information is not all within `available`.
 int32_t ReadMainDataBegin(const uint8_t* frame, int32_t available, const HeaderProbe& header);
 
+// Bit position, from the side information's first bit, of the entry of
+// `granule` and `channel` (each granule's channels in turn).
+int32_t SideInfoEntryBit(const HeaderProbe& header, int32_t granule, int32_t channel);
+
+// The bits of main data the Layer III frame at `frame` (`available` bytes)
+// decodes: its part2_3_length fields summed. -1 when the side information
+// is not all within `available`.
+int32_t MainDataBits(const uint8_t* frame, int32_t available, const HeaderProbe& header);
+
+// The window of `granule` and `channel`: 0 normal (long), 1 start, 2 short,
+// 3 stop, as block_type gives it (0 without window switching). -1 when the
+// side information is not all within `available`.
+int32_t ReadBlockType(const uint8_t* frame, int32_t available, const HeaderProbe& header,
+                      int32_t granule, int32_t channel);
+
+// Writes `mainDataBegin` into the frame's side information; the rest of it
+// and the frame's CRC stay as they are.
+void WriteMainDataBegin(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin);
+
 // True when the header's channel mode is single channel.
 bool IsMono(const HeaderProbe& header);
 

@@ -9,6 +9,22 @@
 
 namespace {
 
+// Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
+constexpr const char* GAPLESS_ENCODERS[] = {"LAME", "Lavf", "Lavc"};
+// The string a cut writes when its source names no such encoder.
+constexpr char DEFAULT_ENCODER[LAME_ENCODER_SIZE + 1] = "LAME3.100";
+
+bool GaplessEncoder(const LameExtension& lame)
+{
+    if (!lame.present)
+        return false;
+    for (const char* prefix : GAPLESS_ENCODERS) {
+        if (std::memcmp(lame.raw, prefix, 4) == 0)
+            return true;
+    }
+    return false;
+}
+
 constexpr uint32_t FLAG_FRAMES = 0x1;
 constexpr uint32_t FLAG_BYTES = 0x2;
 constexpr uint32_t FLAG_TOC = 0x4;
@@ -147,4 +163,14 @@ int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint
     const int32_t covered = static_cast<int32_t>(lame - out) + LAME_TAG_CRC_OFFSET;
     PutBigEndian16(lame + LAME_TAG_CRC_OFFSET, LameCrc16(0, out, static_cast<size_t>(covered)));
     return length;
+}
+
+void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZE])
+{
+    if (GaplessEncoder(source)) {
+        std::memcpy(out, source.raw, LAME_EXTENSION_SIZE);
+        return;
+    }
+    std::memset(out, 0, LAME_EXTENSION_SIZE);
+    std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
 }

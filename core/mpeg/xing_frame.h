@@ -82,3 +82,9 @@ int32_t XingFrameMinimumLength(const HeaderProbe& stream);
 // too small.
 int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint8_t* out,
                        int32_t capacity, int32_t preferredBitrate = 0);
+
+// The LAME extension a made Xing/Info frame carries: the source's byte for
+// byte when its encoder string is one after which ffmpeg and mpg123 honour
+// the delay and padding (LAME, Lavf, Lavc), else one that names LAME3.100
+// and leaves every other field unset, so that both apply them.
+void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZE]);

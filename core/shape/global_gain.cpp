@@ -7,34 +7,13 @@
 
 namespace {
 
-// Where the per-granule, per-channel entries of the side information lie.
-struct SideInfoLayout {
-    int32_t leadBits[2];  // before the first entry, mono and two-channel
-    int32_t entryBits;    // one granule of one channel
-};
-
-// MPEG-1: main_data_begin (9), private bits (5 mono, 3 otherwise), scfsi (4
-// per channel); entries of 59 bits. MPEG-2 and 2.5: main_data_begin (8),
-// private bits (1 or 2); entries of 63 bits (a 9-bit scalefac_compress, no preflag).
-constexpr SideInfoLayout MPEG1_LAYOUT = {{9 + 5 + 4, 9 + 3 + 8}, 59};
-constexpr SideInfoLayout MPEG2_LAYOUT = {{8 + 1, 8 + 2}, 63};
 // In each entry global_gain follows part2_3_length (12) and big_values (9).
 constexpr int32_t GLOBAL_GAIN_IN_ENTRY = 12 + 9;
-
-// Each layout fills its side information exactly (17, 32, 9 and 17 bytes).
-static_assert(MPEG1_LAYOUT.leadBits[0] + 2 * MPEG1_LAYOUT.entryBits == 17 * 8);
-static_assert(MPEG1_LAYOUT.leadBits[1] + 4 * MPEG1_LAYOUT.entryBits == 32 * 8);
-static_assert(MPEG2_LAYOUT.leadBits[0] + 1 * MPEG2_LAYOUT.entryBits == 9 * 8);
-static_assert(MPEG2_LAYOUT.leadBits[1] + 2 * MPEG2_LAYOUT.entryBits == 17 * 8);
 
 // Bit position of a global_gain field from the side information's first bit.
 int32_t GlobalGainBit(const HeaderProbe& header, int32_t granule, int32_t channel)
 {
-    const SideInfoLayout& layout =
-        header.version == MpegVersion::Mpeg1 ? MPEG1_LAYOUT : MPEG2_LAYOUT;
-    const int32_t channels = ChannelCount(header);
-    return layout.leadBits[channels - 1] + (granule * channels + channel) * layout.entryBits +
-           GLOBAL_GAIN_IN_ENTRY;
+    return SideInfoEntryBit(header, granule, channel) + GLOBAL_GAIN_IN_ENTRY;
 }
 
 // The 8-bit field at `bit` (from the first byte's most significant bit) lies

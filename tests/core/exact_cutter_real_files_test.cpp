@@ -119,30 +119,6 @@ std::vector<int16_t> Decode(const std::string& path, bool mpg123)
     return DecodePcm(path, mpg123 ? Judge::Mpg123 : Judge::Ffmpeg);
 }
 
-// What mpg123 says while it decodes: any warning or error.
-std::string Mpg123Complaints(const std::string& path)
-{
-    const std::string out = path + ".mpg123";
-    fixtures::RunCommand("mpg123 -t " + ShellQuote(path) + " > " + ShellQuote(out) + " 2>&1");
-    const Bytes bytes = fixtures::ReadBytes(out);
-    std::string text(bytes.begin(), bytes.end()), complaints;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        for (const char* word : {"arn", "rror", "llegal", "big_values", "part2", "eservoir"}) {
-            if (line.find(word) != std::string::npos) {
-                complaints += line + "\n";
-                break;
-            }
-        }
-        begin = end + 1;
-    }
-    return complaints;
-}
-
 // Offsets of the frames from `from` on, by the header probe alone; free-format
 // frames too few to be measured at the end are as long as the first one.
 // `stop` gets where the last one ends.

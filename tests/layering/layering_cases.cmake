@@ -38,6 +38,12 @@ set(cases
   "ui/player/media_player.cpp|#include \"ui/strip/wave_strip.h\"|1"
   "ui/window/cutter_dlg.cpp|#include \"ui/app/cutter_app.h\"|1"
   "ui/window/cutter_dlg.cpp|#include \"ui/player/media_player.h\"|0"
+  "core/join/seam_plan.cpp|#include \"core/exact/exact_plan.h\"|1"
+  "core/exact/single_cut.cpp|#include \"core/join/seam_plan.h\"|1"
+  "core/join/seam_frames.cpp|#include \"core/mpeg/side_info.h\"|0"
+  "job/join_job.cpp|#include <lame/lame.h>|1"
+  "core/mpeg/frame_crc.cpp|#include <lame/lame.h>|1"
+  "decode/seam_encoder.cpp|#include <lame/lame.h>|0"
 )
 
 set(wrong 0)

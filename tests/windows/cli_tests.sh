@@ -143,6 +143,12 @@ exact-verbose|0|--exact|-v|mono48.mp3|out.mp3|0:01.100|0:02.900
 exact-tagged|0|--exact|--title|铃声|--artist|张三|tagged.mp3|out.mp3|1|4
 exact-chinese-names|0|--exact|歌曲 一.mp3|铃声.mp3|2|5
 exact-past-end|0|--exact|mpeg2.mp3|out.mp3|2|99
+# joins and removals: libmp3lame's seam frames as on Linux, byte for byte
+remove|0|--remove|0.5-1.25,2-2.5|stereo44.mp3|out.mp3
+join-chinese-names|0|--join|--title|合并|歌曲 一.mp3|stereo44.mp3|铃声.mp3
+join-frame-seams|0|--join|--frame-seams|-v|stereo44.mp3|stereo44.mp3|out.mp3
+join-other-rate|1|--join|stereo44.mp3|mono48.mp3|out.mp3
+remove-overlapping|2|--remove|1-3,2-4|stereo44.mp3|out.mp3
 # failures
 end-before-start|2|stereo44.mp3|out.mp3|5|2
 bad-minutes|2|stereo44.mp3|out.mp3|1:60|2:00

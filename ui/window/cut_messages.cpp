@@ -57,6 +57,8 @@ const char* ReasonText(CutResult result, int error)
         return WHY_EMPTY_RANGE;
     case CutResult::CannotShape:
         return WHY_CANNOT_SHAPE;
+    case CutResult::CannotJoin:
+        return WHY_CANNOT_JOIN;
     case CutResult::CheckFailed:
         return WHY_CHECK_FAILED;
     case CutResult::Cancelled:

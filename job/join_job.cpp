@@ -1,0 +1,882 @@
+#include "job/join_job.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "core/exact/exact_plan.h"
+#include "core/exact/xing_accumulator.h"
+#include "core/join/seam_frames.h"
+#include "core/join/seam_plan.h"
+#include "core/mpeg/main_data_reservoir.h"
+#include "core/mpeg/side_info.h"
+#include "core/mpeg/silent_frame.h"
+#include "core/mpeg/xing_frame.h"
+#include "core/walk/frame_walk.h"
+#include "core/walk/played_length.h"
+#include "core/walk/stream_time.h"
+#include "decode/pcm_stretch.h"
+#include "decode/raw_frames.h"
+#include "decode/seam_encoder.h"
+#include "files/file_kind.h"
+#include "files/file_seek.h"
+#include "files/range_copier.h"
+#include "files/source_file.h"
+#include "files/target_file.h"
+#include "job/cut_job.h"
+#include "job/cut_tags.h"
+
+namespace {
+
+constexpr int32_t HIGHEST_BITRATE_INDEX = 14;
+// Steps below the highest bitrate a seam's encoder may go to leave its
+// frames room for the reservoir.
+constexpr int32_t SEAM_BITRATE_STEPS = 3;
+// Frames the encoder is given ahead of the made ones, in samples, so that
+// its window and its psychoacoustics run on the same audio as the frames
+// before the seam; and after them, so that it has seen what follows.
+constexpr int64_t ENCODER_WARM_UP = 2304;
+constexpr int64_t ENCODER_RUN_OUT = 2304;
+// Frames a decoder of a seam's audio is given ahead of the ones it keeps,
+// besides those its reservoir reaches back to: its overlap and filter.
+constexpr int64_t DECODER_WARM_UP_FRAMES = 2;
+// Copied frames read ahead to learn how far back they reach: as many as
+// the largest reservoir spans at the smallest frames.
+constexpr int64_t REACH_FRAMES = 32;
+// The check: the decoder's rounding, in 16-bit steps, as decode/cut_check's.
+constexpr float CHECK_ROUNDING = 4.0f / 32768.0f;
+constexpr size_t CHECK_BLOCK = 8192;
+constexpr size_t COPY_BLOCK = 1024 * 1024;
+// Times a seam grows by a frame on each side for its made frames' windows
+// to meet the copied ones'.
+constexpr int32_t MOST_WIDENING = 4;
+
+struct Source {
+    std::string path;
+    OwnedStream stream;
+    HeaderProbe first;  // the first audio frame's header
+    XingFrameInfo xing;
+    bool variableBitrate = false;
+    std::vector<int64_t> offsets;
+    std::vector<uint16_t> lengths;
+    std::vector<uint8_t> bitrates;  // each frame's bitrate index
+    int64_t skip = 0;
+    int64_t played = 0;
+
+    int64_t frames() const { return static_cast<int64_t>(offsets.size()); }
+};
+
+using Frames = std::vector<std::vector<uint8_t>>;
+
+class Joiner {
+public:
+    explicit Joiner(const JoinJob& job) : m_job(job) {}
+    JoinReport Run();
+
+private:
+    bool Fail(CutResult result, const std::string& path, int error = 0,
+              const std::string& detail = std::string());
+    bool Walk(Source& source);
+    bool Compatible();
+    bool MakePieces(std::vector<JoinPiece>& pieces);
+    bool ReadFrames(Source& source, int64_t first, int64_t count, Frames& out);
+    bool ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes);
+    bool DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out);
+    bool MakeRun(size_t run);
+    bool WindowsMeetCopies(size_t index, const Frames& made);
+    int32_t SeamIn(const JoinRun& run, bool last) const;
+    bool MakeSeams();
+    bool Put(const uint8_t* bytes, size_t size);
+    bool WriteFrames(const std::vector<uint8_t>& frame);
+    bool CopyRun(const JoinRun& run, bool lastMade);
+    bool Write();
+    void Report();
+    void Check();
+
+    const JoinJob& m_job;
+    JoinReport m_report;
+    std::vector<std::unique_ptr<Source>> m_sources;
+    HeaderProbe m_model;
+    int32_t m_channels = 2;
+    JoinSettings m_settings;
+    JoinPlan m_plan;
+    uint8_t m_silent[MADE_FRAME_CAPACITY] = {};
+    int32_t m_silentLength = 0;
+    // The frames made for each run: all of an Encode run's, or the last
+    // frame of a Copy run that carries the next run's reservoir.
+    std::vector<Frames> m_made;
+    XingAccumulator m_xing;
+    bool m_constant = true;
+    int64_t m_written = 0;
+    std::vector<uint8_t> m_block;
+    // Where Write puts the bytes: the target stream in order, or, where the
+    // target takes bytes by position, a copier for each source that copies
+    // the frames while the walk over them sums them (m_at: the offset).
+    std::FILE* m_out = nullptr;
+    std::vector<std::unique_ptr<RangeCopier>>* m_copiers = nullptr;
+    int64_t m_at = 0;
+    // The seam whose made frames do not meet the copied ones' windows, to be
+    // planned wider; -1 while none.
+    int32_t m_widenSeam = -1;
+};
+
+bool Joiner::Fail(CutResult result, const std::string& path, int error, const std::string& detail)
+{
+    m_report.result = result;
+    m_report.path = path;
+    m_report.systemError = error;
+    m_report.resultReason = detail;
+    return false;
+}
+
+bool Joiner::Walk(Source& source)
+{
+    const SourceOpenResult opened = OpenSourceFile(source.path, source.stream, StreamBuffer::Large);
+    if (!opened.ok())
+        return Fail(CutResult::SourceUnreadable, source.path, opened.systemError,
+                    opened.status == OpenStatus::NotRegularFile ? DescribeOpenFailure(opened)
+                                                                : std::string());
+    FrameWalker walker(source.stream.get());
+    if (!walker.Open())
+        return Fail(CutResult::ReadFailed, source.path, walker.systemError());
+    if (!walker.found())
+        return Fail(CutResult::NoAudioFrames, source.path, 0,
+                    DescribeMissingAudio(walker.layout().size, walker.layout().leadingTagBytes,
+                                         walker.layout().leadingTagCount));
+    WalkRun run;
+    WalkFrame frame;
+    for (;;) {
+        if (walker.NextRun(run, WALK_RUN_MOST, std::numeric_limits<int64_t>::max())) {
+            int64_t at = 0;
+            for (int32_t k = 0; k < run.count; ++k) {
+                source.offsets.push_back(run.offset + at);
+                source.lengths.push_back(static_cast<uint16_t>(run.lengths[k]));
+                source.bitrates.push_back(
+                    static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
+                at += run.lengths[k];
+            }
+            continue;
+        }
+        const WalkStep step = walker.Next(frame);
+        if (step == WalkStep::End)
+            break;
+        if (step == WalkStep::ReadFailed)
+            return Fail(CutResult::ReadFailed, source.path, walker.systemError());
+        if (source.offsets.empty())
+            source.first = frame.header;
+        source.offsets.push_back(frame.offset);
+        source.lengths.push_back(static_cast<uint16_t>(frame.length));
+        source.bitrates.push_back(static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+    }
+    if (source.offsets.empty())
+        return Fail(CutResult::NoAudioFrames, source.path, 0, "no audio frames after its header");
+    source.xing = walker.xingFrame();
+    source.variableBitrate = walker.variableBitrate();
+    const PlayedLength played =
+        ReckonPlayedLength(source.frames(), source.first.samplesPerFrame,
+                           source.first.layer == MpegLayer::LayerIII, source.xing);
+    source.skip = played.gapless ? source.xing.lame.delay + DECODER_DELAY : 0;
+    source.played = played.played;
+    return true;
+}
+
+const char* LayerName(MpegLayer layer)
+{
+    switch (layer) {
+    case MpegLayer::LayerI:
+        return "Layer I";
+    case MpegLayer::LayerII:
+        return "Layer II";
+    default:
+        return "Layer III";
+    }
+}
+
+const char* VersionName(MpegVersion version)
+{
+    switch (version) {
+    case MpegVersion::Mpeg1:
+        return "MPEG-1";
+    case MpegVersion::Mpeg2:
+        return "MPEG-2";
+    default:
+        return "MPEG-2.5";
+    }
+}
+
+bool Joiner::Compatible()
+{
+    const Source& head = *m_sources.front();
+    for (const std::unique_ptr<Source>& each : m_sources) {
+        const HeaderProbe& first = each->first;
+        if (first.layer != MpegLayer::LayerIII)
+            return Fail(
+                CutResult::CannotJoin, each->path, 0,
+                std::string(LayerName(first.layer)) + ": only Layer III is joined to the sample");
+        if (first.bitrateKbps == 0)
+            return Fail(CutResult::CannotJoin, each->path, 0, "free-format frames");
+        std::string differs;
+        if (first.version != head.first.version)
+            differs = std::string("MPEG version: ") + VersionName(head.first.version) + " and " +
+                      VersionName(first.version);
+        else if (first.sampleRateHz != head.first.sampleRateHz)
+            differs = "sample rate: " + std::to_string(head.first.sampleRateHz) + " Hz and " +
+                      std::to_string(first.sampleRateHz) + " Hz";
+        else if (IsMono(first) != IsMono(head.first))
+            differs = std::string("channels: ") + (IsMono(head.first) ? "1 and 2" : "2 and 1");
+        if (!differs.empty())
+            return Fail(CutResult::CannotJoin, each->path, 0,
+                        "it differs from " + head.path + " in " + differs);
+    }
+    m_model = head.first;
+    m_channels = IsMono(m_model) ? 1 : 2;
+    m_settings.samplesPerFrame = m_model.samplesPerFrame;
+    m_settings.primingFrames =
+        m_model.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
+    m_settings.margin = 1152;
+    m_settings.frameSeams = m_job.frameSeams;
+    m_report.sampleRate = m_model.sampleRateHz;
+    return true;
+}
+
+bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
+{
+    if (!m_job.remove) {
+        for (size_t i = 0; i < m_sources.size(); ++i)
+            if (m_sources[i]->played > 0)
+                pieces.push_back({static_cast<int32_t>(i), 0, m_sources[i]->played});
+        return true;
+    }
+    const Source& source = *m_sources.front();
+    int64_t kept = 0;
+    for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs) {
+        const int64_t start = MillisecondsToSamples(stretch.first, m_model.sampleRateHz);
+        const int64_t end =
+            std::min(MillisecondsToSamples(stretch.second, m_model.sampleRateHz), source.played);
+        if (start >= source.played) {
+            char detail[128];
+            std::snprintf(detail, sizeof detail,
+                          "the stretch from %.3f s starts at or after the audio's end, %.3f s",
+                          double(stretch.first) / 1000.0,
+                          double(source.played) / m_model.sampleRateHz);
+            return Fail(CutResult::StartBeyondEnd, source.path, 0, detail);
+        }
+        if (start > kept)
+            pieces.push_back({0, kept, start});
+        kept = std::max(kept, end);
+    }
+    if (kept < source.played)
+        pieces.push_back({0, kept, source.played});
+    return true;
+}
+
+bool Joiner::ReadFrames(Source& source, int64_t first, int64_t count, Frames& out)
+{
+    out.clear();
+    if (count <= 0)
+        return true;
+    const size_t f = static_cast<size_t>(first);
+    const size_t l = static_cast<size_t>(first + count - 1);
+    const int64_t from = source.offsets[f];
+    const int64_t span = source.offsets[l] + source.lengths[l] - from;
+    std::vector<uint8_t> bytes(static_cast<size_t>(span));
+    errno = 0;
+    if (SeekFile(source.stream.get(), from, SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), source.stream.get()) != bytes.size())
+        return Fail(CutResult::ReadFailed, source.path, errno);
+    for (size_t k = f; k <= l; ++k) {
+        const auto at = bytes.begin() + (source.offsets[k] - from);
+        out.emplace_back(at, at + source.lengths[k]);
+    }
+    return true;
+}
+
+// The main-data bytes copied frame `frame` of the source and those after it
+// reach back to, as the source holds them: the last of the frames' areas
+// before it (zeros where the source itself has none).
+bool Joiner::ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes)
+{
+    Source& source = *m_sources[static_cast<size_t>(sourceIndex)];
+    Frames ahead;
+    if (!ReadFrames(source, frame, std::min(REACH_FRAMES, source.frames() - frame), ahead))
+        return false;
+    const int32_t reach = ReachBefore(ahead);
+    if (reach < 0)
+        return Fail(CutResult::CannotJoin, source.path, 0,
+                    "a frame's side information is cut short");
+    bytes.assign(static_cast<size_t>(reach), 0);
+    int64_t first = frame;
+    int64_t held = 0;
+    while (first > 0 && held < reach) {
+        --first;
+        held += source.lengths[static_cast<size_t>(first)] -
+                MainDataOffset(m_model.version, IsMono(m_model), false);
+    }
+    Frames before;
+    if (!ReadFrames(source, first, frame - first, before))
+        return false;
+    // Back to front: the newest bytes last.
+    int64_t at = reach;
+    for (size_t k = before.size(); k-- > 0 && at > 0;) {
+        const std::vector<uint8_t>& f = before[k];
+        const HeaderProbe header = ProbeHeader(f.data(), static_cast<uint32_t>(f.size()));
+        const int64_t area = static_cast<int64_t>(f.size()) - MainDataOffset(header);
+        const int64_t take = std::min(area, at);
+        std::memcpy(bytes.data() + at - take, f.data() + f.size() - take,
+                    static_cast<size_t>(take));
+        at -= take;
+    }
+    return true;
+}
+
+// Raw samples [from, to) of the source (zeros outside its frames), channels
+// interleaved.
+bool Joiner::DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out)
+{
+    const int64_t spf = m_settings.samplesPerFrame;
+    out.assign(static_cast<size_t>((to - from) * m_channels), 0.0f);
+    const int64_t firstKept = std::max<int64_t>(0, from / spf);
+    const int64_t end = std::min(source.frames(), (to + spf - 1) / spf);
+    if (end <= firstKept)
+        return true;
+    // Back far enough for the reservoir of the first kept frame, then the overlap.
+    int64_t first = firstKept;
+    int64_t held = 0;
+    const int32_t limit = ReservoirLimit(m_model.version);
+    while (first > 0 && held < limit) {
+        --first;
+        held += source.lengths[static_cast<size_t>(first)];
+    }
+    first = std::max<int64_t>(0, first - DECODER_WARM_UP_FRAMES);
+    Frames frames;
+    if (!ReadFrames(source, first, end - first, frames))
+        return false;
+    std::vector<uint8_t> bytes;
+    for (const std::vector<uint8_t>& frame : frames)
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    std::vector<float> pcm;
+    std::string error;
+    if (!DecodeRawFrames(bytes, end - first, end - firstKept, static_cast<int32_t>(spf), m_channels,
+                         pcm, error))
+        return Fail(CutResult::CannotJoin, source.path, 0, error);
+    const int64_t pcmFrom = firstKept * spf;
+    const int64_t a = std::max(from, pcmFrom);
+    const int64_t b = std::min(to, end * spf);
+    if (b > a)
+        std::memcpy(out.data() + (a - from) * m_channels, pcm.data() + (a - pcmFrom) * m_channels,
+                    static_cast<size_t>((b - a) * m_channels) * sizeof(float));
+    return true;
+}
+
+// The frames of Encode run `run`, from the pieces' audio, and the
+// reservoir of the copied frames after it.
+bool Joiner::MakeRun(size_t index)
+{
+    const JoinRun& run = m_plan.runs[index];
+    const int64_t spf = m_settings.samplesPerFrame;
+    SeamEncoding encoding;
+    encoding.sampleRate = m_model.sampleRateHz;
+    encoding.channels = m_channels;
+    encoding.channelMode = m_model.fields.mode;
+    const int64_t warm = (ENCODER_WARM_UP + spf - 1) / spf;
+    const int64_t from =
+        (run.firstFrame - warm) * spf;  // the first sample the encoder takes, as placed
+    const int64_t count = (warm + run.frames) * spf + ENCODER_RUN_OUT;
+
+    // The highest bitrate among the frames the made ones stand in for.
+    int32_t bitrate = 1;
+    std::vector<float> pcm(static_cast<size_t>(count * m_channels), 0.0f);
+    int32_t lag = -1;
+    for (size_t k = 0; k < m_plan.pieces.size(); ++k) {
+        const PlacedPiece& piece = m_plan.pieces[k];
+        const int64_t own0 = k == 0 ? std::numeric_limits<int64_t>::min() / 4 : piece.at;
+        const int64_t own1 = k + 1 == m_plan.pieces.size() ? std::numeric_limits<int64_t>::max() / 4
+                                                           : m_plan.pieces[k + 1].at;
+        if (lag < 0) {
+            lag = SeamEncoderLag(encoding);
+            if (lag < 0)
+                return Fail(CutResult::CannotJoin, m_job.target, 0, "the MP3 encoder cannot start");
+        }
+        // The encoder's input sample i lands at `from + i + lag`.
+        const int64_t a = std::max(own0, from + lag);
+        const int64_t b = std::min(own1, from + lag + count);
+        if (b <= a)
+            continue;
+        Source& source = *m_sources[static_cast<size_t>(piece.source)];
+        const int64_t shift = piece.rawStart - piece.at;
+        std::vector<float> audio;
+        if (!DecodeRaw(source, a + shift, b + shift, audio))
+            return false;
+        std::copy(audio.begin(), audio.end(), pcm.begin() + (a - from - lag) * m_channels);
+        const int64_t f0 = std::max<int64_t>(0, (std::max(a, run.firstFrame * spf) + shift) / spf);
+        const int64_t f1 = std::min(
+            source.frames(), (std::min(b, (run.firstFrame + run.frames) * spf) + shift) / spf + 1);
+        for (int64_t f = f0; f < f1; ++f) {
+            const int32_t each = source.bitrates[static_cast<size_t>(f)];
+            bitrate = std::max(bitrate, each == 0 ? HIGHEST_BITRATE_INDEX : each);
+        }
+    }
+    std::vector<uint8_t> reservoir;
+    if (index + 1 < m_plan.runs.size() &&
+        !ReservoirAt(m_plan.runs[index + 1].source, m_plan.runs[index + 1].sourceFrame, reservoir))
+        return false;
+    // A step below the highest bitrate leaves the frames room to gather the
+    // reservoir in; the highest itself when a frame replaced has it, and a
+    // step lower only when its frames, filled to the brim, leave none.
+    for (int32_t rate = HIGHEST_BITRATE_INDEX; rate >= HIGHEST_BITRATE_INDEX - SEAM_BITRATE_STEPS;
+         --rate) {
+        uint8_t header[4];
+        MakeFrameHeader(m_model, rate, header);
+        encoding.bitrateKbps = ProbeHeader(header, 4).bitrateKbps;
+        Frames encoded;
+        std::string error;
+        if (!EncodeSeamFrames(encoding, pcm.data(), count, encoded, error))
+            return Fail(CutResult::CannotJoin, m_job.target, 0, error);
+        if (static_cast<int64_t>(encoded.size()) < warm + run.frames)
+            return Fail(CutResult::CannotJoin, m_job.target, 0,
+                        "the MP3 encoder gave too few frames");
+        const Frames chosen(encoded.begin() + warm, encoded.begin() + warm + run.frames);
+        if (!WindowsMeetCopies(index, chosen))
+            return false;
+        if (PackSeamFrames(m_model, chosen, rate, reservoir.data(),
+                           static_cast<int32_t>(reservoir.size()), m_made[index]))
+            return true;
+    }
+    return Fail(CutResult::CannotJoin, m_job.target, 0,
+                "no bitrate holds a seam's frames and the reservoir after them");
+}
+
+// The first (or last) seam whose later piece starts within `run`.
+int32_t Joiner::SeamIn(const JoinRun& run, bool last) const
+{
+    const int64_t spf = m_settings.samplesPerFrame;
+    int32_t found = -1;
+    for (size_t k = 1; k < m_plan.pieces.size(); ++k) {
+        const int64_t at = m_plan.pieces[k].at;
+        if (at >= run.firstFrame * spf && at < (run.firstFrame + run.frames) * spf) {
+            found = static_cast<int32_t>(k - 1);
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+
+// Whether Encode run `index`'s frames meet the copied frames on either side
+// with the windows the overlap needs; else the seam on the side that does
+// not is to grow.
+bool Joiner::WindowsMeetCopies(size_t index, const Frames& made)
+{
+    const JoinRun& run = m_plan.runs[index];
+    Frames copied;
+    const JoinRun& before = m_plan.runs[index - 1];
+    if (before.kind == JoinRunKind::Copy) {
+        Source& source = *m_sources[static_cast<size_t>(before.source)];
+        if (!ReadFrames(source, before.sourceFrame + before.frames - 1, 1, copied))
+            return false;
+        if (!WindowsMeet(copied.front(), made.front()))
+            m_widenSeam = SeamIn(run, false);
+    }
+    if (m_widenSeam < 0 && index + 1 < m_plan.runs.size()) {
+        const JoinRun& after = m_plan.runs[index + 1];
+        Source& source = *m_sources[static_cast<size_t>(after.source)];
+        if (!ReadFrames(source, after.sourceFrame, 1, copied))
+            return false;
+        if (!WindowsMeet(made.back(), copied.front()))
+            m_widenSeam = SeamIn(run, true);
+    }
+    if (m_widenSeam < 0)
+        return true;
+    // Grown as far as it may, the seam stays as it is.
+    const size_t seam = static_cast<size_t>(m_widenSeam);
+    if (m_settings.widen.size() > seam && m_settings.widen[seam] >= MOST_WIDENING) {
+        m_widenSeam = -1;
+        return true;
+    }
+    return false;
+}
+
+bool Joiner::MakeSeams()
+{
+    m_made.assign(m_plan.runs.size(), Frames());
+    // The silent frame carries what the first copied frame reaches back to.
+    std::vector<uint8_t> reservoir;
+    if (m_plan.runs.size() > 1 && m_plan.runs[1].kind == JoinRunKind::Copy &&
+        !ReservoirAt(m_plan.runs[1].source, m_plan.runs[1].sourceFrame, reservoir))
+        return false;
+    m_silentLength =
+        BuildSilentFrame(m_model, reservoir.data(), static_cast<int32_t>(reservoir.size()),
+                         m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
+    if (m_silentLength == 0)
+        return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the first reservoir");
+    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        const JoinRun& run = m_plan.runs[k];
+        if (run.kind == JoinRunKind::Encode) {
+            if (!MakeRun(k))
+                return false;
+            continue;
+        }
+        // Two copied runs meet at a frame seam: the earlier one's last frame
+        // grows to carry the later one's reservoir.
+        if (k + 1 >= m_plan.runs.size() || m_plan.runs[k + 1].kind != JoinRunKind::Copy)
+            continue;
+        const JoinRun& next = m_plan.runs[k + 1];
+        Source& source = *m_sources[static_cast<size_t>(run.source)];
+        Frames last;
+        if (!ReservoirAt(next.source, next.sourceFrame, reservoir) ||
+            !ReadFrames(source, run.sourceFrame + run.frames - 1, 1, last))
+            return false;
+        m_made[k].resize(1);
+        if (!CarryReservoir(last.front(), reservoir.data(), static_cast<int32_t>(reservoir.size()),
+                            m_made[k].front()))
+            return Fail(CutResult::CannotJoin, source.path, 0,
+                        "no bitrate holds a frame and the reservoir after its seam");
+    }
+    return true;
+}
+
+// Made bytes, next in the target.
+bool Joiner::Put(const uint8_t* bytes, size_t size)
+{
+    if (m_copiers) {
+        std::memcpy(m_copiers->front()->MakeRoom(m_at, size), bytes, size);
+    } else {
+        errno = 0;
+        if (std::fwrite(bytes, 1, size, m_out) != size)
+            return Fail(CutResult::WriteFailed, m_job.target, errno);
+    }
+    m_at += static_cast<int64_t>(size);
+    return true;
+}
+
+bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
+{
+    m_xing.Add(static_cast<int32_t>(frame.size()));
+    m_xing.Sum(frame.data(), frame.size());
+    if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
+        m_constant = false;
+    ++m_written;
+    return Put(frame.data(), frame.size());
+}
+
+// Copies the run's frames, in blocks of frames that lie back to back; the
+// last one made anew when `lastMade`.
+bool Joiner::CopyRun(const JoinRun& run, bool lastMade)
+{
+    Source& source = *m_sources[static_cast<size_t>(run.source)];
+    const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
+    int64_t f = run.sourceFrame;
+    while (f < end) {
+        const size_t first = static_cast<size_t>(f);
+        int64_t bytes = source.lengths[first];
+        int64_t g = f + 1;
+        while (g < end && source.offsets[static_cast<size_t>(g)] == source.offsets[first] + bytes &&
+               bytes + source.lengths[static_cast<size_t>(g)] <= static_cast<int64_t>(COPY_BLOCK)) {
+            bytes += source.lengths[static_cast<size_t>(g)];
+            ++g;
+        }
+        m_block.resize(static_cast<size_t>(bytes));
+        errno = 0;
+        if (SeekFile(source.stream.get(), source.offsets[first], SEEK_SET) != 0 ||
+            std::fread(m_block.data(), 1, m_block.size(), source.stream.get()) != m_block.size())
+            return Fail(CutResult::ReadFailed, source.path, errno);
+        for (int64_t k = f; k < g; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            m_xing.Add(source.lengths[i]);
+            if (source.bitrates[i] != m_model.fields.bitrateIndex)
+                m_constant = false;
+        }
+        m_xing.Sum(m_block.data(), m_block.size());
+        m_written += g - f;
+        if (m_copiers) {
+            (*m_copiers)[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
+            m_at += bytes;
+        } else if (!Put(m_block.data(), m_block.size())) {
+            return false;
+        }
+        m_report.framesCopied += g - f;
+        f = g;
+    }
+    return true;
+}
+
+bool Joiner::Write()
+{
+    CutJob tagJob;
+    tagJob.source = m_sources.front()->path;
+    tagJob.target = m_job.target;
+    tagJob.tagged = m_job.tagged;
+    tagJob.texts = m_job.texts;
+    tagJob.taggedLengthMs = m_plan.length * 1000 / m_model.sampleRateHz;
+    const ExactCutTags tags = MakeExactCutTags(tagJob);
+
+    TargetFile target(m_job.target);
+    if (!target.Open())
+        return Fail(CutResult::TargetUnwritable, m_job.target, target.error());
+    std::FILE* out = target.get();
+    m_xing.Begin(m_model, m_silent, m_silentLength);
+    if (m_xing.length() == 0)
+        return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
+    const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
+    // Each source's frames are copied by position while this thread sums
+    // them, where the target allows; else all is written here in order.
+    std::vector<std::unique_ptr<RangeCopier>> copiers;
+    for (const std::unique_ptr<Source>& source : m_sources)
+        copiers.push_back(std::make_unique<RangeCopier>(source->stream.get(), out));
+    m_out = out;
+    m_copiers = copiers.front()->positional() ? &copiers : nullptr;
+    m_at = 0;
+    if (!Put(tags.id3v2.data(), tags.id3v2.size()) || !Put(room.data(), room.size()) ||
+        !Put(m_silent, static_cast<size_t>(m_silentLength)))
+        return false;
+    m_written = 1;
+    if (ProbeHeader(m_silent, 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
+        m_constant = false;
+    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        const JoinRun& run = m_plan.runs[k];
+        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty()))
+            return false;
+        for (const std::vector<uint8_t>& frame : m_made[k])
+            if (!WriteFrames(frame))
+                return false;
+    }
+    for (size_t i = 0; i < copiers.size(); ++i) {
+        const CopyOutcome copied = copiers[i]->Finish();
+        if (copied.status == CopyStatus::WriteFailed)
+            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
+        if (copied.status == CopyStatus::ReadFailed)
+            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
+    }
+    m_copiers = nullptr;
+    if (m_written != m_plan.frames)
+        return Fail(CutResult::CannotJoin, m_job.target, 0,
+                    "the frames written are not the plan's");
+
+    const Source& head = *m_sources.front();
+    XingFields fields;
+    fields.vbr = head.xing.kind == XingFrameKind::Xing || !m_constant;
+    fields.quality = head.xing.hasQuality ? head.xing.quality : 0;
+    ChooseLameBytes(head.xing.lame, fields.lame);
+    // The first source's peak and ReplayGain would lie about the whole.
+    std::memset(fields.lame + LAME_PEAK_OFFSET, 0, LAME_LEVELS_SIZE);
+    fields.delay = static_cast<int32_t>(m_plan.delay);
+    fields.padding = static_cast<int32_t>(m_plan.padding);
+    uint8_t xing[MADE_FRAME_CAPACITY];
+    if (m_plan.delay < 0 || m_plan.delay > LAME_MAX_DELAY || m_plan.padding < 0 ||
+        m_plan.padding > LAME_MAX_DELAY ||
+        m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY) != m_xing.length())
+        return Fail(CutResult::CannotJoin, m_job.target, 0,
+                    "the Xing frame cannot state the result");
+    errno = 0;
+    if (SeekFile(out, m_at, SEEK_SET) != 0 ||
+        (tags.id3v1 &&
+         std::fwrite(tags.id3v1->data(), 1, tags.id3v1->size(), out) != tags.id3v1->size()))
+        return Fail(CutResult::WriteFailed, m_job.target, errno);
+    if (SeekFile(out, static_cast<int64_t>(tags.id3v2.size()), SEEK_SET) != 0 ||
+        std::fwrite(xing, 1, room.size(), out) != room.size())
+        return Fail(CutResult::WriteFailed, m_job.target, errno);
+    if (!target.Commit())
+        return Fail(CutResult::WriteFailed, m_job.target, target.error());
+    return true;
+}
+
+void Joiner::Report()
+{
+    const int64_t spf = m_settings.samplesPerFrame;
+    const int64_t lead = m_plan.delay + DECODER_DELAY;
+    m_report.length = m_plan.length;
+    m_report.framesWritten = m_plan.frames;
+    for (size_t k = 1; k < m_plan.pieces.size(); ++k) {
+        const PlacedPiece& piece = m_plan.pieces[k];
+        SeamReport seam;
+        seam.at = piece.at - lead;
+        seam.shift =
+            m_job.frameSeams ? m_plan.pieces[k - 1].shiftEnd - piece.shiftStart : -piece.shiftStart;
+        for (const JoinRun& run : m_plan.runs)
+            if (run.kind == JoinRunKind::Encode && run.firstFrame * spf <= piece.at &&
+                piece.at < (run.firstFrame + run.frames) * spf)
+                seam.framesMade = run.frames;
+        m_report.seams.push_back(seam);
+    }
+}
+
+JoinReport Joiner::Run()
+{
+    for (const std::string& path : m_job.sources) {
+        m_sources.push_back(std::make_unique<Source>());
+        m_sources.back()->path = path;
+        if (!Walk(*m_sources.back()))
+            return m_report;
+    }
+    if (!Compatible())
+        return m_report;
+    for (const std::unique_ptr<Source>& source : m_sources)
+        if (SameFile(source->path, m_job.target)) {
+            Fail(CutResult::TargetIsSource, m_job.target);
+            return m_report;
+        }
+    // The Xing frame, which only the whole file gives, goes in last, in its
+    // place: a FIFO or a device cannot take it.
+    if (IsNonRegularFile(m_job.target)) {
+        Fail(CutResult::TargetUnwritable, m_job.target, 0,
+             "not a regular file: a join's Xing frame is written last, at its start");
+        return m_report;
+    }
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces))
+        return m_report;
+    std::vector<JoinSource> sources;
+    for (const std::unique_ptr<Source>& source : m_sources)
+        sources.push_back({source->frames(), source->skip});
+    for (;;) {
+        m_plan = PlanJoin(sources, pieces, m_settings);
+        if (!m_plan.ok()) {
+            const char* why = m_plan.result != JoinPlanResult::Empty
+                                  ? "a stretch lies outside its source"
+                              : m_job.remove ? "the stretches taken out cover all its audio"
+                                             : "the sources hold no audio a player plays";
+            Fail(CutResult::EmptyRange, m_sources.front()->path, 0, why);
+            return m_report;
+        }
+        m_widenSeam = -1;
+        if (MakeSeams())
+            break;
+        if (m_widenSeam < 0)
+            return m_report;
+        m_settings.widen.resize(std::max(m_settings.widen.size(), m_plan.pieces.size()), 0);
+        ++m_settings.widen[static_cast<size_t>(m_widenSeam)];
+    }
+    if (!Write())
+        return m_report;
+    Report();
+    if (m_job.check)
+        Check();
+    return m_report;
+}
+
+// Where a decoded sample of the file lies: in frames made anew (or just
+// after them, where the decoder's overlap still holds them), or not.
+struct SeamZone {
+    int64_t from = 0;
+    int64_t to = 0;
+    size_t seam = 0;
+    double signal = 0;
+    double difference = 0;
+};
+
+void Joiner::Check()
+{
+    const int64_t spf = m_settings.samplesPerFrame;
+    const int64_t lead = m_plan.delay + DECODER_DELAY;
+    std::vector<SeamZone> zones;
+    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        const JoinRun& run = m_plan.runs[k];
+        const bool frameSeam =
+            run.kind == JoinRunKind::Copy && m_plan.runs[k - 1].kind == JoinRunKind::Copy;
+        if (run.kind != JoinRunKind::Encode && !frameSeam)
+            continue;
+        SeamZone zone;
+        zone.from = (frameSeam ? run.firstFrame : run.firstFrame) * spf - lead;
+        zone.to =
+            (run.firstFrame + (frameSeam ? 0 : run.frames) + m_settings.primingFrames) * spf - lead;
+        zones.push_back(zone);
+    }
+    m_report.checked = true;
+    StretchDecoder<float> written(m_job.target, SampleSpan{0, -1});
+    if (!written.ok()) {
+        Fail(CutResult::CheckFailed, m_job.target, 0, written.error());
+        return;
+    }
+    std::vector<float> got(CHECK_BLOCK * static_cast<size_t>(m_channels));
+    std::vector<float> want(got.size());
+    int64_t position = 0;
+    for (const PlacedPiece& piece : m_plan.pieces) {
+        Source& source = *m_sources[static_cast<size_t>(piece.source)];
+        const int64_t start = piece.rawStart - source.skip;
+        const int64_t zeros = std::max<int64_t>(0, -start);
+        StretchDecoder<float> kept(source.path,
+                                   SampleSpan{std::max<int64_t>(0, start), piece.length - zeros});
+        if (!kept.ok()) {
+            Fail(CutResult::CheckFailed, source.path, 0, kept.error());
+            return;
+        }
+        int64_t left = piece.length;
+        int64_t zerosLeft = zeros;
+        while (left > 0) {
+            const size_t n = static_cast<size_t>(std::min<int64_t>(left, CHECK_BLOCK));
+            const size_t z =
+                static_cast<size_t>(std::min<int64_t>(zerosLeft, static_cast<int64_t>(n)));
+            std::fill(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(z * m_channels),
+                      0.0f);
+            const size_t fromSource = kept.Read(want.data() + z * m_channels, n - z);
+            const size_t fromFile = written.Read(got.data(), n);
+            if (fromSource != n - z || fromFile != n) {
+                m_report.checkedSamples = position + static_cast<int64_t>(fromFile);
+                Fail(CutResult::CheckFailed, m_job.target, 0,
+                     "it decodes to fewer samples than the " + std::to_string(m_plan.length) +
+                         " kept");
+                return;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const int64_t at = position + static_cast<int64_t>(i);
+                SeamZone* zone = nullptr;
+                for (SeamZone& each : zones)
+                    if (at >= each.from && at < each.to)
+                        zone = &each;
+                for (int32_t c = 0; c < m_channels; ++c) {
+                    const float w = want[i * m_channels + c];
+                    const float g = got[i * m_channels + c];
+                    if (zone) {
+                        zone->signal += double(w) * w;
+                        zone->difference += double(g - w) * (g - w);
+                    } else if (std::fabs(g - w) > CHECK_ROUNDING && m_report.checkDifference < 0) {
+                        m_report.checkDifference = at;
+                    }
+                }
+            }
+            position += static_cast<int64_t>(n);
+            left -= static_cast<int64_t>(n);
+            zerosLeft -= static_cast<int64_t>(z);
+        }
+    }
+    m_report.checkedSamples = position;
+    if (written.Read(got.data(), 1) != 0) {
+        Fail(CutResult::CheckFailed, m_job.target, 0,
+             "it decodes to more samples than the " + std::to_string(m_plan.length) + " kept");
+        return;
+    }
+    double worst = std::numeric_limits<double>::infinity();
+    for (size_t z = 0; z < zones.size(); ++z) {
+        const double snr = zones[z].difference > 0
+                               ? 10.0 * std::log10(zones[z].signal / zones[z].difference)
+                               : std::numeric_limits<double>::infinity();
+        worst = std::min(worst, snr);
+        for (SeamReport& seam : m_report.seams)
+            if (seam.at >= zones[z].from && seam.at < zones[z].to)
+                seam.snrDb = snr;
+    }
+    if (m_report.checkDifference >= 0) {
+        Fail(CutResult::CheckFailed, m_job.target, 0,
+             "sample " + std::to_string(m_report.checkDifference) +
+                 " differs from the kept one outside the seams");
+        return;
+    }
+    if (!m_job.frameSeams && worst < SEAM_SNR_BOUND_DB) {
+        char text[96];
+        std::snprintf(text, sizeof text, "a seam's made frames are %.1f dB from the kept samples",
+                      worst);
+        Fail(CutResult::CheckFailed, m_job.target, 0, text);
+    }
+}
+
+}  // namespace
+
+JoinReport RunJoinJob(const JoinJob& job)
+{
+    Joiner joiner(job);
+    return joiner.Run();
+}

@@ -1,0 +1,66 @@
+// Joining sources into one file, or one source without some stretches, each
+// seam exact to the sample: every frame that can be copied is copied, byte
+// for byte; the few frames around a seam are encoded anew (libmp3lame) from
+// the audio decoded there (libmpg123). Or, with frame seams, nothing is
+// encoded and every seam lies on a frame boundary. The plan of the frames:
+// core/join/seam_plan.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cut_result.h"
+#include "tags/rich_tags.h"
+
+struct JoinJob {
+    // Two or more sources to join; or, with `remove`, the one to take the
+    // stretches out of.
+    std::vector<std::string> sources;
+    std::string target;
+    // The stretches [start, end) in milliseconds to take out, sorted and
+    // apart (the caller checks); ends past the audio are moved to its end.
+    bool remove = false;
+    std::vector<std::pair<int64_t, int64_t>> stretchesMs;
+    bool frameSeams = false;
+    // The first source's tags, with these texts, as an exact cut of it has.
+    bool tagged = true;
+    TagTexts texts;
+    // Once written, the file is decoded and compared with the kept samples.
+    bool check = false;
+};
+
+// One seam of the file written.
+struct SeamReport {
+    int64_t at = 0;          // the sample of the file where the later piece begins
+    int64_t framesMade = 0;  // frames encoded anew around it (0 with frame seams)
+    // Samples the later piece starts later (> 0) or earlier (< 0) than asked,
+    // its frames' grid being its source's; with frame seams, the samples the
+    // seam gained (> 0) or lost (< 0) by lying on frame boundaries.
+    int64_t shift = 0;
+    double snrDb = 0;  // the check: signal to difference over the made frames
+};
+
+struct JoinReport {
+    CutResult result = CutResult::Ok;
+    int systemError = 0;
+    std::string detail;
+    std::string path;  // the file a failure is about
+    int32_t sampleRate = 0;
+    int64_t length = 0;  // samples a gapless player plays
+    int64_t framesWritten = 0;
+    int64_t framesCopied = 0;
+    std::vector<SeamReport> seams;
+    bool checked = false;
+    int64_t checkedSamples = 0;
+    // The first sample outside the made frames that differs from the kept
+    // ones beyond the decoder's rounding; -1 when none does.
+    int64_t checkDifference = -1;
+    bool ok() const { return result == CutResult::Ok; }
+};
+
+// The least signal-to-difference ratio the check allows over a seam's made frames.
+constexpr double SEAM_SNR_BOUND_DB = 20.0;
+
+JoinReport RunJoinJob(const JoinJob& job);
