@@ -11,6 +11,8 @@
 #include "decode/peak_decoder.h"
 #include "decode/wave_envelope.h"
 
+using namespace corvane;
+
 namespace {
 
 // The process's resident memory in KiB, from /proc.

@@ -12,6 +12,8 @@
 #include "job/parts_job.h"
 #include "job/stretches_job.h"
 
+using namespace corvane;
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {

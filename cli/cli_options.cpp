@@ -11,6 +11,8 @@
 #include <iterator>
 #include <map>
 
+namespace corvane {
+
 namespace {
 
 // The options that take a tag text, and where each one lands.
@@ -715,3 +717,5 @@ const char* CliUsageText()
         "  corvane-cut --remove 10:00-12:30,41:15-43:00 radio.mp3 show.mp3\n"
         "  corvane-cut --join part1.mp3 part2.mp3 whole.mp3\n");
 }
+
+}  // namespace corvane

@@ -10,6 +10,8 @@
 #include "job/parts_job.h"
 #include "parts/part_plan.h"
 
+namespace corvane {
+
 enum class CliMode { Cut, Split, Join, Remove, Info, Help, Version };
 
 struct CliOptions {
@@ -73,3 +75,5 @@ void PutShaping(const CliOptions& options, CutJob& job);
 
 // The --help text.
 const char* CliUsageText();
+
+}  // namespace corvane

@@ -3,5 +3,9 @@
 // write wide text instead; files and pipes get the UTF-8 bytes everywhere.
 #pragma once
 
+namespace corvane {
+
 // Call first thing in main(), before anything is printed.
 void PrepareConsoleOutput();
+
+}  // namespace corvane

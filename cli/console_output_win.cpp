@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+namespace corvane {
+
 namespace {
 
 // Bytes at the end of `text` that begin a UTF-8 character still incomplete.
@@ -85,3 +87,5 @@ void PrepareConsoleOutput()
     WriteWideIfConsole(std::cout, STD_OUTPUT_HANDLE);
     WriteWideIfConsole(std::cerr, STD_ERROR_HANDLE);
 }
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 namespace {
 
 constexpr const char* LAYER_NAMES[4] = {"reserved", "III", "II", "I"};
@@ -41,3 +43,5 @@ std::string DescribeSampleRate(const FrameHeader& header)
     }
     return std::to_string(hz) + " Hz";
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "core/mpeg/frame_header.h"
 
+namespace corvane {
+
 // "1", "2", "2.5", or a note on a reserved combination.
 std::string DescribeMpegVersion(const FrameHeader& header);
 // "I", "II", "III" or "reserved".
@@ -13,3 +15,5 @@ std::string DescribeLayer(const FrameHeader& header);
 std::string DescribeBitrate(const FrameHeader& header);
 // The stream's true rate, "44100 Hz", or "reserved (index 3)".
 std::string DescribeSampleRate(const FrameHeader& header);
+
+}  // namespace corvane

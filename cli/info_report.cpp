@@ -20,6 +20,8 @@
 #include <cstring>
 #include <iomanip>
 
+namespace corvane {
+
 namespace {
 
 // "key:" aligned to one column; an empty value leaves no trailing blanks.
@@ -297,3 +299,5 @@ bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& er
     error = Fill(Tr("no usable MPEG frame at the start (%s): %s"), {reason, path});
     return false;
 }
+
+}  // namespace corvane

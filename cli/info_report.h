@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+namespace corvane {
+
 // Writes the report on `path` to `out`: its size and ID3v1 tag; what the
 // frame walk finds (tags, frames, the length a player plays); whether each
 // engine can cut the file; then, under the fixed-rate engine's heading, the
@@ -12,3 +14,5 @@
 // file cannot be read or neither engine finds MPEG audio in it (the report
 // up to that point is still written).
 bool WriteInfoReport(const std::string& path, std::ostream& out, std::string& error);
+
+}  // namespace corvane

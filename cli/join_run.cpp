@@ -9,6 +9,8 @@
 #include "files/live_temporaries.h"
 #include "job/join_job.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int EXIT_OK = 0;
@@ -90,3 +92,5 @@ int RunJoin(const CliOptions& options)
     }
     return EXIT_OK;
 }
+
+}  // namespace corvane

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 namespace {
 
 constexpr int EXIT_OK = 0;
@@ -176,6 +178,10 @@ int RunInfo(const CliOptions& options)
 }
 
 }  // namespace
+
+}  // namespace corvane
+
+using namespace corvane;
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace corvane {
+
 std::string OneLineText(const std::string& text)
 {
     std::string line;
@@ -33,3 +35,5 @@ std::string OneLineText(const std::string& text)
     }
     return line;
 }
+
+}  // namespace corvane

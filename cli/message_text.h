@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace corvane {
+
 // `text` with every control character (below 0x20, and 0x7F) written as an
 // escape: \n, \r, \t, \e or \xNN; every other byte as it is.
 std::string OneLineText(const std::string& text);
+
+}  // namespace corvane

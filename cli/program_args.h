@@ -6,4 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+}  // namespace corvane

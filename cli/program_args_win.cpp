@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+namespace corvane {
+
 namespace {
 
 std::string Utf8(const wchar_t* wide)
@@ -31,3 +33,5 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     LocalFree(wide);
     return args;
 }
+
+}  // namespace corvane

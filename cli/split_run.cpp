@@ -9,6 +9,8 @@
 #include "job/parts_job.h"
 #include "lang/translate.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int EXIT_OK = 0;
@@ -105,3 +107,5 @@ int RunSplit(const CliOptions& options)
         return Failed(EXIT_FAILED, report.error);
     return EXIT_OK;
 }
+
+}  // namespace corvane

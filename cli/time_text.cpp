@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace corvane {
+
 namespace {
 
 constexpr int MAX_FRACTION_DIGITS = 3;
@@ -123,3 +125,5 @@ std::string FormatSampleTime(int64_t samples, int32_t rate)
 {
     return FormatTimeTextMs(SamplesToMilliseconds(samples, rate));
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace corvane {
+
 // Parses "75", "1:15" or "0:01:15" into whole seconds. Every part is one or
 // more ASCII digits; minutes and seconds after the first part stay below 60;
 // the total fits a signed 32-bit count. No signs, blanks, fractions or empty
@@ -24,3 +26,5 @@ std::string FormatTimeTextMs(int64_t milliseconds);
 
 // `samples` at `rate` as H:MM:SS.mmm, to the nearest millisecond.
 std::string FormatSampleTime(int64_t samples, int32_t rate);
+
+}  // namespace corvane

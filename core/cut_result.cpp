@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace corvane {
+
 const char* DescribeCutResult(CutResult result)
 {
     switch (result) {
@@ -53,3 +55,5 @@ std::string DescribeSystemError(int error)
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
+
+}  // namespace corvane

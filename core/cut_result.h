@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace corvane {
+
 // Why a cut ended; Ok alone means the target now holds the stretch.
 enum class CutResult {
     Ok,
@@ -80,3 +82,5 @@ struct CutReport {
     double startSeconds() const { return sampleRate ? double(startSample) / sampleRate : 0.0; }
     double endSeconds() const { return sampleRate ? double(endSample) / sampleRate : 0.0; }
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace corvane {
+
 namespace {
 
 constexpr size_t BLOCK_FRAMES = 8192;
@@ -63,3 +65,5 @@ CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t sta
     check.ok = check.decoded == check.expected && check.firstDifference < 0;
     return check;
 }
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 
 #include "decode/pcm_stretch.h"
 
+namespace corvane {
+
 // What the check found.
 struct CutCheck {
     bool ok = false;
@@ -28,3 +30,5 @@ struct CutCheck {
 CutCheck CheckCut(const std::string& source, const std::string& cut, int64_t startSample,
                   int64_t endSample, bool compareSamples,
                   const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "decode/pcm_stretch.h"
 
+namespace corvane {
+
 namespace {
 
 // Sample frames decoded at a time: the decoder's calls cost more than the
@@ -78,3 +80,5 @@ PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortest
     search.pauses = tracker.Finish();
     return search;
 }
+
+}  // namespace corvane

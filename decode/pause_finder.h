@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 // What a pause may lose at each edge and still count as long as the
 // silence that was encoded: a Layer III granule's window reaches a granule
 // (576 samples) past the sound it codes, so the sound on either side of a
@@ -56,3 +58,5 @@ struct PauseSearch {
 // `cancel`, when given, turns true.
 PauseSearch FindPauses(const std::string& path, double levelDb, int64_t shortestMs,
                        const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace corvane

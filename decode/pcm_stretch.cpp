@@ -12,6 +12,8 @@
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 
+namespace corvane {
+
 namespace {
 
 template <typename Sample>
@@ -248,3 +250,5 @@ template class StretchDecoder<float>;
 template class StretchDecoder<int16_t>;
 template PcmStretch<float> DecodeStretch(const std::string&, const SampleSpan&);
 template PcmStretch<int16_t> DecodeStretch(const std::string&, const SampleSpan&);
+
+}  // namespace corvane

@@ -10,6 +10,9 @@
 #include <vector>
 
 struct mpg123_handle_struct;
+
+namespace corvane {
+
 struct SourceWithoutVbri;
 
 // Samples per channel, counted from the first sample a player plays.
@@ -88,3 +91,5 @@ PcmStretch<Sample> DecodeStretch(const std::string& path, const SampleSpan& span
 
 extern template PcmStretch<float> DecodeStretch(const std::string&, const SampleSpan&);
 extern template PcmStretch<int16_t> DecodeStretch(const std::string&, const SampleSpan&);
+
+}  // namespace corvane

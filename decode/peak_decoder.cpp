@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace corvane {
+
 namespace {
 
 // Sample frames decoded at a time: a fifth of a second at 44.1 kHz, a few
@@ -95,3 +97,5 @@ PeakDecodeEnd DecodePeaks(const std::string& path, const std::atomic<bool>& canc
     end.error = decoder.error();
     return end;
 }
+
+}  // namespace corvane

@@ -13,6 +13,8 @@
 #include "decode/pcm_stretch.h"
 #include "decode/wave_envelope.h"
 
+namespace corvane {
+
 // Peaks of 16-bit samples, channels interleaved, fed in blocks of any length.
 class PeakMaker {
 public:
@@ -48,3 +50,5 @@ PeakDecodeEnd DecodePeaks(const std::string& path, const std::atomic<bool>& canc
                           const std::function<void(const PcmFormat&, int64_t expected)>& started,
                           const std::function<void(std::vector<WavePeak>&&)>& peaks,
                           int batchMs = 100);
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+namespace corvane {
+
 namespace {
 
 struct HandleCloser {
@@ -84,3 +86,5 @@ bool DecodeRawFrames(const std::vector<uint8_t>& bytes, int64_t frames, int64_t 
                all.end());
     return true;
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 // Decodes `bytes` (whole frames back to back, `frames` of them, each of
 // `samplesPerFrame` samples) and gives the samples of the last `keep`
 // frames in `out`, `channels` interleaved, at full scale at ±1: the frames
@@ -15,3 +17,5 @@
 bool DecodeRawFrames(const std::vector<uint8_t>& bytes, int64_t frames, int64_t keep,
                      int32_t samplesPerFrame, int32_t channels, std::vector<float>& out,
                      std::string& error);
+
+}  // namespace corvane

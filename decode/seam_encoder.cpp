@@ -7,6 +7,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "core/mpeg/xing_frame.h"
 
+namespace corvane {
+
 namespace {
 
 struct LameCloser {
@@ -109,3 +111,5 @@ bool EncodeSeamFrames(const SeamEncoding& encoding, const float* pcm, int64_t co
     }
     return true;
 }
+
+}  // namespace corvane

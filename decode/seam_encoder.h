@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 struct SeamEncoding {
     int32_t sampleRate = 44100;
     int32_t channels = 2;
@@ -26,3 +28,5 @@ int32_t SeamEncoderLag(const SeamEncoding& encoding);
 // refuses.
 bool EncodeSeamFrames(const SeamEncoding& encoding, const float* pcm, int64_t count,
                       std::vector<std::vector<uint8_t>>& frames, std::string& error);
+
+}  // namespace corvane

@@ -12,6 +12,8 @@
 
 #include "core/shape/gain_steps.h"
 
+namespace corvane {
+
 namespace {
 
 // Sample frames decoded and measured at a time.
@@ -151,3 +153,5 @@ LoudnessGain GainToLoudness(const StretchLoudness& measured, double targetLufs, 
     }
     return gain;
 }
+
+}  // namespace corvane

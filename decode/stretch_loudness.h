@@ -10,6 +10,8 @@
 
 #include "decode/pcm_stretch.h"
 
+namespace corvane {
+
 struct StretchLoudness {
     PcmFormat format;
     int64_t samples = 0;  // per channel, as decoded
@@ -33,3 +35,5 @@ struct LoudnessGain {
 // The nearest step from the measured loudness to `targetLufs`; unless
 // `allowClip`, a gain that would lift the peak above full scale is lowered.
 LoudnessGain GainToLoudness(const StretchLoudness& measured, double targetLufs, bool allowClip);
+
+}  // namespace corvane

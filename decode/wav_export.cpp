@@ -11,6 +11,8 @@
 #include "decode/pcm_stretch.h"
 #include "files/platform_files.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr size_t WAV_HEADER_BYTES = 44;
@@ -130,3 +132,5 @@ std::string WriteGaplessWav(const std::string& mp3Path, const std::string& wavPa
     }
     return why;
 }
+
+}  // namespace corvane

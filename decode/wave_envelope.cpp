@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace corvane {
+
 void WaveEnvelope::Reset(int32_t sampleRate)
 {
     m_sampleRate = sampleRate;
@@ -30,3 +32,5 @@ std::optional<WavePeak> WaveEnvelope::PeakOver(int64_t first, int64_t last) cons
     }
     return peak;
 }
+
+}  // namespace corvane

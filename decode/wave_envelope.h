@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace corvane {
+
 // A quarter of a Layer III granule: four peaks to a granule at the finest zoom.
 constexpr int32_t PEAK_SAMPLES = 144;
 constexpr int32_t PEAK_FULL_SCALE = 127;
@@ -40,3 +42,5 @@ private:
     int32_t m_sampleRate = 0;
     std::deque<WavePeak> m_peaks;
 };
+
+}  // namespace corvane

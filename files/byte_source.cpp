@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace corvane {
+
 int FileByteSource::Size(int64_t& size)
 {
     m_position = -1;
@@ -45,3 +47,5 @@ ReadResult MemoryByteSource::Read(int64_t offset, uint8_t* out, size_t count)
     std::memcpy(out, m_data + offset, read.count);
     return read;
 }
+
+}  // namespace corvane

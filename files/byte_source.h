@@ -9,6 +9,8 @@
 
 #include "files/read_at.h"
 
+namespace corvane {
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -42,3 +44,5 @@ private:
     const uint8_t* m_data;
     size_t m_size;
 };
+
+}  // namespace corvane

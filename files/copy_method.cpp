@@ -2,6 +2,8 @@
 
 #include "files/filesystem_type.h"
 
+namespace corvane {
+
 namespace {
 
 // Filesystems whose servers copy a range themselves when asked by
@@ -33,3 +35,5 @@ CopyMethod ChooseCopyMethod(int source, int target)
         return CopyMethod::ReadWrite;
     return CopyMethodFor(in, out);
 }
+
+}  // namespace corvane

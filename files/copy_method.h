@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 enum class CopyMethod {
     ReadWrite,  // read and write in large chunks, as dd does
     Splice,     // splice through a pipe: one copy in the kernel, not two
@@ -19,3 +21,5 @@ CopyMethod CopyMethodFor(uint32_t sourceFilesystem, uint32_t targetFilesystem);
 // filesystems cannot be told, as on systems without statfs, which have
 // neither splice nor copy_file_range.
 CopyMethod ChooseCopyMethod(int source, int target);
+
+}  // namespace corvane

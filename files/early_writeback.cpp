@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #endif
 
+namespace corvane {
+
 namespace {
 
 #ifdef __linux__
@@ -67,3 +69,5 @@ void EarlyWriteback::Run(int fd)
     (void)fd;
 #endif
 }
+
+}  // namespace corvane

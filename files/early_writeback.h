@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace corvane {
+
 class EarlyWriteback {
 public:
     EarlyWriteback() = default;
@@ -28,3 +30,5 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
 };
+
+}  // namespace corvane

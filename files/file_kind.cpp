@@ -6,6 +6,8 @@
 
 #include "files/platform_files.h"
 
+namespace corvane {
+
 bool IsNonRegularFile(const std::string& path)
 {
     std::error_code error;
@@ -21,3 +23,5 @@ bool MayWriteFile(const std::filesystem::path& path)
     std::fclose(file);
     return true;
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace corvane {
+
 // True when `path` names something that exists and is not a regular file
 // (after following symlinks): a FIFO, a device, a socket or a folder.
 bool IsNonRegularFile(const std::string& path);
@@ -13,3 +15,5 @@ bool IsNonRegularFile(const std::string& path);
 // which neither truncates nor creates it, and closed at once. False with
 // errno when not.
 bool MayWriteFile(const std::filesystem::path& path);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+namespace corvane {
+
 int SeekFile(std::FILE* stream, int64_t offset, int origin)
 {
 #ifdef _WIN32
@@ -20,3 +22,5 @@ int64_t TellFile(std::FILE* stream)
     return static_cast<int64_t>(ftello(stream));
 #endif
 }
+
+}  // namespace corvane

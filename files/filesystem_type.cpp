@@ -4,6 +4,8 @@
 #include <sys/vfs.h>
 #endif
 
+namespace corvane {
+
 uint32_t FilesystemTypeOf([[maybe_unused]] int fd)
 {
 #if defined(__linux__)
@@ -15,3 +17,5 @@ uint32_t FilesystemTypeOf([[maybe_unused]] int fd)
     return 0;
 #endif
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 constexpr uint32_t EXT4_MAGIC = 0xEF53;  // also ext2 and ext3, which share it
 constexpr uint32_t BTRFS_MAGIC = 0x9123683E;
 constexpr uint32_t TMPFS_MAGIC = 0x01021994;
@@ -16,3 +18,5 @@ constexpr uint32_t CIFS_MAGIC = 0xFF534D42;
 // The type of the file system under the open file `fd`; 0 when it cannot be
 // told, and on systems without statfs.
 uint32_t FilesystemTypeOf(int fd);
+
+}  // namespace corvane

@@ -7,7 +7,11 @@
 #include <array>
 #include <cstdint>
 
+namespace corvane {
+
 // Bytes of an ID3v1 block.
 constexpr int32_t ID3V1_SIZE = 128;
 
 using Id3v1Block = std::array<uint8_t, ID3V1_SIZE>;
+
+}  // namespace corvane

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+namespace corvane {
+
 namespace {
 
 using NativeChar = std::filesystem::path::value_type;
@@ -213,3 +215,5 @@ void SetInterruptionNote(const std::string& line)
     note.length = length + 1;
     g_note.store(next);
 }
+
+}  // namespace corvane

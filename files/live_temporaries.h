@@ -13,6 +13,8 @@
 #include <csignal>
 #endif
 
+namespace corvane {
+
 // Names listed at once; a name beyond them (or beyond LIVE_NAME_CAPACITY
 // characters) is not listed and is removed by its owner alone.
 constexpr int LIVE_TEMPORARY_SLOTS = 32;
@@ -56,3 +58,5 @@ private:
     sigset_t m_before;  // the thread's mask before
 #endif
 };
+
+}  // namespace corvane

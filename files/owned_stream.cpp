@@ -2,6 +2,8 @@
 
 #include "files/platform_files.h"
 
+namespace corvane {
+
 OwnedStream::~OwnedStream() { Close(); }
 
 bool OwnedStream::Open(const std::string& path, const char* mode, StreamBuffer buffer)
@@ -29,3 +31,5 @@ bool OwnedStream::Close()
     m_file = nullptr;
     return flushed && closed;
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace corvane {
+
 // Bytes of the stdio buffer a cut's stream gets: larger buffers let the
 // 1000-byte reads and writes move in big system calls.
 constexpr size_t STREAM_BUFFER_SIZE = 256 * 1024;
@@ -36,3 +38,5 @@ private:
     // The Large buffer, kept until the stream is closed.
     std::unique_ptr<char[]> m_buffer;
 };
+
+}  // namespace corvane

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+namespace corvane {
+
 // The path a UTF-8 name stands for, and back.
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
@@ -44,3 +46,5 @@ bool NameUnnamedFile(std::FILE* file, const std::filesystem::path& path);
 // content, the file itself untouched; best effort, nothing where there is no
 // such request.
 void ReleaseCachedContent(const std::filesystem::path& path);
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace corvane {
+
 namespace fs = std::filesystem;
 
 fs::path PathFromUtf8(const std::string& utf8) { return fs::path(utf8); }
@@ -105,3 +107,5 @@ void ReleaseCachedContent(const fs::path& path)
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     close(fd);
 }
+
+}  // namespace corvane

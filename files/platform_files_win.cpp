@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace corvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -108,3 +110,5 @@ bool NameUnnamedFile(std::FILE*, const fs::path&)
 
 // Windows has no such request for a file's cached pages.
 void ReleaseCachedContent(const fs::path&) {}
+
+}  // namespace corvane

@@ -18,6 +18,8 @@
 #include <thread>
 #endif
 
+namespace corvane {
+
 namespace {
 
 // Bytes gathered before a stretch goes to the thread: large enough that the
@@ -359,3 +361,5 @@ CopyOutcome RangeCopier::Finish()
     m_waiting.clear();
     return m_outcome;
 }
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 
 #include "files/stream_copy.h"
 
+namespace corvane {
+
 class RangeCopier {
 public:
     // Both streams must outlive the copier.
@@ -68,3 +70,5 @@ private:
     bool m_finished = false;
     std::unique_ptr<Worker> m_worker;  // the copying thread, when positional
 };
+
+}  // namespace corvane

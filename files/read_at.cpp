@@ -4,6 +4,8 @@
 
 #include "files/file_seek.h"
 
+namespace corvane {
+
 namespace {
 
 // What the call that just failed left in errno, set to 0 before it.
@@ -42,3 +44,5 @@ int StreamSize(std::FILE* stream, int64_t& size)
         return FailedCallError();
     return 0;
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace corvane {
+
 // What a read of up to a count gave.
 struct ReadResult {
     size_t count = 0;     // bytes read
@@ -28,3 +30,5 @@ int SeekTo(std::FILE* stream, int64_t offset);
 // Sets `size` to the stream's size in bytes (-1 when its end was reached
 // but not told): 0, or the error number.
 int StreamSize(std::FILE* stream, int64_t& size);
+
+}  // namespace corvane

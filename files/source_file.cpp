@@ -5,6 +5,8 @@
 
 #include "files/file_kind.h"
 
+namespace corvane {
+
 SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, StreamBuffer buffer)
 {
     SourceOpenResult result;
@@ -35,3 +37,5 @@ std::string DescribeOpenFailure(const SourceOpenResult& result)
     }
     return result.systemError != 0 ? std::strerror(result.systemError) : "cannot be opened";
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include "files/owned_stream.h"
 
+namespace corvane {
+
 enum class OpenStatus {
     Opened,
     NotRegularFile,  // a folder, FIFO, device or socket: never opened
@@ -25,3 +27,5 @@ SourceOpenResult OpenSourceFile(const std::string& path, OwnedStream& stream, St
 // Why an open failed, in a few English words: "not a regular file" or the
 // system's own text ("Permission denied").
 std::string DescribeOpenFailure(const SourceOpenResult& result);
+
+}  // namespace corvane

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+namespace corvane {
+
 namespace {
 
 #if defined(__linux__)
@@ -242,3 +244,5 @@ CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, i
     return outcome;
 }
 #endif
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace corvane {
+
 enum class CopyStatus {
     Ok,           // every byte asked for, or all up to the source's end
     ReadFailed,   // reading the source failed
@@ -34,3 +36,5 @@ CopyOutcome CopyBytes(std::FILE* source, std::FILE* target, int64_t count);
 CopyOutcome CopyAt(std::FILE* source, int64_t sourceOffset, std::FILE* target, int64_t targetOffset,
                    int64_t count);
 #endif
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 #include "files/target_file.h"
 #include "files/temporary_name.h"
 
+namespace corvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,3 +94,5 @@ TargetCheck CheckTarget(const std::string& targetPath)
         return Fault(check, TargetFault::FileUnwritable, errno);
     return CheckFolder(check, folder);
 }
+
+}  // namespace corvane

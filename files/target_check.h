@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace corvane {
+
 enum class TargetFault {
     None,
     NoName,            // "" or "folder/": no file is named (EISDIR)
@@ -29,3 +31,5 @@ struct TargetCheck {
 // follows it). Makes and removes one empty file in the folder, unnamed where
 // the system allows.
 TargetCheck CheckTarget(const std::string& targetPath);
+
+}  // namespace corvane

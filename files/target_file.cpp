@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+namespace corvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -220,3 +222,5 @@ void TargetFile::Discard()
     m_stream.Close();
     m_temporary.Remove();
 }
+
+}  // namespace corvane

@@ -20,6 +20,8 @@
 #include "files/owned_stream.h"
 #include "files/temporary_name.h"
 
+namespace corvane {
+
 // Whether two names stand for one file: the same path in another spelling,
 // a symlink to it or a hard link. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
@@ -82,3 +84,5 @@ private:
 #endif
     std::filesystem::perms m_permissions = std::filesystem::perms::none;
 };
+
+}  // namespace corvane

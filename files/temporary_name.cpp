@@ -8,6 +8,8 @@
 #include "files/live_temporaries.h"
 #include "files/platform_files.h"
 
+namespace corvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,3 +88,5 @@ void NamedTemporary::Take(const fs::path& path)
     m_path = path;
     m_slot = ListTemporary(path);
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 
 #include "files/owned_stream.h"
 
+namespace corvane {
+
 class NamedTemporary {
 public:
     NamedTemporary() = default;
@@ -35,3 +37,5 @@ private:
     std::filesystem::path m_path;
     int m_slot = -1;
 };
+
+}  // namespace corvane

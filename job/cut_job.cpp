@@ -21,6 +21,8 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
+namespace corvane {
+
 namespace {
 
 std::function<void(const std::string&)>& BeforeCheck()
@@ -238,3 +240,5 @@ void SetBeforeCheck(std::function<void(const std::string& target)> hook)
 {
     BeforeCheck() = std::move(hook);
 }
+
+}  // namespace corvane

@@ -12,6 +12,8 @@
 #include "core/cut_result.h"
 #include "tags/rich_tags.h"
 
+namespace corvane {
+
 enum class CutEngine {
     FixedRate,  // whole seconds at an assumed frame rate, byte for byte
     Exact,      // by the frames' real durations, to the sample for Layer III
@@ -83,3 +85,5 @@ CutReport RunCutJob(const CutJob& job);
 // Fills the report's check fields; a cut that differs fails with
 // CheckFailed, the reason in `resultReason`, and stays in place.
 void CheckWrittenCut(const CutJob& job, CutReport& report);
+
+}  // namespace corvane

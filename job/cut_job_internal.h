@@ -8,6 +8,10 @@
 
 #include "job/cut_job.h"
 
+namespace corvane {
+
 // Runs `hook` on the target of every checked cut before the check; none
 // when empty.
 void SetBeforeCheck(std::function<void(const std::string& target)> hook);
+
+}  // namespace corvane

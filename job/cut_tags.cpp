@@ -8,6 +8,8 @@
 #include "tags/tag_record.h"
 #include "tags/tag_text.h"
 
+namespace corvane {
+
 namespace {
 
 // "3/12" or "3": 3; 0 for text that starts with no number.
@@ -65,3 +67,5 @@ ExactPart ExactPartOfCut(const CutJob& job)
     part.id3v2 = std::move(tags.id3v2);
     return part;
 }
+
+}  // namespace corvane

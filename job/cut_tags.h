@@ -11,6 +11,8 @@
 #include "files/id3v1_block.h"
 #include "job/cut_job.h"
 
+namespace corvane {
+
 struct ExactCutTags {
     std::optional<Id3v1Block> id3v1;  // none: the cut gets no ID3v1 tag
     std::vector<uint8_t> id3v2;       // empty: no ID3v2 tag
@@ -28,3 +30,5 @@ ExactPart ExactPartOfCut(const CutJob& job);
 // The title, artist and album of the source at `path`: its ID3v2 (or APE)
 // tag's, each one missing there from its ID3v1 tag; empty when it has none.
 TagTexts ReadSourceTexts(const std::string& path);
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "core/walk/stream_time.h"
 
+namespace corvane {
+
 std::optional<int64_t> FixedRateLandingMs(const SourceFacts& facts, int32_t seconds)
 {
     if (!facts.frameOffsets || facts.fixedRateFrameLength <= 0 || facts.sampleRate <= 0)
@@ -26,3 +28,5 @@ std::optional<int64_t> FixedRateMissMs(const SourceFacts& facts, int32_t seconds
     const int64_t frameMs = SamplesToMilliseconds(facts.samplesPerFrame, facts.sampleRate);
     return std::llabs(*landing - int64_t{seconds} * 1000) > frameMs ? landing : std::nullopt;
 }
+
+}  // namespace corvane

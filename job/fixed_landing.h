@@ -9,6 +9,8 @@
 
 #include "job/source_facts.h"
 
+namespace corvane {
+
 // The time, in milliseconds of the audio (the exact cut's time), of the first
 // frame at or after the byte where the fixed-rate cut puts `seconds`; none
 // until every frame of the source has been walked, or when the cut finds no
@@ -18,3 +20,5 @@ std::optional<int64_t> FixedRateLandingMs(const SourceFacts& facts, int32_t seco
 // The landing of `seconds` when it lies more than a frame from `seconds`
 // itself, which is when the window shows it; none otherwise.
 std::optional<int64_t> FixedRateMissMs(const SourceFacts& facts, int32_t seconds);
+
+}  // namespace corvane

@@ -30,6 +30,8 @@
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int32_t HIGHEST_BITRATE_INDEX = 14;
@@ -880,3 +882,5 @@ JoinReport RunJoinJob(const JoinJob& job)
     Joiner joiner(job);
     return joiner.Run();
 }
+
+}  // namespace corvane

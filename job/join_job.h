@@ -14,6 +14,8 @@
 #include "core/cut_result.h"
 #include "tags/rich_tags.h"
 
+namespace corvane {
+
 struct JoinJob {
     // Two or more sources to join; or, with `remove`, the one to take the
     // stretches out of.
@@ -45,7 +47,7 @@ struct SeamReport {
 struct JoinReport {
     CutResult result = CutResult::Ok;
     int systemError = 0;
-    std::string detail;
+    std::string resultReason;
     std::string path;  // the file a failure is about
     int32_t sampleRate = 0;
     int64_t length = 0;  // samples a gapless player plays
@@ -64,3 +66,5 @@ struct JoinReport {
 constexpr double SEAM_SNR_BOUND_DB = 20.0;
 
 JoinReport RunJoinJob(const JoinJob& job);
+
+}  // namespace corvane

@@ -20,6 +20,8 @@
 #include "parts/part_names.h"
 #include "parts/part_texts.h"
 
+namespace corvane {
+
 namespace {
 
 // A last part's end beyond any source, far enough from the limit that the
@@ -438,3 +440,5 @@ PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, 
         return Failed(report, PartsFailure::BadInput, error);
     return PlanAndCut(job, request, audio, nullptr, onPart, context);
 }
+
+}  // namespace corvane

@@ -14,6 +14,8 @@
 #include "parts/part_plan.h"
 #include "tags/rich_tags.h"
 
+namespace corvane {
+
 struct PartOutcome;
 
 // How a split by pauses (--silence, the window's list) finds them: the level
@@ -107,3 +109,5 @@ PartsReport PlanPartsOnly(const PartsJob& job, CueSheet* cue = nullptr);
 // hears of those parts twice).
 PartsReport RunPartsJob(const PartsJob& job, void (*onPart)(const PartOutcome&, void*) = nullptr,
                         void* context = nullptr);
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace corvane {
+
 bool ParseDecimal(const std::string& text, double& value)
 {
     if (text.empty() || text.size() > 16 ||
@@ -43,3 +45,5 @@ ShapeProblem CheckJobShaping(const CutJob& job)
         return ShapeProblem::FadeOutLongerThanCut;
     return ShapeProblem::None;
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 
 #include "job/cut_job.h"
 
+namespace corvane {
+
 enum class ShapeValue { FadeIn, FadeOut, Gain, Loudness };
 
 enum class ShapeProblem {
@@ -36,3 +38,5 @@ ShapeProblem ParseShapeValue(ShapeValue which, const std::string& text, double& 
 
 // The job's shaping as a whole, against its stretch (startMs to endMs).
 ShapeProblem CheckJobShaping(const CutJob& job);
+
+}  // namespace corvane

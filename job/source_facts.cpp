@@ -9,6 +9,8 @@
 #include "files/source_file.h"
 #include "core/fixed_rate/source_probe.h"
 
+namespace corvane {
+
 namespace {
 
 // Frames a source needs to count as audio: a lone header in other data (a
@@ -115,3 +117,5 @@ SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& canc
     }
     return facts;
 }
+
+}  // namespace corvane

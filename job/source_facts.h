@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 struct SourceFacts {
     bool readable = false;  // false: opening or reading the source failed
     int systemError = 0;
@@ -56,3 +58,5 @@ FixedRateIssue FixedRateIssueOf(const SourceFacts& facts);
 // walked unless `cancel` turns true.
 SourceFacts ExamineSource(const std::string& path, const std::atomic<bool>& cancel,
                           const std::function<void(const SourceFacts&)>& firstLook);
+
+}  // namespace corvane

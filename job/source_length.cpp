@@ -5,6 +5,8 @@
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 
+namespace corvane {
+
 SourceLength MeasureSourceLength(const std::string& path)
 {
     SourceLength length;
@@ -59,3 +61,5 @@ bool StatedSourceLength(const std::string& path, SourceLength& length)
     length = reckoned;
     return true;
 }
+
+}  // namespace corvane

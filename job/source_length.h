@@ -8,6 +8,8 @@
 
 #include "core/cut_result.h"
 
+namespace corvane {
+
 struct SourceLength {
     // Ok, SourceUnreadable or ReadFailed (systemError says why), or NoAudioFrames.
     CutResult result = CutResult::Ok;
@@ -24,3 +26,5 @@ SourceLength MeasureSourceLength(const std::string& path);
 // none or the head cannot be read. The count may be wrong (a file cut short,
 // a careless tagger): a walk of the frames must confirm it.
 bool StatedSourceLength(const std::string& path, SourceLength& length);
+
+}  // namespace corvane

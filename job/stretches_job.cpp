@@ -6,6 +6,8 @@
 #include "job/cut_tags.h"
 #include "parts/part_texts.h"
 
+namespace corvane {
+
 bool NameStretchTargets(const StretchesJob& job, PartsReport& report)
 {
     report = PartsReport{};
@@ -116,3 +118,5 @@ void WriteStretches(const StretchesJob& job, PartsReport& report,
             progress(i);
     }
 }
+
+}  // namespace corvane

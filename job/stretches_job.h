@@ -13,6 +13,8 @@
 #include "job/cut_job.h"
 #include "job/parts_job.h"
 
+namespace corvane {
+
 struct StretchesJob {
     // The source, the folder (empty: the source's), the name template
     // (empty: DEFAULT_PART_TEMPLATE) and the texts a stretch without its own
@@ -37,3 +39,5 @@ bool NameStretchTargets(const StretchesJob& job, PartsReport& report);
 // walk of the source, as corvane-cut cuts a split's parts.
 void WriteStretches(const StretchesJob& job, PartsReport& report,
                     const std::function<void(size_t done)>& progress = {});
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include <system_error>
 
+namespace corvane {
+
 std::filesystem::path CatalogFile(const std::filesystem::path& folder, const std::string& language)
 {
     return folder / language / "LC_MESSAGES" / (std::string(CATALOG_DOMAIN) + ".mo");
@@ -25,3 +27,5 @@ std::filesystem::path CatalogFolder()
     }
     return {};
 }
+
+}  // namespace corvane

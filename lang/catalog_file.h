@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace corvane {
+
 // The catalogs' domain: the name of every compiled catalog file.
 inline constexpr char CATALOG_DOMAIN[] = "corvane";
 
@@ -16,3 +18,5 @@ std::filesystem::path CatalogFolder();
 
 // The compiled catalog of `language` ("zh_CN", ...) in `folder`.
 std::filesystem::path CatalogFile(const std::filesystem::path& folder, const std::string& language);
+
+}  // namespace corvane

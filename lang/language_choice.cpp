@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace corvane {
+
 namespace {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
@@ -79,3 +81,5 @@ std::string CatalogFor(const std::vector<std::string>& wanted)
     }
     return "";
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 // The catalogs there are, by the locale each is named after.
 inline constexpr const char* CATALOG_LANGUAGES[] = {"zh_CN", "zh_TW", "en"};
 
@@ -21,3 +23,5 @@ std::vector<std::string> WantedLocales(const char* language, const char* lcAll,
 // "en"), or "" when none does. "en_GB.UTF-8", "zh-Hans", "zh_SG" and "zh_HK"
 // all find theirs; the names may come from POSIX or from Windows.
 std::string CatalogFor(const std::vector<std::string>& wanted);
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace corvane {
+
 namespace {
 
 constexpr std::uint32_t MO_MAGIC = 0x950412de;
@@ -95,3 +97,5 @@ const char* MoCatalog::Find(const char* text) const
     const auto found = m_texts.find(text);
     return found == m_texts.end() ? nullptr : found->second.c_str();
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace corvane {
+
 class MoCatalog {
 public:
     // Reads the catalog at `path` (UTF-8); false, with nothing kept, when the
@@ -21,3 +23,5 @@ public:
 private:
     std::unordered_map<std::string, std::string> m_texts;
 };
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 // The locales the user asks for, most wanted first: gettext's variables on
 // POSIX (see WantedLocales), the user's display languages on Windows. None
 // for the C locale.
@@ -14,3 +16,5 @@ std::vector<std::string> SystemLocales();
 
 // The folder of the running program's file; empty when the system cannot say.
 std::filesystem::path ProgramFolder();
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+namespace corvane {
+
 std::vector<std::string> SystemLocales()
 {
     return WantedLocales(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
@@ -17,3 +19,5 @@ std::filesystem::path ProgramFolder()
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : program.parent_path();
 }
+
+}  // namespace corvane

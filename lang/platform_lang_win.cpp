@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace corvane {
+
 namespace {
 
 std::string Narrow(const wchar_t* wide)
@@ -51,3 +53,5 @@ std::filesystem::path ProgramFolder()
         path.resize(path.size() * 2);
     }
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <vector>
 
+namespace corvane {
+
 namespace {
 
 MoCatalog& Catalog()
@@ -78,3 +80,5 @@ std::string Fill(const char* pattern, const std::vector<std::string>& values)
     }
     return text;
 }
+
+}  // namespace corvane

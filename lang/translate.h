@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 // Reads the catalog the system's language asks for (SystemLocales) from the
 // program's catalog folder. Nothing is translated when none fits, under the
 // C locale, or when the catalog cannot be read.
@@ -23,3 +25,5 @@ const char* Tr(const char* text);
 // `pattern` with its "%s" filled by `values` in turn; "%2$s" takes the second
 // value wherever a translation needs it, and "%%" is one "%".
 std::string Fill(const char* pattern, const std::vector<std::string>& values);
+
+}  // namespace corvane

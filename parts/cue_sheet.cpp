@@ -5,6 +5,8 @@
 #include "lang/translate.h"
 #include "tags/gbk_codec.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
@@ -224,3 +226,5 @@ bool ParseCueSheet(const std::string& bytes, CueSheet& sheet, CueError& error)
     }
     return true;
 }
+
+}  // namespace corvane

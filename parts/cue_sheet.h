@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane {
+
 constexpr int32_t CUE_FRAMES_PER_SECOND = 75;
 
 struct CueTrack {
@@ -42,3 +44,5 @@ bool ParseCueSheet(const std::string& text, CueSheet& sheet, CueError& error);
 // The sheet's bytes as UTF-8: a UTF-8 byte-order mark dropped; text that is
 // not valid UTF-8 read as GBK.
 std::string CueTextAsUtf8(const std::string& bytes);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace corvane {
+
 namespace {
 
 std::string Quoted(std::string text)
@@ -63,3 +65,5 @@ void EndPartsAtGaps(const CueSheet& sheet, int32_t rate, std::vector<PlannedPart
             parts[i].endSample = end;
     }
 }
+
+}  // namespace corvane

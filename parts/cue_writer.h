@@ -12,6 +12,8 @@
 #include "parts/cue_sheet.h"
 #include "parts/part_plan.h"
 
+namespace corvane {
+
 // The UTF-8 text of a cue sheet for `parts` (in the order of their starts)
 // of the file named `audioFile` (its name alone), at `rate` samples a
 // second, with the disc's `title` and `performer` when not empty. A '"' in
@@ -24,3 +26,5 @@ std::string CueSheetText(const std::vector<PlannedPart>& parts, int32_t rate,
 // next track's INDEX 00 puts its gap; a gap at or before a part's start, or
 // past its end, is passed over.
 void EndPartsAtGaps(const CueSheet& sheet, int32_t rate, std::vector<PlannedPart>& parts);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace corvane {
+
 namespace {
 
 constexpr const char* RESERVED_NAMES[] = {"CON", "PRN", "AUX", "NUL"};
@@ -94,3 +96,5 @@ std::string PartFileName(const std::string& nameTemplate, const PartNameFields& 
         name += MP3_EXTENSION;
     return name;
 }
+
+}  // namespace corvane

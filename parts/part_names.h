@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace corvane {
+
 // The template's fields: {n} the part's number, zero-padded to the width of
 // the count (two digits at least); {title}, {artist}, {album}; {source} the
 // source's name without folder or extension.
@@ -29,3 +31,5 @@ std::string PartFileName(const std::string& nameTemplate, const PartNameFields& 
 // '_', trailing dots and blanks go, a name Windows reserves (CON, NUL, COM1,
 // LPT9, ... with any extension) gets '_' after it; nothing at all becomes "_".
 std::string SafeFileName(const std::string& text);
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "lang/translate.h"
 
+namespace corvane {
+
 namespace {
 
 int64_t MsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
@@ -168,3 +170,5 @@ bool PlanParts(const PartRequest& request, const PlanAudio& audio, std::vector<P
     }
     return true;
 }
+
+}  // namespace corvane

@@ -9,6 +9,8 @@
 
 #include "parts/cue_sheet.h"
 
+namespace corvane {
+
 enum class PartsBy { SplitPoints, EqualParts, Every, Cue, Silence };
 
 struct PartRequest {
@@ -49,3 +51,5 @@ bool PlanParts(const PartRequest& request, const PlanAudio& audio, std::vector<P
 
 // A cue sheet time (1/75 s) as a sample at `rate`, to the nearest sample.
 int64_t CueFramesToSamples(int64_t frames, int32_t rate);
+
+}  // namespace corvane

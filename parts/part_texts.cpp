@@ -1,5 +1,7 @@
 #include "parts/part_texts.h"
 
+namespace corvane {
+
 namespace {
 
 const std::string& FirstSet(const std::string& first, const std::string& second,
@@ -26,3 +28,5 @@ TagTexts PartTexts(const TagTexts& given, const PlannedPart& part, const std::st
     texts.comment = given.comment;
     return texts;
 }
+
+}  // namespace corvane

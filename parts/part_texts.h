@@ -9,9 +9,13 @@
 #include "parts/part_plan.h"
 #include "tags/rich_tags.h"
 
+namespace corvane {
+
 // Part `part` of `count`: each of title, artist and album from `given` when
 // set, else from the cue sheet (the track's TITLE and PERFORMER, the disc's
 // TITLE `cueAlbum`), else from `source`, its title followed by " (n/N)"
 // ("Song (2/5)"). The comment is the given one alone.
 TagTexts PartTexts(const TagTexts& given, const PlannedPart& part, const std::string& cueAlbum,
                    const TagTexts& source, int32_t count);
+
+}  // namespace corvane

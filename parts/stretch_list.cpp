@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+namespace corvane {
+
 void StretchList::Order(State& state, std::optional<size_t> selectedPart)
 {
     std::vector<size_t> order(state.items.size());
@@ -144,3 +146,5 @@ bool StretchList::Step(std::vector<State>& from, std::vector<State>& to)
 bool StretchList::Undo() { return Step(m_undo, m_redo); }
 
 bool StretchList::Redo() { return Step(m_redo, m_undo); }
+
+}  // namespace corvane

@@ -13,6 +13,8 @@
 
 #include "parts/part_plan.h"
 
+namespace corvane {
+
 class StretchList {
 public:
     const std::vector<PlannedPart>& Items() const { return m_state.items; }
@@ -74,3 +76,5 @@ private:
     std::vector<State> m_undo;
     std::vector<State> m_redo;
 };
+
+}  // namespace corvane

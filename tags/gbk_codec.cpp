@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace corvane {
+
 namespace {
 
 // glibc's GBK is code page 936 (CP936 is an alias of it), 0x80 = euro sign included.
@@ -74,3 +76,5 @@ std::string GbkToUtf8(const std::string& gbk)
 {
     return Convert(gbk, UTF8_NAME, GBK_NAME, REPLACEMENT_CHARACTER, SkipOneByte);
 }
+
+}  // namespace corvane

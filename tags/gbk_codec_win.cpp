@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 namespace {
 
 constexpr UINT GBK_CODE_PAGE = 936;
@@ -159,3 +161,5 @@ std::string GbkToUtf8(const std::string& gbk)
     }
     return utf8;
 }
+
+}  // namespace corvane

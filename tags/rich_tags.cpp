@@ -15,6 +15,8 @@
 #include "files/file_kind.h"
 #include "files/platform_files.h"
 
+namespace corvane {
+
 namespace {
 
 // Frames of the source's ID3v2 tag that a cut keeps: they describe the work,
@@ -170,3 +172,5 @@ void KeepSourceYearAndGenre(TagRecord& record, const std::string& sourcePath)
     if (index >= 0 && index < NO_GENRE)
         record.genre = static_cast<uint8_t>(index);
 }
+
+}  // namespace corvane

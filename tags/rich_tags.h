@@ -10,6 +10,8 @@
 
 #include "tags/tag_record.h"
 
+namespace corvane {
+
 // The four texts a user edits, UTF-8.
 struct TagTexts {
     std::string title;
@@ -43,3 +45,5 @@ std::vector<uint8_t> RenderCutId3v2(const TagTexts& texts, const std::string& so
 // tag, else from its ID3v2 tag; an empty year and genre 255 ("none") when it
 // has neither.
 void KeepSourceYearAndGenre(TagRecord& record, const std::string& sourcePath);
+
+}  // namespace corvane

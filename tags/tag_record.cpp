@@ -7,6 +7,8 @@
 #include "files/source_file.h"
 #include "files/file_seek.h"
 
+namespace corvane {
+
 namespace {
 
 // The block's field offsets and widths.
@@ -83,3 +85,5 @@ std::unique_ptr<TagRecord> ReadFileTag(std::string path)
     }
     return record;
 }
+
+}  // namespace corvane

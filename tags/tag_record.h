@@ -8,6 +8,8 @@
 
 #include "files/id3v1_block.h"
 
+namespace corvane {
+
 // Text slots are one byte wider than their field in the block, so every text
 // stays zero-terminated within its slot.
 struct TagRecord {
@@ -32,3 +34,5 @@ struct TagRecord {
 // The tag at the end of the file at `path`, or null when the file cannot be
 // read, is shorter than 128 bytes or does not end with a "TAG" block.
 std::unique_ptr<TagRecord> ReadFileTag(std::string path);
+
+}  // namespace corvane

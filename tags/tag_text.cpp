@@ -4,6 +4,8 @@
 
 #include "tags/gbk_codec.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr char BLANKS[] = " \t\n\v\f\r";
@@ -74,3 +76,5 @@ void PutId3v1Track(Id3v1Block& block, int32_t track)
         block[i] = 0;
     block[TRACK_AT] = static_cast<uint8_t>(track);
 }
+
+}  // namespace corvane

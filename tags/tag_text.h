@@ -7,6 +7,8 @@
 #include "files/id3v1_block.h"
 #include "tags/tag_record.h"
 
+namespace corvane {
+
 // A tag slot (GBK bytes up to the first zero) as shown to a user: trimmed of
 // blanks, then decoded to UTF-8.
 std::string TagTextForDisplay(const char* slot);
@@ -24,3 +26,5 @@ constexpr int32_t ID3V1_MAX_TRACK = 255;
 // comment cut to the whole GBK characters that fit 28 bytes, then a zero
 // byte and the track number. Any other `track` leaves the block as it is.
 void PutId3v1Track(Id3v1Block& block, int32_t track);
+
+}  // namespace corvane

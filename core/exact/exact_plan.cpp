@@ -3,6 +3,8 @@
 #include "core/walk/played_length.h"
 #include "core/walk/stream_time.h"
 
+namespace corvane {
+
 namespace {
 
 bool Gapless(const StreamFacts& stream) { return stream.layer3 && stream.xingFrame.lame.present; }
@@ -77,3 +79,5 @@ SampleStretch WholeFramesStretch(const ExactPlan& plan, const StreamFacts& strea
     return {plan.firstWanted * stream.samplesPerFrame,
             (plan.firstWanted + copiedFrames) * stream.samplesPerFrame};
 }
+
+}  // namespace corvane

@@ -17,6 +17,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "core/mpeg/xing_frame.h"
 
+namespace corvane {
+
 // Frames ahead of the first wanted one that rebuild the decoder's state
 // (overlap and synthesis history): one of MPEG-1's two granules, two of
 // MPEG-2's and 2.5's single ones.
@@ -84,3 +86,5 @@ struct SampleStretch {
 };
 SampleStretch WholeFramesStretch(const ExactPlan& plan, const StreamFacts& stream,
                                  int64_t copiedFrames);
+
+}  // namespace corvane

@@ -6,6 +6,10 @@
 
 #include "core/exact/exact_plan.h"
 
+namespace corvane {
+
 // The plan for [startMs, endMs), each to the nearest sample at the stream's
 // rate: EmptyRange when the stretch holds no sample.
 ExactPlan PlanExactCut(const StreamFacts& stream, int64_t startMs, int64_t endMs);
+
+}  // namespace corvane

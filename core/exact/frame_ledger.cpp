@@ -6,6 +6,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "files/read_at.h"
 
+namespace corvane {
+
 namespace {
 
 // Bytes read at once when frames are stepped over again by their headers.
@@ -332,3 +334,5 @@ int64_t FrameLedger::BytesBetween(int64_t first, int64_t last, int64_t start)
     }
     return at - start;
 }
+
+}  // namespace corvane

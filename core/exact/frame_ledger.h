@@ -19,6 +19,8 @@
 #include "core/walk/frame_walk.h"
 #include "files/range_copier.h"
 
+namespace corvane {
+
 // A copied frame as the cut writes it: its own bytes, made silent (`made`),
 // or `shaped`: its global gains moved by `steps`.
 struct CopiedFrame {
@@ -116,3 +118,5 @@ private:
     bool m_handTaken = false;     // the frame just taken goes to the copy at once
     bool m_takenInPlace = false;  // ... and already lies in the copy's buffer
 };
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 #include "files/owned_stream.h"
 #include "files/source_file.h"
 
+namespace corvane {
+
 namespace {
 
 // What the plan needs of the stream the walk found.
@@ -371,3 +373,5 @@ void CutExactParts(const std::string& sourcePath, size_t count, ExactPartSource&
 {
     SharedWalk(sourcePath, count, parts, nullptr).Run();
 }
+
+}  // namespace corvane

@@ -17,6 +17,8 @@
 #include "core/cut_result.h"
 #include "files/id3v1_block.h"
 
+namespace corvane {
+
 // How a Layer III cut's sound is shaped, losslessly, by each granule's
 // global_gain (core/shape/fade_shape.h): all but where the stretch lies on the
 // granules, which the engine's plan fixes.
@@ -76,3 +78,5 @@ public:
 // it, its frames copied by the kernel while the walk goes on. Stops at the
 // first part that fails; the parts before it stay, and it leaves nothing.
 void CutExactParts(const std::string& sourcePath, size_t count, ExactPartSource& parts);
+
+}  // namespace corvane

@@ -13,6 +13,8 @@
 #include "files/stream_copy.h"
 #include "lang/translate.h"
 
+namespace corvane {
+
 // Whether the cut's bytes before its ID3v1 tag end with what reads as a
 // trailing tag. True too when reading the source failed (the ledger's
 // readError()).
@@ -503,3 +505,5 @@ CutReport ExactCut::Write(const XingFrameInfo& source, int64_t delay, int64_t pa
     m_report.result = CutResult::Ok;
     return m_report;
 }
+
+}  // namespace corvane

@@ -30,6 +30,8 @@
 #include "files/range_copier.h"
 #include "files/target_file.h"
 
+namespace corvane {
+
 // Frames this close to the audio's end get a music CRC each, for an END
 // moved there; the frames before are summed in bulk. Above CRC_HISTORY
 // frames of any stream's largest length.
@@ -150,3 +152,5 @@ private:
     // Last, so that its thread stops before the streams it uses close.
     std::optional<RangeCopier> m_copier;
 };
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 #include "core/mpeg/lame_crc.h"
 #include "core/mpeg/silent_frame.h"
 
+namespace corvane {
+
 void XingAccumulator::Begin(const HeaderProbe& model, const uint8_t* silent, int32_t silentLength,
                             int64_t expectedFrames)
 {
@@ -146,3 +148,5 @@ int32_t XingAccumulator::Finish(XingFields fields, uint8_t* out, int32_t capacit
         BuildXingFrame(m_model, fields, out, capacity, m_model.fields.bitrateIndex);
     return length == m_length ? length : 0;
 }
+
+}  // namespace corvane

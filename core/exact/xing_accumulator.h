@@ -15,6 +15,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "core/mpeg/xing_frame.h"
 
+namespace corvane {
+
 // Music CRCs kept for the last copied frames: an END moved to the audio's end
 // drops at most the frames the source's padding (LAME_MAX_DELAY samples, 576
 // or more a frame) covers, and the CRC is then needed up to the last kept
@@ -111,3 +113,5 @@ private:
     int64_t m_entryStart[XING_TOC_SIZE] = {};
     int32_t m_nextEntry = 0;
 };
+
+}  // namespace corvane

@@ -13,6 +13,8 @@
 #include "files/stream_copy.h"
 #include "files/target_file.h"
 
+namespace corvane {
+
 namespace {
 
 // Hands the system's error number of a failure to the caller that asked for it.
@@ -130,3 +132,5 @@ bool CutSegment(std::string sourcePath, std::string targetPath, int32_t startSec
     return CutSegmentWithReason(sourcePath, targetPath, startSeconds, endSeconds, id3v1) ==
            CutResult::Ok;
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include "files/read_at.h"
 #include "files/owned_stream.h"
 
+namespace corvane {
+
 double SourceProbe::reckonedSeconds() const
 {
     return FixedRateSeconds(size - headerOffset, frameLength());
@@ -45,3 +47,5 @@ SourceProbe ProbeSource(const std::string& path)
     probe.readError = StreamSize(stream.get(), probe.size);
     return probe;
 }
+
+}  // namespace corvane

@@ -10,6 +10,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "files/source_file.h"
 
+namespace corvane {
+
 struct SourceProbe {
     SourceOpenResult open;        // how opening went; the rest is empty unless opened
     int readError = 0;            // errno when reading or sizing the source failed
@@ -35,3 +37,5 @@ SourceProbe ProbeFirstBlock(const uint8_t* block, int32_t count);
 
 // Opens `path`, reads its first block and its size, and probes them.
 SourceProbe ProbeSource(const std::string& path);
+
+}  // namespace corvane

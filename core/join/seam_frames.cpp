@@ -8,6 +8,8 @@
 #include "core/mpeg/side_info.h"
 #include "core/mpeg/silent_frame.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int32_t HEADER_SIZE = 4;
@@ -178,3 +180,5 @@ int32_t ReachBefore(const std::vector<std::vector<uint8_t>>& frames)
     }
     return reach;
 }
+
+}  // namespace corvane

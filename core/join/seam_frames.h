@@ -11,6 +11,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 // Moves `encoded` (whole Layer III frames, main_data_begin 0) into frames
 // like `model` (its version, sample rate, channel mode and flag bits; no
 // CRC) at bitrate index `leastBitrate` or above, as little above as they
@@ -41,3 +43,5 @@ bool WindowsMeet(const std::vector<uint8_t>& before, const std::vector<uint8_t>&
 // bytes the stream must hold just before them. -1 when a frame's side
 // information is not whole.
 int32_t ReachBefore(const std::vector<std::vector<uint8_t>>& frames);
+
+}  // namespace corvane

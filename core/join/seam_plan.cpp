@@ -4,6 +4,8 @@
 
 #include "core/mpeg/xing_frame.h"
 
+namespace corvane {
+
 namespace {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -224,3 +226,5 @@ JoinPlan PlanJoin(const std::vector<JoinSource>& sources, const std::vector<Join
     plan.padding = plan.frames * spf - plan.delay - plan.length;
     return plan;
 }
+
+}  // namespace corvane

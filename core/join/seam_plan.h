@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace corvane {
+
 // What the plan needs of one source.
 struct JoinSource {
     int64_t frames = 0;  // audio frames, the Xing/Info frame left out
@@ -96,3 +98,5 @@ struct JoinPlan {
 // its pieces' business: a piece past its source's frames is BadPiece.
 JoinPlan PlanJoin(const std::vector<JoinSource>& sources, const std::vector<JoinPiece>& pieces,
                   const JoinSettings& settings);
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 inline uint32_t BigEndian32(const uint8_t* p)
 {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
@@ -21,3 +23,5 @@ inline void PutBigEndian16(uint8_t* p, uint16_t v)
     p[0] = static_cast<uint8_t>(v >> 8);
     p[1] = static_cast<uint8_t>(v);
 }
+
+}  // namespace corvane

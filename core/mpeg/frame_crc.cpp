@@ -2,6 +2,8 @@
 
 #include "core/mpeg/side_info.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr uint16_t POLYNOMIAL = 0x8005;
@@ -34,3 +36,5 @@ void RestampLayer3FrameCrc(uint8_t* frame, const HeaderProbe& header)
     frame[4] = static_cast<uint8_t>(crc >> 8);
     frame[5] = static_cast<uint8_t>(crc);
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 // The check word of the Layer III frame at `frame`, whose header and side
 // information must be there in full.
 uint16_t Layer3FrameCrc(const uint8_t* frame, const HeaderProbe& header);
@@ -14,3 +16,5 @@ uint16_t Layer3FrameCrc(const uint8_t* frame, const HeaderProbe& header);
 // Writes that word after the header when the frame has one; frames without
 // a CRC are left alone. Call after changing the side information.
 void RestampLayer3FrameCrc(uint8_t* frame, const HeaderProbe& header);
+
+}  // namespace corvane

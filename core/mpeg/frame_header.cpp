@@ -3,6 +3,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "core/mpeg/mpeg_tables.h"
 
+namespace corvane {
+
 namespace {
 
 // Padding slot of the frame that `data` begins: 4 bytes in Layer I, else 1.
@@ -88,3 +90,5 @@ int32_t HeaderPrefixEquals(const uint8_t* a, const uint8_t* b)
         return 0;
     return a[1] == b[1] ? 1 : 0;
 }
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 // The thirteen fields of a frame header, each right-aligned as read from its bits.
 struct FrameHeader {
     int32_t versionKind;      // 0 none recognised, 1 sync nibble 0xF, 2 nibble 0xE (MPEG 2.5)
@@ -45,3 +47,5 @@ int32_t HeaderSampleRateHz(const FrameHeader& header);
 // with the same first two bytes, confirmed by every further predicted frame
 // start within `span` bytes. Returns 0 when no length is confirmed.
 int32_t FindFreeFormatLength(const uint8_t* data, int32_t span);
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "core/mpeg/frame_header.h"
 
+namespace corvane {
+
 // First position p, start <= p < limit, whose first two bytes equal those of
 // data[0..1]; 0 when there is none.
 int32_t FindHeaderMatch(int32_t start, int32_t limit, const uint8_t* data);
@@ -14,3 +16,5 @@ int32_t CountMatchingFrames(const uint8_t* data, int32_t limit, int32_t trialLen
 
 // 1 when the first two bytes at a and b are equal, else 0.
 int32_t HeaderPrefixEquals(const uint8_t* a, const uint8_t* b);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "core/mpeg/mpeg_tables.h"
 
+namespace corvane {
+
 namespace {
 
 // Every bit field of the four header bytes, right-aligned, read in one place.
@@ -165,3 +167,5 @@ std::optional<int32_t> FindSyncPair(const uint8_t* block, int32_t count)
     }
     return std::nullopt;
 }
+
+}  // namespace corvane

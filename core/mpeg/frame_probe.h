@@ -7,6 +7,8 @@
 
 #include "core/mpeg/frame_header.h"
 
+namespace corvane {
+
 enum class MpegVersion {
     Mpeg1,
     Mpeg2,
@@ -65,3 +67,5 @@ const char* DescribeHeaderStatus(HeaderStatus status);
 // Offset of the first 0xFF + odd-byte pair among the first `count` bytes, or
 // none. The cutter treats none as offset 0.
 std::optional<int32_t> FindSyncPair(const uint8_t* block, int32_t count);
+
+}  // namespace corvane

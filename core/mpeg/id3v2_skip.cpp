@@ -1,5 +1,7 @@
 #include "core/mpeg/id3v2_skip.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr uint8_t FOOTER_FLAG = 0x10;
@@ -44,3 +46,5 @@ int64_t Id3v2SizeFromFooter(const uint8_t* data, int64_t available)
         return 0;
     return 2 * ID3V2_HEADER_SIZE + size;
 }
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 // Bytes of the ID3v2 header or footer.
 constexpr int32_t ID3V2_HEADER_SIZE = 10;
 
@@ -14,3 +16,5 @@ int64_t Id3v2SizeFromHeader(const uint8_t* data, int64_t available);
 // Total bytes of the tag whose footer ("3DI") starts at `data`, header and
 // footer included (the tag ends 10 bytes after `data`); 0 when none.
 int64_t Id3v2SizeFromFooter(const uint8_t* data, int64_t available);
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+namespace corvane {
+
 namespace {
 
 constexpr uint16_t POLYNOMIAL = 0xA001;
@@ -226,3 +228,5 @@ uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size)
 #endif
     return LameCrc16Portable(crc, data, size);
 }
+
+}  // namespace corvane

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace corvane {
+
 // `crc` carried on over `size` more bytes; start a new sum with 0. Folds the
 // bytes with carry-less multiplication where the processor has it.
 uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size);
+
+}  // namespace corvane

@@ -4,5 +4,9 @@
 
 #include "core/mpeg/lame_crc.h"
 
+namespace corvane {
+
 // The same sum by table lookups alone, as LameCrc16 reckons it elsewhere.
 uint16_t LameCrc16Portable(uint16_t crc, const uint8_t* data, size_t size);
+
+}  // namespace corvane

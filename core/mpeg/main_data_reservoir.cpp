@@ -2,6 +2,8 @@
 
 #include "core/mpeg/side_info.h"
 
+namespace corvane {
+
 int32_t ReservoirLimit(MpegVersion version) { return version == MpegVersion::Mpeg1 ? 511 : 255; }
 
 namespace {
@@ -59,3 +61,5 @@ void MainDataReservoir::Hold() const
     if (m_bytes.size() > KEEP_AT_MOST)
         m_bytes.erase(m_bytes.begin(), m_bytes.end() - m_limit);
 }
+
+}  // namespace corvane

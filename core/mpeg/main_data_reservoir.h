@@ -11,6 +11,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 // The most main_data_begin can reach back: its 9 bits (MPEG-1) or 8 bits
 // (MPEG-2 and 2.5). Decoders keep no more than this.
 int32_t ReservoirLimit(MpegVersion version);
@@ -69,3 +71,5 @@ private:
     bool m_filling = true;
     std::vector<HeldFrame> m_young;
 };
+
+}  // namespace corvane

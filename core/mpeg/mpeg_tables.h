@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 // kbit/s by [layer table][ID bit][bitrate index]; index 0 (free format) and 15
 // (forbidden) hold 0. Tables: 0 Layer I, 1 Layer II, 2 Layer III; rows: ID 0, ID 1.
 inline constexpr int32_t BITRATES[3][2][16] = {
@@ -31,3 +33,5 @@ inline constexpr int32_t LAYER_III = 1;
 inline constexpr int32_t VERSION_MPEG25 = 2;
 inline constexpr int32_t FORBIDDEN_BITRATE_INDEX = 15;
 inline constexpr int32_t RESERVED_RATE_INDEX = 3;
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "core/mpeg/frame_crc.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int32_t HEADER_SIZE = 4;
@@ -136,3 +138,5 @@ void SilenceSideInfo(uint8_t* frame, const HeaderProbe& header, int32_t mainData
     WriteMainDataBegin(frame, header, mainDataBegin);
     RestampLayer3FrameCrc(frame, header);
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 // Bytes of the side information: 17 / 32 (MPEG-1 mono / other), 9 / 17 (MPEG-2, 2.5).
 int32_t SideInfoSize(MpegVersion version, bool mono);
 
@@ -52,3 +54,5 @@ bool IsMono(const HeaderProbe& header);
 // frame reaches back to still holds them for the frames after. Its CRC is
 // written anew; the main-data bytes stay.
 void SilenceSideInfo(uint8_t* frame, const HeaderProbe& header, int32_t mainDataBegin);
+
+}  // namespace corvane

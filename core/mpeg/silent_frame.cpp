@@ -5,6 +5,8 @@
 #include "core/mpeg/mpeg_tables.h"
 #include "core/mpeg/side_info.h"
 
+namespace corvane {
+
 void MakeFrameHeader(const HeaderProbe& stream, int32_t bitrateIndex, uint8_t out[4])
 {
     const FrameHeader& f = stream.fields;
@@ -67,3 +69,5 @@ int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, in
         std::memcpy(out + length - count, reservoir, static_cast<size_t>(count));
     return length;
 }
+
+}  // namespace corvane

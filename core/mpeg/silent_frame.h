@@ -7,6 +7,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 // Largest frame a made frame can be: Layer III at 320 kbit/s, 32 kHz, padded.
 constexpr int32_t MADE_FRAME_CAPACITY = 1441;
 
@@ -36,3 +38,5 @@ int32_t StartMadeFrame(const HeaderProbe& stream, int32_t minimumLength, int32_t
 // holds that many bytes.
 int32_t BuildSilentFrame(const HeaderProbe& stream, const uint8_t* reservoir, int32_t count,
                          uint8_t* out, int32_t capacity, int32_t preferredBitrate = 0);
+
+}  // namespace corvane

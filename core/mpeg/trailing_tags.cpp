@@ -4,6 +4,8 @@
 
 #include "core/mpeg/id3v2_skip.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int32_t APE_FOOTER_SIZE = 32;
@@ -81,3 +83,5 @@ const char* DescribeTrailingTagKind(TrailingTagKind kind)
     }
     return "unknown";
 }
+
+}  // namespace corvane

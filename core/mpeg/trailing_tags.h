@@ -6,6 +6,8 @@
 
 #include "files/id3v1_block.h"
 
+namespace corvane {
+
 enum class TrailingTagKind { None, Id3v1, Apev2, Lyrics3v2, Id3v2 };
 
 struct TrailingTag {
@@ -23,3 +25,5 @@ TrailingTag FindTrailingTag(const uint8_t* tail, int32_t count, int64_t end);
 
 // "ID3v1", "APEv2", ... for reports.
 const char* DescribeTrailingTagKind(TrailingTagKind kind);
+
+}  // namespace corvane

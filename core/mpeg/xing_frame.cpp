@@ -7,6 +7,8 @@
 #include "core/mpeg/side_info.h"
 #include "core/mpeg/silent_frame.h"
 
+namespace corvane {
+
 namespace {
 
 // Encoder strings after which ffmpeg and mpg123 honour the delay and padding.
@@ -174,3 +176,5 @@ void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZ
     std::memset(out, 0, LAME_EXTENSION_SIZE);
     std::memcpy(out, DEFAULT_ENCODER, LAME_ENCODER_SIZE);
 }
+
+}  // namespace corvane

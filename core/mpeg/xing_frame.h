@@ -7,6 +7,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 constexpr int32_t XING_TOC_SIZE = 100;
 constexpr int32_t LAME_EXTENSION_SIZE = 36;
 constexpr int32_t LAME_ENCODER_SIZE = 9;
@@ -88,3 +90,5 @@ int32_t BuildXingFrame(const HeaderProbe& stream, const XingFields& fields, uint
 // the delay and padding (LAME, Lavf, Lavc), else one that names LAME3.100
 // and leaves every other field unset, so that both apply them.
 void ChooseLameBytes(const LameExtension& source, uint8_t out[LAME_EXTENSION_SIZE]);
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "core/shape/gain_steps.h"
 
+namespace corvane {
+
 namespace {
 
 // A fade of `seconds`, in samples rounded to the nearest whole granule; -1
@@ -101,3 +103,5 @@ int64_t FadeShape::steadyEnd() const
     const int64_t end = std::clamp<int64_t>(FloorDivide(upTo, GRANULE_SAMPLES) + 1, 0, m_granules);
     return std::max(end, steadyBegin());
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 // Samples of one granule, in every MPEG version.
 constexpr int32_t GRANULE_SAMPLES = 576;
 
@@ -72,3 +74,5 @@ private:
 // granule. A fade may be as long as the stretch; fades that overlap each
 // scale what the other leaves. `shape` is left as it was on an error.
 ShapeError MakeFadeShape(const ShapeRequest& request, FadeShape& shape);
+
+}  // namespace corvane

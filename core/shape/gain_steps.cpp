@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace corvane {
+
 namespace {
 
 // Steps per doubling of the amplitude.
@@ -54,3 +56,5 @@ PeakLimit LimitStepsToPeak(int32_t steps, double peak)
     }
     return limit;
 }
+
+}  // namespace corvane

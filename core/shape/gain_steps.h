@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace corvane {
+
 // 20 * log10(2^(1/4)).
 constexpr double STEP_DECIBELS = 1.5051499783199060;
 // The most steps a gain can move the 8-bit field by, either way.
@@ -39,3 +41,5 @@ struct PeakLimit {
 // lowered to the largest step that does not, and never below 0; other gains
 // stay as they are.
 PeakLimit LimitStepsToPeak(int32_t steps, double peak);
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include "core/mpeg/frame_crc.h"
 #include "core/mpeg/side_info.h"
 
+namespace corvane {
+
 namespace {
 
 // In each entry global_gain follows part2_3_length (12) and big_values (9).
@@ -76,3 +78,5 @@ bool ShiftGlobalGains(uint8_t* frame, int32_t available, const HeaderProbe& head
     RestampLayer3FrameCrc(frame, header);
     return true;
 }
+
+}  // namespace corvane

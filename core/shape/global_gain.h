@@ -9,6 +9,8 @@
 
 #include "core/mpeg/frame_probe.h"
 
+namespace corvane {
+
 constexpr int32_t GLOBAL_GAIN_MAX = 255;
 constexpr int32_t MAX_GRANULES_PER_FRAME = 2;
 
@@ -36,3 +38,5 @@ int32_t ReadGlobalGain(const uint8_t* frame, const HeaderProbe& header, int32_t 
 // and its main data stay as they are.
 bool ShiftGlobalGains(uint8_t* frame, int32_t available, const HeaderProbe& header,
                       const GranuleSteps& steps);
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include "core/mpeg/byte_order.h"
 #include "core/mpeg/id3v2_skip.h"
 
+namespace corvane {
+
 namespace {
 
 // Bytes one look at the source may need at once: a frame and the headers of
@@ -551,3 +553,5 @@ std::string DescribeMissingAudio(int64_t size, int64_t leadingTagBytes, int32_t 
         return tags + ", and nothing after it";
     return tags + ", then no MPEG audio frames";
 }
+
+}  // namespace corvane

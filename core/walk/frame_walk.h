@@ -16,6 +16,8 @@
 #include "core/mpeg/xing_frame.h"
 #include "files/byte_source.h"
 
+namespace corvane {
+
 // The kind every frame of a stream shares, fixed by its first frame.
 struct StreamKind {
     HeaderProbe first;  // the first frame's header (the Xing/Info/VBRI frame's, when there is one)
@@ -190,3 +192,5 @@ StreamSurvey SurveyStream(ByteSource& source);
 // A sentence on what was found when there is no frame stream, e.g. "ID3v2
 // tag of 2.3 MB, then no MPEG audio frames".
 std::string DescribeMissingAudio(int64_t size, int64_t leadingTagBytes, int32_t leadingTagCount);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "core/mpeg/frame_header.h"
 
+namespace corvane {
+
 namespace {
 
 // Bytes of a cut, from its first free-format frame on, that settle the length
@@ -42,3 +44,5 @@ bool FreeLengthCheck::ReadsBack(size_t frames, int64_t bytes) const
     const int32_t count = static_cast<int32_t>(kept < have ? kept : have);
     return MeasureFreeLength(m_bytes.data(), count, kept <= have) == m_length;
 }
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 
 #include "core/walk/frame_walk.h"
 
+namespace corvane {
+
 class FreeLengthCheck {
 public:
     // Copied frame `index` (from 0), `offset` bytes into the copied frames:
@@ -32,3 +34,5 @@ private:
     int32_t m_length = 0;
     std::vector<uint8_t> m_bytes;
 };
+
+}  // namespace corvane

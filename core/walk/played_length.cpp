@@ -1,5 +1,7 @@
 #include "core/walk/played_length.h"
 
+namespace corvane {
+
 PlayedLength ReckonPlayedLength(int64_t frames, int32_t samplesPerFrame, bool layer3,
                                 const XingFrameInfo& xingFrame)
 {
@@ -24,3 +26,5 @@ PlayedLength ReckonPlayedLength(int64_t frames, int32_t samplesPerFrame, bool la
     length.played = end > length.skipped ? end - length.skipped : 0;
     return length;
 }
+
+}  // namespace corvane

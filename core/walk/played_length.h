@@ -9,6 +9,8 @@
 
 #include "core/mpeg/xing_frame.h"
 
+namespace corvane {
+
 struct PlayedLength {
     int64_t decoded = 0;   // samples the frames decode to
     int64_t skipped = 0;   // at the start: delay and decoder delay, as far as the frames reach
@@ -24,3 +26,5 @@ struct PlayedLength {
 // `xingFrame` (kind None: there is none). Layers I and II: pass `layer3` false.
 PlayedLength ReckonPlayedLength(int64_t frames, int32_t samplesPerFrame, bool layer3,
                                 const XingFrameInfo& xingFrame);
+
+}  // namespace corvane

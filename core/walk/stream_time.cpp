@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace corvane {
+
 int64_t MillisecondsToSamples(int64_t ms, int32_t rate) { return (ms * rate + 500) / 1000; }
 
 int64_t SamplesToMilliseconds(int64_t samples, int32_t rate)
@@ -27,3 +29,5 @@ double FixedRateDriftFrames(int64_t frames, int32_t sampleRate, int32_t samplesP
     const double realRate = double(sampleRate) / samplesPerFrame;
     return double(frames) / realRate * std::fabs(FRAMES_PER_SECOND - realRate);
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 // Frames per second the fixed-rate engine assumes for every source:
 // 44100 / 1152, exactly 1225/32.
 constexpr double FRAMES_PER_SECOND = 38.28125;
@@ -26,3 +28,5 @@ double FixedRateSeconds(int64_t bytes, int32_t frameLength);
 // Frames the fixed-rate reckoning is off by at the end of `frames` frames of
 // `samplesPerFrame` samples at `sampleRate` Hz; 0 when the rate is unknown.
 double FixedRateDriftFrames(int64_t frames, int32_t sampleRate, int32_t samplesPerFrame);
+
+}  // namespace corvane

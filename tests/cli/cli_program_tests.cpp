@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace corvane;
+
 namespace {
 
 namespace fs = std::filesystem;

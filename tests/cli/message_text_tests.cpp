@@ -6,6 +6,8 @@
 #include "cli/message_text.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 using namespace std::string_literals;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace corvane;
+
 namespace {
 
 struct TimeCase {

@@ -6,6 +6,8 @@
 #include "tags/tag_text.h"
 #include "tests/core/synthetic_stream.h"
 
+using namespace corvane;
+
 namespace cutfixture {
 
 std::vector<uint8_t> Source417(int32_t size, int32_t firstSync)

@@ -10,6 +10,8 @@
 
 #include "tags/tag_record.h"
 
+using namespace corvane;
+
 namespace cutfixture {
 
 // A source of `size` filler bytes with the header FF FB 90 64 (MPEG-1 Layer III,

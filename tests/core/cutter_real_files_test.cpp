@@ -15,6 +15,8 @@
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 struct RealCase {

@@ -27,6 +27,8 @@
 #include "tests/core/cut_fixture.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -28,6 +28,8 @@
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -16,6 +16,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

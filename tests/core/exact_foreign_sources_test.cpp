@@ -15,6 +15,8 @@
 #include "tests/core/pcm_decode.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

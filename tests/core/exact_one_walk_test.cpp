@@ -12,6 +12,8 @@
 #include "core/exact/shared_walk.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

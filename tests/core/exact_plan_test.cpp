@@ -7,6 +7,8 @@
 #include "core/exact/exact_plan_internal.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int64_t NOT_MET = -1;  // the walk never met the audio's end

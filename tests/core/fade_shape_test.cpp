@@ -9,6 +9,8 @@
 #include "core/shape/gain_steps.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int32_t RATE = 44100;

@@ -10,6 +10,8 @@
 #include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 struct SyncCase {

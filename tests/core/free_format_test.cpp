@@ -11,6 +11,8 @@
 #include "tests/support/case_name.h"
 #include "tests/core/synthetic_stream.h"
 
+using namespace corvane;
+
 namespace {
 
 using synthetic::FreeFormatFrames;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+using namespace corvane;
+
 namespace {
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();

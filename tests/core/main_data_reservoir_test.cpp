@@ -10,6 +10,8 @@
 #include "core/mpeg/side_info.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -4,6 +4,8 @@
 
 #include "core/mpeg/xing_frame.h"
 
+using namespace corvane;
+
 int64_t Mp3Frames::FirstSample(size_t index) const
 {
     const int64_t samplesPerFrame = audio.empty() ? 0 : audio.front().header.samplesPerFrame;

@@ -9,6 +9,8 @@
 #include "core/mpeg/frame_probe.h"
 #include "core/shape/global_gain.h"
 
+using namespace corvane;
+
 struct FrameSpot {
     size_t offset = 0;
     HeaderProbe header;

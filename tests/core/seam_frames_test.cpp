@@ -18,6 +18,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -11,6 +11,8 @@
 #include "core/join/seam_plan.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int64_t SKIP = 1105;

@@ -16,6 +16,8 @@
 #include "tests/core/synthetic_stream.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using cutfixture::Expected;

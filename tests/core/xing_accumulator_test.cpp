@@ -13,6 +13,8 @@
 #include "core/mpeg/xing_frame.h"
 #include "tests/core/synthetic_stream.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -11,6 +11,8 @@
 #include "tests/decode/source_kinds.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 TEST(CheckCut, ExactCutsOfEveryKindDecodeToTheirStretch)
 {
     fixtures::TempDir dir;

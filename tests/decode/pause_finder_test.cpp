@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace corvane;
+
 namespace {
 
 constexpr double LEVEL_DB = -50.0;

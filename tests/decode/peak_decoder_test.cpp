@@ -10,6 +10,8 @@
 
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 struct MakerCase {

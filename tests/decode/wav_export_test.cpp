@@ -16,6 +16,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 // mpg123 and ffmpeg round differently; a sample out of place differs by far more.

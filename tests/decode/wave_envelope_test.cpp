@@ -5,6 +5,8 @@
 
 #include <utility>
 
+using namespace corvane;
+
 TEST(WaveEnvelope, GivesThePeakOfEverySampleUnderAColumn)
 {
     WaveEnvelope envelope;

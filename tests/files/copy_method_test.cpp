@@ -12,6 +12,8 @@
 #include "files/copy_method.h"
 #include "files/filesystem_type.h"
 
+using namespace corvane;
+
 namespace {
 
 TEST(CopyMethodFor, KernelOnlyWithinOneServersFilesystem)

@@ -18,6 +18,8 @@
 #include "files/early_writeback.h"
 #include "files/filesystem_type.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr size_t FILE_BYTES = 8 << 20;

@@ -16,6 +16,8 @@
 #include "files/filesystem_type.h"
 #include "files/platform_files.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr size_t FILE_BYTES = 4 << 20;

@@ -25,6 +25,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/scratch_mount.h"
 
+using namespace corvane;
+
 namespace {
 
 namespace fs = std::filesystem;

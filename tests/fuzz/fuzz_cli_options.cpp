@@ -11,6 +11,8 @@
 #include "cli/time_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<std::string> args(1);

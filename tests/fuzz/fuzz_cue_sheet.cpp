@@ -12,6 +12,8 @@
 #include "parts/part_plan.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 bool SafeName(const std::string& name)

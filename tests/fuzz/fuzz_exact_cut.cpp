@@ -20,6 +20,8 @@
 #include "tags/tag_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 // A small ID3v2.3 tag of padding only, as a leading tag for the cut.

@@ -13,6 +13,8 @@
 #include "tags/tag_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 int32_t Int32At(const uint8_t* p)

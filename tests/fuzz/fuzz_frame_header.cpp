@@ -11,6 +11,8 @@
 #include "core/fixed_rate/segment_cutter_internal.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto available = static_cast<uint32_t>(size);

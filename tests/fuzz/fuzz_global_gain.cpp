@@ -16,6 +16,8 @@
 #include "core/mpeg/side_info.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 // Steering bytes: kind, mode, rate and bitrate, two 32-bit steps, and how

@@ -10,6 +10,8 @@
 #include "tags/rich_tags.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fuzz::Scratch scratch;

@@ -15,6 +15,8 @@
 #include "core/mpeg/xing_frame.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 // Reads the steering bytes in turn; zeros once they run out.

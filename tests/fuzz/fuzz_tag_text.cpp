@@ -12,6 +12,8 @@
 #include "tags/tag_text_internal.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr size_t TAG_BYTES = 128;

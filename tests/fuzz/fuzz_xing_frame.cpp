@@ -11,6 +11,8 @@
 #include "core/mpeg/xing_frame.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace corvane;
+
 namespace {
 
 // A Layer III header of any version, rate, mode and bitrate the input picks.

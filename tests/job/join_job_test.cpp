@@ -25,6 +25,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using fixtures::ShellQuote;

@@ -23,6 +23,8 @@
 #include "tags/tag_record.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

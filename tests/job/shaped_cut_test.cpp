@@ -19,6 +19,8 @@
 #include "job/cut_job.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -16,6 +16,8 @@
 #include "job/parts_job.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

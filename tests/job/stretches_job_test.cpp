@@ -16,6 +16,8 @@
 #include "job/stretches_job.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int64_t RATE = 44100;

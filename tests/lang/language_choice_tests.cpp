@@ -4,6 +4,8 @@
 
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 // gettext's variables as a user's environment sets them (nullptr: unset),

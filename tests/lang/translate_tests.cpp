@@ -11,6 +11,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
+using namespace corvane;
+
 namespace {
 
 // A small catalog as msgfmt compiles it: a plain text, one translated to

@@ -8,6 +8,8 @@
 #include "parts/cue_sheet.h"
 #include "tags/gbk_codec.h"
 
+using namespace corvane;
+
 namespace {
 
 // 铃声 and 张三 in UTF-8.

@@ -7,6 +7,8 @@
 
 #include "parts/cue_writer.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int32_t RATE = 44100;

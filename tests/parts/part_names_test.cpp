@@ -4,6 +4,8 @@
 
 #include "parts/part_names.h"
 
+using namespace corvane;
+
 namespace {
 
 TEST(PartNames, FillsTheTemplate)

@@ -8,6 +8,8 @@
 
 #include "parts/part_plan.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int32_t RATE = 44100;

@@ -11,6 +11,8 @@
 #include "parts/stretch_list.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 // A stretch as "start-end:title", numbers checked apart.

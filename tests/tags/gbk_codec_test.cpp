@@ -6,6 +6,8 @@
 #include "tags/gbk_codec.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 using namespace std::string_literals;

@@ -13,6 +13,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/tag_block.h"
 
+using namespace corvane;
+
 namespace {
 
 std::vector<uint8_t> Tag()

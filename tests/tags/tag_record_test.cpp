@@ -11,6 +11,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/tag_block.h"
 
+using namespace corvane;
+
 namespace {
 
 using namespace std::string_literals;

@@ -10,6 +10,8 @@
 #include "tags/tag_text_internal.h"
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 using namespace std::string_literals;

@@ -8,6 +8,8 @@
 #include "tests/ui/template_check.h"
 #include "ui/window/about_dlg.h"
 
+using namespace corvane;
+
 namespace {
 
 // Answers the About box after checking what it shows.

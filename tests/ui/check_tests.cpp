@@ -6,6 +6,8 @@
 #include "job/cut_job_internal.h"
 #include "tests/ui/command_fixture.h"
 
+using namespace corvane;
+
 using namespace cmdtest;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "ui/window/settings.h"
 
+using namespace corvane;
+
 namespace cmdtest {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "ui/inputs/split_input.h"
 #include "ui/inputs/split_input_internal.h"
 
+using namespace corvane;
+
 namespace {
 
 constexpr int32_t MAX_32 = std::numeric_limits<int32_t>::max();

@@ -43,6 +43,8 @@
 #include "ui/window/settings.h"
 #include "ui/window/settings_internal.h"
 
+using namespace corvane;
+
 using namespace cmdtest;
 
 namespace {

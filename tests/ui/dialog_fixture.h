@@ -12,6 +12,8 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/window/cutter_dlg.h"
 
+using namespace corvane;
+
 namespace uitest {
 
 // Makes `window`'s top-level window the one that takes the keys.

@@ -2,6 +2,8 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/kit/app_icon.h"
 
+using namespace corvane;
+
 TEST(MinimisedIcon, IsCentredRoundingHalvesTowardZero)
 {
     struct Case {

@@ -30,6 +30,8 @@
 #include "ui/window/cut_messages.h"
 #include "ui/window/settings.h"
 
+using namespace corvane;
+
 namespace {
 
 using cmdtest::U;

@@ -6,6 +6,8 @@
 
 #include "tests/support/case_name.h"
 
+using namespace corvane;
+
 namespace {
 
 // Boxes before and after making room, and how much wider the layout grew;

@@ -20,6 +20,8 @@
 #include "ui/kit/template_builder.h"
 #include "ui/kit/template_builder_internal.h"
 
+using namespace corvane;
+
 // Lets GoogleTest show rectangles in its messages.
 static void PrintTo(const wxRect& r, std::ostream* os)
 {

@@ -7,6 +7,8 @@
 #include "ui/kit/template_builder.h"
 #include "ui/kit/template_builder_internal.h"
 
+using namespace corvane;
+
 namespace playertest {
 
 namespace {

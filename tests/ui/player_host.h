@@ -16,6 +16,8 @@
 
 class wxMediaCtrl;
 
+using namespace corvane;
+
 namespace playertest {
 
 // The main dialog's template entry of control `id`; fails the test and

@@ -8,6 +8,8 @@
 #include "ui/window/cut_messages.h"
 #include "ui/inputs/shape_input.h"
 
+using namespace corvane;
+
 namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }

@@ -14,6 +14,8 @@
 #include "tests/ui/command_fixture.h"
 #include "ui/window/settings_internal.h"
 
+using namespace corvane;
+
 using namespace cmdtest;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "job/source_facts.h"
 #include "ui/kit/ui_text.h"
 
+using namespace corvane;
+
 namespace {
 
 SourceFacts Examine(const std::string& path, bool* firstLookSeen = nullptr)

@@ -8,6 +8,8 @@
 #include "tests/ui/dialog_fixture.h"
 #include "ui/window/cut_messages.h"
 
+using namespace corvane;
+
 namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }

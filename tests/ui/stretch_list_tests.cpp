@@ -32,6 +32,8 @@
 #include "ui/window/settings.h"
 #include "ui/window/stretch_panel.h"
 
+using namespace corvane;
+
 using namespace cmdtest;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "ui/strip/strip_view.h"
 
+using namespace corvane;
+
 namespace {
 
 // A minute over 600 pixels, zoomable to 0.5 ms a pixel.

@@ -14,6 +14,8 @@
 #include "ui/kit/time_field.h"
 #include "ui/strip/wave_strip.h"
 
+using namespace corvane;
+
 namespace {
 
 const ControlTemplate* HostOf(const DialogTemplate& tmpl, const ControlTemplate& c)

@@ -5,6 +5,8 @@
 
 #include "ui/kit/text_wrap.h"
 
+using namespace corvane;
+
 namespace {
 
 int Units(const wxString& text)

@@ -6,6 +6,8 @@
 #include "ui/kit/time_field.h"
 #include "ui/kit/time_field_internal.h"
 
+using namespace corvane;
+
 namespace {
 
 struct StepCase {

@@ -13,6 +13,8 @@
 #include "ui/app/cutter_app.h"
 #include "ui/window/settings.h"
 
+using namespace corvane;
+
 namespace {
 
 bool g_realModal = false;

@@ -7,6 +7,8 @@
 
 #include "ui/window/window_keys.h"
 
+using namespace corvane;
+
 namespace {
 
 struct KeyCase {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace corvane;
+
 namespace {
 
 std::string Hex(const std::string& bytes)

@@ -17,6 +17,8 @@
 #include "decode/pcm_stretch.h"
 #include "decode/stretch_loudness.h"
 
+using namespace corvane;
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args = ProgramArguments(argc, argv);

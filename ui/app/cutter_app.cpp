@@ -8,6 +8,8 @@
 #include "ui/window/cutter_dlg.h"
 #include "ui/window/settings.h"
 
+namespace corvane {
+
 namespace {
 
 // The first file argument that is (or is not) a cue sheet, as an absolute path.
@@ -64,3 +66,5 @@ void CCutterApp::OnHelp(wxCommandEvent&)
     CAboutDlg about;
     about.ShowModal();
 }
+
+}  // namespace corvane

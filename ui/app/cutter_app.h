@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 
+namespace corvane {
+
 class CCutterApp : public wxApp {
 public:
     CCutterApp();
@@ -19,3 +21,5 @@ protected:
     // Help (F1): no help content exists, so the About box answers it.
     void OnHelp(wxCommandEvent& event);
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "ui/app/cutter_app.h"
 
+namespace corvane {
+
 // The file `corvane FILE` names (the program's arguments without its own
 // name): the first argument that is not an option, or the first after "--",
 // as an absolute path; empty when there is none.
@@ -12,3 +14,5 @@
 wxString StartupSourceArgument(const wxArrayString& args);
 // The first argument naming a cue sheet, as an absolute path; empty when none does.
 wxString StartupCueArgument(const wxArrayString& args);
+
+}  // namespace corvane

@@ -14,6 +14,8 @@
 #include "files/live_temporaries.h"
 #include "ui/app/cutter_app.h"
 
+using namespace corvane;
+
 wxIMPLEMENT_APP_NO_MAIN(CCutterApp);
 
 int main(int argc, char** argv)

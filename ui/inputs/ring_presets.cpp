@@ -4,6 +4,8 @@
 
 #include "res/ui_texts.h"
 
+namespace corvane {
+
 std::vector<RingPreset> BuiltInPresets()
 {
     const auto preset = [](const char* name, const char* length, const char* fadeIn,
@@ -31,3 +33,5 @@ std::optional<int64_t> PresetEndMs(const RingPreset& preset, int64_t startMs)
         return std::nullopt;
     return startMs + std::llround(seconds * 1000);
 }
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 
 #include "ui/inputs/shape_input.h"
 
+namespace corvane {
+
 struct RingPreset {
     wxString name;
     wxString lengthSeconds;  // as its field would hold it: "30", "0.5"
@@ -24,3 +26,5 @@ std::vector<RingPreset> BuiltInPresets();
 // Where a stretch from `startMs` ends with `preset`'s length, in
 // milliseconds; none for a length that is not a positive number.
 std::optional<int64_t> PresetEndMs(const RingPreset& preset, int64_t startMs);
+
+}  // namespace corvane

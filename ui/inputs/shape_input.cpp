@@ -8,6 +8,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 // A field's text as the parser takes it: blanks trimmed, and the minus sign
@@ -101,3 +103,5 @@ FadeLengths ReadFades(const ShapeTexts& texts)
     };
     return {ms(texts.fadeIn), ms(texts.fadeOut)};
 }
+
+}  // namespace corvane

@@ -10,6 +10,8 @@
 
 #include "job/cut_job.h"
 
+namespace corvane {
+
 // The row as its fields hold it.
 struct ShapeTexts {
     wxString fadeIn;
@@ -31,3 +33,5 @@ struct FadeLengths {
     int64_t outMs = 0;
 };
 FadeLengths ReadFades(const ShapeTexts& texts);
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace corvane {
+
 namespace {
 
 constexpr int64_t MIN_32 = std::numeric_limits<int32_t>::min();
@@ -83,3 +85,5 @@ ClockTime ClockOf(int32_t seconds)
     const int32_t hours = seconds / 3600;
     return ClockTime{hours, seconds / 60 - hours * 60, seconds % 60};
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace corvane {
+
 // The stretch a cut is asked for, in whole seconds from the first frame.
 struct CutTimes {
     int32_t start;
@@ -42,3 +44,5 @@ std::optional<int32_t> WholeSeconds(double position);
 
 // Hours, minutes and seconds of `seconds` (divisions truncate toward zero).
 ClockTime ClockOf(int32_t seconds);
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "ui/inputs/split_input.h"
 
+namespace corvane {
+
 // The number at the start of `text` by the atoi rule: leading blanks (space,
 // \t, \n, \v, \f, \r), an optional '+' or '-', then decimal digits up to the
 // first other character; no digits read as 0. None when the number lies
@@ -13,3 +15,5 @@ std::optional<int32_t> ReadFieldNumber(const std::string& text);
 // Whole seconds of a time given as hours, minutes and seconds, each any
 // signed 32-bit number: (hours × 60 + minutes) × 60 + seconds, in 64 bits.
 int64_t TimeSeconds(int32_t hours, int32_t minutes, int32_t seconds);
+
+}  // namespace corvane

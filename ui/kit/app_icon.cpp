@@ -7,6 +7,8 @@
 #include "res/icons.h"
 #include "res/resource.h"
 
+namespace corvane {
+
 wxIconBundle LoadMainIcon()
 {
 #ifdef __WXMSW__
@@ -35,3 +37,5 @@ wxPoint MinimisedIconOrigin(const wxSize& client, const wxSize& icon)
     // C++ division truncates toward zero, as the placement requires.
     return wxPoint((client.x - icon.x + 1) / 2, (client.y - icon.y + 1) / 2);
 }
+
+}  // namespace corvane

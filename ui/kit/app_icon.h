@@ -4,6 +4,8 @@
 #include <wx/gdicmn.h>
 #include <wx/iconbndl.h>
 
+namespace corvane {
+
 // Every size of the application icon, decoded from the compiled-in PNGs.
 wxIconBundle LoadMainIcon();
 
@@ -11,3 +13,5 @@ wxIconBundle LoadMainIcon();
 // minimised window draws it: (client - icon + 1) / 2 per axis, truncated
 // toward zero (so an empty client area gives a negative corner).
 wxPoint MinimisedIconOrigin(const wxSize& client, const wxSize& icon);
+
+}  // namespace corvane

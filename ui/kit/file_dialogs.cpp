@@ -8,6 +8,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 // GTK compares names case by case: the two plain patterns cover the usual
@@ -62,3 +64,5 @@ wxString WithMp3Extension(const wxString& path)
         return path;
     return path + "." + EXTENSION;
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 
 class wxWindow;
 
+namespace corvane {
+
 // The filter of both dialogs: one entry, described as "MP3 文件 (*.MP3)".
 wxString Mp3Filter();
 
@@ -18,3 +20,5 @@ wxString AskSourceFile(wxWindow* owner, const wxString& folder);
 // chosen full path, given ".MP3" when typed without an extension, or empty
 // when the user cancels. Replacing an existing file needs the user's yes.
 wxString AskTargetFile(wxWindow* owner, const wxString& folder);
+
+}  // namespace corvane

@@ -4,5 +4,9 @@
 
 #include "ui/kit/file_dialogs.h"
 
+namespace corvane {
+
 // `path` with ".MP3" added when its file name has no extension.
 wxString WithMp3Extension(const wxString& path);
+
+}  // namespace corvane

@@ -1,5 +1,7 @@
 #include "ui/kit/file_system_path.h"
 
+namespace corvane {
+
 std::string FileSystemPath(const wxString& path)
 {
 #ifdef __WXMSW__
@@ -9,3 +11,5 @@ std::string FileSystemPath(const wxString& path)
     return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
 #endif
 }
+
+}  // namespace corvane

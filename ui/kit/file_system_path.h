@@ -5,6 +5,10 @@
 
 #include <wx/string.h>
 
+namespace corvane {
+
 // UTF-8 on Windows (the files layer opens names through the wide calls);
 // the file system's own encoding elsewhere.
 std::string FileSystemPath(const wxString& path);
+
+}  // namespace corvane

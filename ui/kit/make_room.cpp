@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace corvane {
+
 namespace {
 
 bool Beside(const RoomBox& a, const RoomBox& b) { return a.y < b.y + b.h && b.y < a.y + a.h; }
@@ -56,3 +58,5 @@ int MakeRoom(std::vector<RoomBox>& boxes)
     }
     return std::max(0, RightEdge(boxes) - RightEdge(before));
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace corvane {
+
 struct RoomBox {
     int x, y, w, h;
     int need = 0;        // the width its text needs; 0 when it has none to fit
@@ -16,3 +18,5 @@ struct RoomBox {
 // frame grows to keep its margin around the boxes it held. Returns how much
 // wider the layout became (0 when every text fitted).
 int MakeRoom(std::vector<RoomBox>& boxes);
+
+}  // namespace corvane

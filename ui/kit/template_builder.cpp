@@ -21,6 +21,8 @@
 #include "ui/kit/ui_language.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 // Song (Ming) faces in order of preference: the Windows faces the templates
@@ -198,3 +200,5 @@ bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
     dlg.Centre(wxBOTH);
     return true;
 }
+
+}  // namespace corvane

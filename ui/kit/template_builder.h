@@ -10,6 +10,8 @@
 
 #include "res/dialog_templates.h"
 
+namespace corvane {
+
 // Creates the window of a control the builder does not make itself (the
 // player, the waveform strip) at `pixels`; returns it, or nullptr when it cannot be created.
 using CustomControlFactory = std::function<wxWindow*(const ControlTemplate&, const wxRect& pixels)>;
@@ -20,3 +22,5 @@ using CustomControlFactory = std::function<wxWindow*(const ControlTemplate&, con
 // cannot be created.
 bool BuildFromTemplate(wxDialog& dlg, const DialogTemplate& tmpl,
                        const CustomControlFactory& custom = {});
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "ui/kit/template_builder.h"
 
+namespace corvane {
+
 // The dialogs' font: a Song-style Chinese face at 9 points when one is
 // installed, else the default GUI font.
 wxFont DialogFont();
@@ -17,3 +19,5 @@ wxRect TemplateRectToPixels(const wxWindow& dlg, const ControlTemplate& control)
 // width a toolkit gives every button) or a check box, the caption and the
 // frame's corners for a group box.
 int TextWidthNeeded(wxWindow& control);
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 CTemplateDialog::CTemplateDialog(const DialogTemplate& tmpl, wxWindow* parent)
     : m_template(tmpl), m_parent(parent)
 {
@@ -64,3 +66,5 @@ void CTemplateDialog::SetDlgItemText(int id, const wxString& text)
     else
         control->SetLabel(text);
 }
+
+}  // namespace corvane

@@ -27,6 +27,8 @@
 
 #include "ui/kit/template_builder.h"
 
+namespace corvane {
+
 class CTemplateDialog : public wxDialog {
 public:
     CTemplateDialog(const DialogTemplate& tmpl, wxWindow* parent);
@@ -56,3 +58,5 @@ private:
     wxWindow* m_parent;
     bool m_built = false;
 };
+
+}  // namespace corvane

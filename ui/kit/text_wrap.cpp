@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace corvane {
+
 namespace {
 
 // How good a place between two characters is for a line break.
@@ -88,3 +90,5 @@ wxString WrapToWidth(const wxString& text, int width, const TextMeasure& measure
     }
     return wrapped + text.Mid(start);
 }
+
+}  // namespace corvane

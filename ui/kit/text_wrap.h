@@ -8,9 +8,13 @@
 
 #include <wx/string.h>
 
+namespace corvane {
+
 // The width of a piece of text, in whatever unit `width` is given in.
 using TextMeasure = std::function<int(const wxString&)>;
 
 // `text` with '\n' at the breaks; each line fits `width` unless a single
 // character does not.
 wxString WrapToWidth(const wxString& text, int width, const TextMeasure& measure);
+
+}  // namespace corvane

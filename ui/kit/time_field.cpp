@@ -6,6 +6,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+namespace corvane {
+
 namespace {
 
 // Holding an arrow down repeats the step, as a keyboard repeats a key.
@@ -168,3 +170,5 @@ void CUpDown::OnBuddyKey(wxKeyEvent& event)
         event.Skip();
     }
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+namespace corvane {
+
 wxTextCtrl* CreateTimeField(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                             const wxSize& size);
 
@@ -48,3 +50,5 @@ private:
     int m_pressed = 0;  // the arrow held down, as in ArrowAt
     wxTimer m_repeat;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "ui/kit/time_field.h"
 
+namespace corvane {
+
 // Whether a key typed into a time field may act: digits, control characters
 // (Backspace, Ctrl+V, ...) and keys that type nothing (`typed` is then
 // WXK_NONE). `typed` is the character of the key event.
@@ -13,3 +15,5 @@ bool TimeFieldAccepts(int typed);
 // counts as the position when it is a whole number within 0..100; otherwise
 // the up-down's own `current` position does. The result stays within 0..100.
 int NextUpDownPosition(const wxString& fieldText, int current, int delta);
+
+}  // namespace corvane

@@ -9,6 +9,8 @@
 #include "lang/language_choice.h"
 #include "lang/platform_lang.h"
 
+namespace corvane {
+
 namespace {
 
 // The texts' own language: its catalog gives them back unchanged.
@@ -80,3 +82,5 @@ std::string UseUiLanguage(const std::string& language, const std::filesystem::pa
 }
 
 bool UiTranslated() { return !g_inUse.empty() && g_inUse != TEMPLATE_LANGUAGE; }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace corvane {
+
 // Makes `language` ("zh_CN", "zh_TW" or "en"; "" for the system's, see
 // SystemLocales) the window's from now on, its catalog read from `folder`
 // (empty: the program's catalog folder). Returns the catalog in use, ""
@@ -16,3 +18,5 @@ std::string UseUiLanguage(const std::string& language, const std::filesystem::pa
 // than the simplified Chinese one is in use, and the layout makes room for
 // its texts.
 bool UiTranslated();
+
+}  // namespace corvane

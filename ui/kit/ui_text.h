@@ -7,6 +7,8 @@
 #include <wx/string.h>
 #include <wx/translation.h>
 
+namespace corvane {
+
 // `utf8` as the catalog in use (UseUiLanguage) gives it; `utf8` itself when
 // none is in use or it has no translation there.
 inline wxString UiText(const char* utf8)
@@ -16,3 +18,5 @@ inline wxString UiText(const char* utf8)
         return wxString();
     return wxGetTranslation(wxString::FromUTF8(utf8));
 }
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 wxDEFINE_EVENT(PLAYER_ENDED, wxCommandEvent);
 wxDEFINE_EVENT(PLAYER_GAVE_UP, wxCommandEvent);
 
@@ -370,3 +372,5 @@ void CMediaplayer::OnOpenTimeout(wxTimerEvent&)
     EnterState(State::Failed, wxString::Format(UiText(PLAYER_TIMED_OUT), OPEN_TIMEOUT_MS / 1000),
                Media::Stop);
 }
+
+}  // namespace corvane

@@ -18,6 +18,8 @@ class wxSlider;
 class wxStaticText;
 class wxTimerEvent;
 
+namespace corvane {
+
 // Sent up to the window whenever the player shows its position anew:
 // GetExtraLong() is the position and GetInt() the file's length, both in
 // milliseconds; the length is 0 while no file is ready.
@@ -156,3 +158,5 @@ private:
     wxTimer m_until;             // watches for it while it plays
     bool m_untilPlayed = false;  // the stretch was seen playing since it was asked for
 };
+
+}  // namespace corvane

@@ -15,6 +15,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 wxDEFINE_EVENT(PLAYER_PROGRESS, wxCommandEvent);
 
 namespace {
@@ -240,3 +242,5 @@ void CMediaplayer::OnTick(wxTimerEvent&)
     CheckOpening();
     ShowProgress();
 }
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+namespace corvane {
+
 void EnvelopeLoader::Start(const std::string& path, Handlers handlers)
 {
     Stop();
@@ -41,3 +43,5 @@ void EnvelopeLoader::Post(unsigned generation, std::function<void()> call)
             call();
     });
 }
+
+}  // namespace corvane

@@ -15,6 +15,8 @@
 
 #include "decode/peak_decoder.h"
 
+namespace corvane {
+
 class EnvelopeLoader {
 public:
     struct Handlers {
@@ -40,3 +42,5 @@ private:
     std::atomic<bool> m_cancel{false};
     unsigned m_generation = 0;  // the event loop's thread alone reads and writes it
 };
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace corvane {
+
 void StripView::SetWidth(int pixels)
 {
     const bool whole = !zoomed();
@@ -78,3 +80,5 @@ std::optional<int64_t> SnapPoint(double ms, bool exact, int64_t low, int64_t hig
     const int64_t snapped = static_cast<int64_t>(std::llround(ms / unit)) * unit;
     return std::clamp(snapped, first, last);
 }
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace corvane {
+
 class StripView {
 public:
     void SetWidth(int pixels);
@@ -53,3 +55,5 @@ std::optional<StripPoint> PointNear(double x, std::optional<double> startX,
 // whole second in fixed mode, kept within [low, high] (taken as whole seconds
 // in fixed mode); none when no such time lies in that range.
 std::optional<int64_t> SnapPoint(double ms, bool exact, int64_t low, int64_t high);
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 wxDEFINE_EVENT(WAVE_STRIP_SEEK, wxCommandEvent);
 wxDEFINE_EVENT(WAVE_STRIP_POINT, wxCommandEvent);
 
@@ -312,3 +314,5 @@ void WaveStrip::OnScroll(wxScrollEvent& event)
     m_view.ScrollTo(event.GetPosition() * m_view.msPerPixel());
     Refresh();
 }
+
+}  // namespace corvane

@@ -23,6 +23,8 @@ class wxDC;
 class wxScrollBar;
 class wxScrollEvent;
 
+namespace corvane {
+
 // A click on the strip: GetExtraLong() is the time clicked, in milliseconds.
 wxDECLARE_EVENT(WAVE_STRIP_SEEK, wxCommandEvent);
 // A point dragged or stepped: GetInt() is the StripPoint, GetExtraLong() its
@@ -134,3 +136,5 @@ private:
     std::optional<StripPoint> m_selected;
     bool m_dragging = false;
 };
+
+}  // namespace corvane

@@ -10,6 +10,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+namespace corvane {
+
 namespace {
 
 const wxColour BACKGROUND(255, 255, 255);
@@ -167,3 +169,5 @@ void WaveStrip::OnPaint(wxPaintEvent&)
     if (HasFocus())
         wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(1));
 }
+
+}  // namespace corvane

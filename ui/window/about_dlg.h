@@ -4,7 +4,11 @@
 
 #include "ui/kit/template_dialog.h"
 
+namespace corvane {
+
 class CAboutDlg : public CTemplateDialog {
 public:
     explicit CAboutDlg(wxWindow* parent = nullptr);
 };
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 bool FolderMissing(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -277,3 +279,5 @@ wxString WaveProblemText(DecodeFailure failure)
     }
     return {};
 }
+
+}  // namespace corvane

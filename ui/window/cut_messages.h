@@ -11,6 +11,8 @@
 #include "decode/pcm_stretch.h"
 #include "job/source_facts.h"
 
+namespace corvane {
+
 // The status line's hint on a source the fixed-rate cut gets wrong; empty
 // when it gets it right.
 wxString FixedRateHint(const SourceFacts& facts);
@@ -42,3 +44,5 @@ wxString FixedRateFailedText(const CutReport& report, const SourceFacts& facts);
 
 // Why the strip shows no waveform, or only part of one: what the decoder met.
 wxString WaveProblemText(DecodeFailure failure);
+
+}  // namespace corvane

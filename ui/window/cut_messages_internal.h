@@ -4,6 +4,8 @@
 
 #include "ui/window/cut_messages.h"
 
+namespace corvane {
+
 // One sentence on why a cut ended with `result`, from the reason and the
 // system's error number behind it; empty for Ok.
 wxString FailureReason(CutResult result, int systemError);
@@ -12,3 +14,5 @@ wxString FailureReason(CutResult result, int systemError);
 // window's words for the common ones ("原因：磁盘空间不足") and the system's
 // text for the rest; empty when the system gave no error.
 wxString FailureCause(CutResult result, int systemError);
+
+}  // namespace corvane

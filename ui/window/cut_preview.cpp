@@ -8,6 +8,8 @@
 #include "decode/wav_export.h"
 #include "ui/kit/file_system_path.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr char TEMP_PREFIX[] = "corvane-preview-";
@@ -57,3 +59,5 @@ void CutPreview::Discard()
     };
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(), gone), m_held.end());
 }
+
+}  // namespace corvane

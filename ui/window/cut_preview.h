@@ -13,6 +13,8 @@
 
 #include "job/cut_job.h"
 
+namespace corvane {
+
 class CutPreview {
 public:
     CutPreview() = default;
@@ -36,3 +38,5 @@ private:
     wxString m_playPath;
     std::vector<wxString> m_held;  // files the system would not remove yet
 };
+
+}  // namespace corvane

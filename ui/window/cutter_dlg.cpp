@@ -36,6 +36,8 @@
 #include "ui/window/stretch_panel.h"
 #include "ui/window/window_keys.h"
 
+namespace corvane {
+
 namespace {
 
 // Window-menu commands handled here besides the About item.
@@ -527,3 +529,5 @@ void CCutterDlg::Tell(const wxString& text, long icon)
 {
     wxMessageBox(text, CORVANE_CAPTION, wxOK | icon, this);
 }
+
+}  // namespace corvane

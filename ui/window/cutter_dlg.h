@@ -32,6 +32,8 @@ class wxListEvent;
 #include "parts/stretch_list.h"
 #include "job/parts_job.h"
 
+namespace corvane {
+
 class StretchPanel;
 
 class CCutterDlg : public CTemplateDialog {
@@ -273,3 +275,5 @@ private:
     int64_t m_previewStartMs = 0;
     long m_previewReturnMs = 0;
 };
+
+}  // namespace corvane

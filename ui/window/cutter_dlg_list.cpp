@@ -35,6 +35,8 @@
 #include "ui/window/stretch_panel.h"
 #include "ui/window/window_keys.h"
 
+namespace corvane {
+
 namespace {
 
 // Between the strip and the list, and the list and the time fields, in pixels.
@@ -473,3 +475,5 @@ void CCutterDlg::JobProgress(int done)
     if (m_stretchPanel && m_jobRunning)
         m_stretchPanel->Progress(done);
 }
+
+}  // namespace corvane

@@ -16,6 +16,8 @@
 #include "job/fixed_landing.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 // How much of the stretch the two play buttons play: their labels say 3 s.
@@ -229,3 +231,5 @@ void CCutterDlg::EndPreview(const PlayFrom& then, bool reopen)
     }
     m_preview.Discard();
 }
+
+}  // namespace corvane

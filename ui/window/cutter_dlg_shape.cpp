@@ -17,6 +17,8 @@
 #include "ui/window/settings.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr int SHAPE_FIELDS[] = {IDC_FADE_IN, IDC_FADE_OUT, IDC_GAIN, IDC_LOUDNESS_TARGET};
@@ -212,3 +214,5 @@ void CCutterDlg::OnShapeEdited(wxCommandEvent&)
     EnableShapeRow();
     ShowFadesOnStrip();
 }
+
+}  // namespace corvane

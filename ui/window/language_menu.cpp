@@ -5,6 +5,8 @@
 #include "ui/kit/ui_text.h"
 #include "ui/window/settings.h"
 
+namespace corvane {
+
 namespace {
 
 struct LanguageItem {
@@ -43,3 +45,5 @@ bool LanguageOfCommand(unsigned id, std::string& language)
     }
     return false;
 }
+
+}  // namespace corvane

@@ -7,9 +7,13 @@
 
 #include <string>
 
+namespace corvane {
+
 // Appends the languages as a submenu of `menu`, the remembered one checked.
 void AppendLanguageMenu(wxMenu& menu);
 
 // The language command `id` chooses ("" for the system's); false when `id`
 // is none of those commands.
 bool LanguageOfCommand(unsigned id, std::string& language);
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 
 #include "lang/language_choice.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr const char* APP_NAME = "corvane";
@@ -189,3 +191,5 @@ void WriteLastFolder(FolderKind kind, const wxString& folder)
         Save(*config);
     }
 }
+
+}  // namespace corvane

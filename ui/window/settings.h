@@ -12,6 +12,8 @@
 #include "ui/inputs/ring_presets.h"
 #include "ui/inputs/shape_input.h"
 
+namespace corvane {
+
 // Makes that file the application's wxConfig. Until this is called (or a
 // test sets a config of its own) nothing is read or written.
 void UseUserSettings();
@@ -41,3 +43,5 @@ enum class FolderKind { Open, Save };
 // The folder last used; empty when none was, or it is gone.
 wxString ReadLastFolder(FolderKind kind);
 void WriteLastFolder(FolderKind kind, const wxString& folder);
+
+}  // namespace corvane

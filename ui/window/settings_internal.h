@@ -4,5 +4,9 @@
 
 #include "ui/window/settings.h"
 
+namespace corvane {
+
 // The file UseUserSettings reads and writes.
 wxString UserSettingsPath();
+
+}  // namespace corvane

@@ -1,5 +1,7 @@
 #include "ui/window/source_examiner.h"
 
+namespace corvane {
+
 void SourceExaminer::Start(const std::string& path, Handler firstLook, Handler done)
 {
     Stop();
@@ -30,3 +32,5 @@ void SourceExaminer::Post(unsigned generation, const Handler& handler, const Sou
             handler(facts);
     });
 }
+
+}  // namespace corvane

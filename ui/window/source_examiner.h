@@ -12,6 +12,8 @@
 
 #include "job/source_facts.h"
 
+namespace corvane {
+
 class SourceExaminer {
 public:
     using Handler = std::function<void(const SourceFacts&)>;
@@ -34,3 +36,5 @@ private:
     std::atomic<bool> m_cancel{false};
     unsigned m_generation = 0;  // the event loop's thread alone reads and writes it
 };
+
+}  // namespace corvane

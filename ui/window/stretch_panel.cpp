@@ -15,6 +15,8 @@
 #include "res/ui_texts.h"
 #include "ui/kit/ui_text.h"
 
+namespace corvane {
+
 wxDEFINE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
 namespace {
@@ -255,3 +257,5 @@ void StretchPanel::EndEdit(bool keep)
     renamed.SetString(title);
     ProcessWindowEvent(renamed);
 }
+
+}  // namespace corvane

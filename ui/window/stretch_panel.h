@@ -23,6 +23,8 @@ class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
 
+namespace corvane {
+
 // A title edited in place: GetInt() the stretch's index, GetString() its new title.
 wxDECLARE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
@@ -73,3 +75,5 @@ private:
     wxTextCtrl* m_editor = nullptr;  // over the title being edited, while one is
     long m_editing = -1;
 };
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <wx/defs.h>
 
+namespace corvane {
+
 WindowKey WindowKeyOf(int keyCode, int modifiers, FocusKind focus)
 {
     // Enter presses the default button wherever the focus is, fields
@@ -52,3 +54,5 @@ ListKey ListKeyOf(int keyCode, int modifiers, FocusKind focus)
         return ListKey::None;
     }
 }
+
+}  // namespace corvane

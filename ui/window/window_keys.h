@@ -4,6 +4,8 @@
 // moved to) stay that control's.
 #pragma once
 
+namespace corvane {
+
 enum class WindowKey {
     None,          // the key goes on to the control with the focus
     PlayPause,     // Space
@@ -40,3 +42,5 @@ enum class ListKey {
 
 // Outside the text fields alone, but Ctrl+Enter, which writes from anywhere.
 ListKey ListKeyOf(int keyCode, int modifiers, FocusKind focus);
+
+}  // namespace corvane
