@@ -17,6 +17,7 @@ void XingAccumulator::Begin(const HeaderProbe& model, const uint8_t* silent, int
     m_crc = m_silentCrc;
     m_expected = expectedFrames;
     m_nextEntry = 0;
+    m_nextEntryFrame = EntryFrame(0);
     NoteTocEntries();
 }
 
@@ -34,9 +35,10 @@ void XingAccumulator::NoteTocEntries()
 {
     if (m_expected < 0)
         return;
-    while (m_nextEntry < XING_TOC_SIZE && EntryFrame(m_nextEntry) <= m_frames) {
+    while (m_nextEntry < XING_TOC_SIZE && m_nextEntryFrame <= m_frames) {
         m_entryStart[m_nextEntry] = m_bytes;
-        ++m_nextEntry;
+        if (++m_nextEntry < XING_TOC_SIZE)
+            m_nextEntryFrame = EntryFrame(m_nextEntry);
     }
 }
 
