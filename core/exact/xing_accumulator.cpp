@@ -19,6 +19,7 @@ void XingAccumulator::Begin(const HeaderProbe& model, const uint8_t* silent, int
     m_crc = m_silentCrc;
     m_expected = expectedFrames;
     m_nextEntry = 0;
+    m_nextEntryFrame = EntryFrame(0);
     NoteTocEntries();
 }
 
@@ -36,9 +37,10 @@ void XingAccumulator::NoteTocEntries()
 {
     if (m_expected < 0)
         return;
-    while (m_nextEntry < XING_TOC_SIZE && EntryFrame(m_nextEntry) <= m_frames) {
+    while (m_nextEntry < XING_TOC_SIZE && m_nextEntryFrame <= m_frames) {
         m_entryStart[m_nextEntry] = m_bytes;
-        ++m_nextEntry;
+        if (++m_nextEntry < XING_TOC_SIZE)
+            m_nextEntryFrame = EntryFrame(m_nextEntry);
     }
 }
 

@@ -112,6 +112,7 @@ private:
     int64_t m_expected = -1;
     int64_t m_entryStart[XING_TOC_SIZE] = {};
     int32_t m_nextEntry = 0;
+    int64_t m_nextEntryFrame = 0;  // the copied frame the next entry points to
 };
 
 }  // namespace corvane
