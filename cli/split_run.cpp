@@ -45,7 +45,8 @@ void PrintChecks(const PartsReport& report)
             continue;
         const std::string number = std::to_string(outcome.part.number);
         if (!cut.ok())
-            std::cout << Fill(Tr("checked: part %s differs: %s"), {number, OneLineText(cut.resultReason)})
+            std::cout << Fill(Tr("checked: part %s differs: %s"),
+                              {number, OneLineText(cut.resultReason)})
                       << '\n';
         else
             // Reshaped sound and whole frames are checked by their count alone.

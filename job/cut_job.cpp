@@ -57,10 +57,10 @@ void CheckWritten(const CutJob& job, CutReport& report)
         report.resultReason = Fill(Tr("the decoder cannot read it: %s"), {check.error});
     else if (check.decoded != check.expected)
         report.resultReason = Fill(Tr("it decodes to %s samples, not %s"),
-                             {std::to_string(check.decoded), std::to_string(check.expected)});
+                                   {std::to_string(check.decoded), std::to_string(check.expected)});
     else
         report.resultReason = Fill(Tr("its sample %s differs from the source's"),
-                             {std::to_string(check.firstDifference)});
+                                   {std::to_string(check.firstDifference)});
     report.resultReason += Tr("; left in place");
 }
 

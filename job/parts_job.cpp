@@ -308,9 +308,9 @@ bool PlanRequest(const PartsJob& job, PartRequest request, const PlanAudio& audi
         const PauseSearch search =
             FindPauses(job.source, job.silenceLevelDb, job.shortestPauseMs, job.cancel);
         if (!search.error.empty()) {
-            report = Failed(report, PartsFailure::BadInput,
-                            Fill(Tr("cannot decode the source to find its pauses: %s"),
-                                 {search.error}));
+            report =
+                Failed(report, PartsFailure::BadInput,
+                       Fill(Tr("cannot decode the source to find its pauses: %s"), {search.error}));
             return false;
         }
         for (const Pause& pause : search.pauses)
