@@ -82,20 +82,22 @@ bool ParseStretchList(const std::string& text, std::vector<std::pair<int64_t, in
         int64_t end = 0;
         if (dash == std::string::npos || !ParseTimeTextMs(item.substr(0, dash), start) ||
             !ParseTimeTextMs(item.substr(dash + 1), end)) {
-            error = "invalid stretch '" + item +
-                    "' in --remove: expected START-END, each in seconds, M:S or H:M:S with up to "
-                    "three decimals";
+            error = Fill(Tr("invalid stretch '%s' in --remove: expected START-END, each in "
+                            "seconds, M:S or H:M:S with up to three decimals"),
+                         {item});
             return false;
         }
         if (end <= start) {
-            error = "the stretch '" + item + "' in --remove does not end after it starts";
+            error = Fill(Tr("the stretch '%s' in --remove does not end after it starts"), {item});
             return false;
         }
         if (!stretches.empty() && start < stretches.back().second) {
-            error = "the stretch '" + item + "' in --remove " +
-                    (start < stretches.back().first ? "comes before the one ahead of it"
-                                                    : "overlaps the one before") +
-                    ": give the stretches in order and apart";
+            error = Fill(start < stretches.back().first
+                             ? Tr("the stretch '%s' in --remove comes before the one ahead of it: "
+                                  "give the stretches in order and apart")
+                             : Tr("the stretch '%s' in --remove overlaps the one before: give the "
+                                  "stretches in order and apart"),
+                         {item});
             return false;
         }
         stretches.emplace_back(start, end);

@@ -8,6 +8,7 @@
 #include "cli/time_text.h"
 #include "files/live_temporaries.h"
 #include "job/join_job.h"
+#include "lang/translate.h"
 
 namespace corvane {
 
@@ -33,26 +34,28 @@ JoinJob JobOf(const CliOptions& options)
 // "+312 samples" or "-20 samples".
 std::string SignedSamples(int64_t samples)
 {
-    return (samples > 0 ? "+" : "") + std::to_string(samples) + " samples";
+    return Fill(Tr("%s samples"), {(samples > 0 ? "+" : "") + std::to_string(samples)});
 }
 
 void ShowSeams(const JoinReport& report, bool frameSeams)
 {
     for (size_t k = 0; k < report.seams.size(); ++k) {
         const SeamReport& seam = report.seams[k];
-        std::cout << "seam " << k + 1 << " at " << FormatSampleTime(seam.at, report.sampleRate)
-                  << " (sample " << seam.at << "): ";
+        std::cout << Fill(Tr("seam %s at %s (sample %s): "),
+                          {std::to_string(k + 1), FormatSampleTime(seam.at, report.sampleRate),
+                           std::to_string(seam.at)});
         if (frameSeams) {
-            std::cout << "on a frame boundary, " << SignedSamples(seam.shift) << '\n';
+            std::cout << Fill(Tr("on a frame boundary, %s"), {SignedSamples(seam.shift)}) << '\n';
             continue;
         }
-        std::cout << seam.framesMade << " frames encoded anew";
+        std::cout << Fill(Tr("%s frames encoded anew"), {std::to_string(seam.framesMade)});
         if (seam.shift != 0)
-            std::cout << ", the frame grid moved the next piece by " << SignedSamples(seam.shift);
+            std::cout << Fill(Tr(", the frame grid moved the next piece by %s"),
+                              {SignedSamples(seam.shift)});
         if (report.checked) {
-            char snr[48];
-            std::snprintf(snr, sizeof snr, ", %.1f dB from the kept samples", seam.snrDb);
-            std::cout << snr;
+            char snr[32];
+            std::snprintf(snr, sizeof snr, "%.1f", seam.snrDb);
+            std::cout << Fill(Tr(", %s dB from the kept samples"), {snr});
         }
         std::cout << '\n';
     }
@@ -62,7 +65,8 @@ void ShowSeams(const JoinReport& report, bool frameSeams)
 
 int RunJoin(const CliOptions& options)
 {
-    SetInterruptionNote("corvane-cut: interrupted while writing " + OneLineText(options.target));
+    SetInterruptionNote("corvane-cut: " +
+                        Fill(Tr("interrupted while writing %s"), {OneLineText(options.target)}));
     const JoinJob job = JobOf(options);
     const JoinReport report = RunJoinJob(job);
     SetInterruptionNote("");
@@ -70,10 +74,10 @@ int RunJoin(const CliOptions& options)
         ShowSeams(report, options.frameSeams);
     if (!report.ok()) {
         // An empty result is no empty range asked for: the stretches cover it all.
-        std::string message =
-            std::string(report.result == CutResult::EmptyRange ? "nothing is left to keep"
-                                                               : DescribeCutResult(report.result)) +
-            ": " + report.path;
+        std::string message = Fill(Tr("%s: %s"), {report.result == CutResult::EmptyRange
+                                                      ? Tr("nothing is left to keep")
+                                                      : Tr(DescribeCutResult(report.result)),
+                                                  report.path});
         if (!report.resultReason.empty())
             message += " (" + report.resultReason + ")";
         if (report.systemError != 0)
@@ -82,13 +86,21 @@ int RunJoin(const CliOptions& options)
         return EXIT_FAILED;
     }
     if (options.verbose) {
-        std::cout << (job.remove ? "kept " : "joined ")
-                  << FormatSampleTime(report.length, report.sampleRate) << " (" << report.length
-                  << " samples at " << report.sampleRate << " Hz), " << report.framesWritten
-                  << " frames written, " << report.framesCopied << " of them copied\n";
+        const std::vector<std::string> values = {
+            FormatSampleTime(report.length, report.sampleRate), std::to_string(report.length),
+            std::to_string(report.sampleRate), std::to_string(report.framesWritten),
+            std::to_string(report.framesCopied)};
+        std::cout << Fill(job.remove ? Tr("kept %s (%s samples at %s Hz), %s frames written, %s "
+                                          "of them copied")
+                                     : Tr("joined %s (%s samples at %s Hz), %s frames written, "
+                                          "%s of them copied"),
+                          values)
+                  << '\n';
         ShowSeams(report, options.frameSeams);
-        std::cout << "checked: the file decodes to " << report.checkedSamples
-                  << " samples, the kept ones outside the seams' new frames\n";
+        std::cout << Fill(Tr("checked: the file decodes to %s samples, the kept ones outside "
+                             "the seams' new frames"),
+                          {std::to_string(report.checkedSamples)})
+                  << '\n';
     }
     return EXIT_OK;
 }
