@@ -11,6 +11,7 @@
 #include "core/exact/exact_plan.h"
 #include "core/exact/xing_accumulator.h"
 #include "core/join/seam_frames.h"
+#include "core/mpeg/mpeg_tables.h"
 #include "core/join/seam_plan.h"
 #include "core/mpeg/main_data_reservoir.h"
 #include "core/mpeg/side_info.h"
@@ -34,7 +35,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int32_t HIGHEST_BITRATE_INDEX = 14;
 // Steps below the highest bitrate a seam's encoder may go to leave its
 // frames room for the reservoir.
 constexpr int32_t SEAM_BITRATE_STEPS = 3;

@@ -6,6 +6,7 @@
 #include "core/mpeg/frame_crc.h"
 #include "core/mpeg/main_data_reservoir.h"
 #include "core/mpeg/side_info.h"
+#include "core/mpeg/mpeg_tables.h"
 #include "core/mpeg/silent_frame.h"
 
 namespace corvane {
@@ -13,7 +14,6 @@ namespace corvane {
 namespace {
 
 constexpr int32_t HEADER_SIZE = 4;
-constexpr int32_t HIGHEST_BITRATE_INDEX = 14;
 constexpr uint8_t MODE_EXTENSION_BITS = 0x30;
 constexpr uint8_t BITRATE_BITS = 0xF0;
 constexpr uint8_t PADDING_BIT = 0x02;

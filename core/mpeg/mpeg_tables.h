@@ -32,6 +32,8 @@ inline constexpr int32_t LAYER_III = 1;
 // FrameHeader::versionKind of an MPEG 2.5 sync (nibble 0xE).
 inline constexpr int32_t VERSION_MPEG25 = 2;
 inline constexpr int32_t FORBIDDEN_BITRATE_INDEX = 15;
+// The highest bitrate a frame header can state (320 kbit/s for MPEG-1 Layer III).
+inline constexpr int32_t HIGHEST_BITRATE_INDEX = FORBIDDEN_BITRATE_INDEX - 1;
 inline constexpr int32_t RESERVED_RATE_INDEX = 3;
 
 }  // namespace corvane
