@@ -254,24 +254,38 @@ bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
         return true;
     }
     const Source& source = *m_sources.front();
+    std::vector<std::pair<int64_t, int64_t>> stretches = m_job.stretchesSamples;
+    if (!m_job.stretchesMs.empty()) {
+        stretches.clear();
+        for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs)
+            stretches.emplace_back(MillisecondsToSamples(stretch.first, m_model.sampleRateHz),
+                                   MillisecondsToSamples(stretch.second, m_model.sampleRateHz));
+    }
     int64_t kept = 0;
-    for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs) {
-        const int64_t start = MillisecondsToSamples(stretch.first, m_model.sampleRateHz);
-        const int64_t end =
-            std::min(MillisecondsToSamples(stretch.second, m_model.sampleRateHz), source.played);
+    for (const std::pair<int64_t, int64_t>& stretch : stretches) {
+        const int64_t start = stretch.first;
+        const int64_t end = std::min(stretch.second, source.played);
         if (start >= source.played) {
             char detail[128];
             std::snprintf(detail, sizeof detail,
                           "the stretch from %.3f s starts at or after the audio's end, %.3f s",
-                          double(stretch.first) / 1000.0,
+                          double(start) / m_model.sampleRateHz,
                           double(source.played) / m_model.sampleRateHz);
             return Fail(CutResult::StartBeyondEnd, source.path, 0, detail);
         }
-        if (start > kept)
+        // Kept stretches are the pieces, those that overlap or touch made
+        // one; removed ones leave the pieces between them.
+        if (m_job.keepStretches) {
+            if (!pieces.empty() && start <= pieces.back().end)
+                pieces.back().end = std::max(pieces.back().end, end);
+            else if (start < end)
+                pieces.push_back({0, start, end});
+        } else if (start > kept) {
             pieces.push_back({0, kept, start});
+        }
         kept = std::max(kept, end);
     }
-    if (kept < source.played)
+    if (!m_job.keepStretches && kept < source.played)
         pieces.push_back({0, kept, source.played});
     return true;
 }

@@ -6,7 +6,9 @@
 // core/join/seam_plan.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +27,26 @@ struct JoinJob {
     // apart (the caller checks); ends past the audio are moved to its end.
     bool remove = false;
     std::vector<std::pair<int64_t, int64_t>> stretchesMs;
+    // Or the stretches in samples of the source, as the window's list holds
+    // them; used when `stretchesMs` is empty. Sorted by start; they may overlap.
+    std::vector<std::pair<int64_t, int64_t>> stretchesSamples;
+    // With `remove`, the stretches are the ones to keep, joined in their
+    // order, and the rest of the source goes.
+    bool keepStretches = false;
     bool frameSeams = false;
     // The first source's tags, with these texts, as an exact cut of it has.
     bool tagged = true;
     TagTexts texts;
     // Once written, the file is decoded and compared with the kept samples.
     bool check = false;
+    // Set from another thread to stop the job: it stops soon (within a frame's
+    // work or a buffer's copy), removes what it was writing and fails with
+    // CutResult::Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+    // Told, on the job's thread, how far it is: `done` of `total` (any unit, total > 0,
+    // done rising to total), often enough for a progress bar (at least every 1% or so) but not on
+    // every frame.
+    std::function<void(int64_t done, int64_t total)> progress;
 };
 
 // One seam of the file written.

@@ -19,6 +19,8 @@
 #define IDM_LANGUAGE_ZH_CN 0x0040
 #define IDM_LANGUAGE_ZH_TW 0x0050
 #define IDM_LANGUAGE_EN 0x0060
+// Several files joined into one, chosen in a dialog.
+#define IDM_JOIN_FILES 0x0070
 
 // The standard help command (F1).
 #define ID_HELP 0xE146
@@ -87,3 +89,7 @@
 #define IDC_JOB_CANCEL 1050
 // The ring-tone presets at the end of the shaping row, made with the list.
 #define IDC_SHAPE_PRESET 1051
+// The list's two whole-file commands: the source without the listed
+// stretches, and the listed stretches joined.
+#define IDC_LIST_KEEP_REST 1052
+#define IDC_LIST_JOIN 1053

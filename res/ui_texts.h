@@ -152,7 +152,7 @@ inline constexpr char LIST_COLUMN_NUMBER[] = "序号";
 inline constexpr char LIST_COLUMN_START[] = "起点";
 inline constexpr char LIST_COLUMN_END[] = "终点";
 inline constexpr char LIST_COLUMN_LENGTH[] = "长度";
-inline constexpr char LIST_COLUMN_TITLE[] = "标题（双击修改）";
+inline constexpr char LIST_COLUMN_TITLE[] = "标题";
 inline constexpr char LIST_ADD_LABEL[] = "添加当前段";
 inline constexpr char LIST_REMOVE_LABEL[] = "删除";
 inline constexpr char LIST_SPLIT_LABEL[] = "拆开";
@@ -171,7 +171,7 @@ inline constexpr char LIST_WRITE_ALL_LABEL[] = "全部写入";
 inline constexpr char JOB_CANCEL_LABEL[] = "取消";
 inline constexpr char LIST_TIP[] =
     "A 或 Insert 添加当前段，S 在播放位置拆开，Delete 删除，Ctrl+Z 撤销，Ctrl+Y 重做，"
-    "Ctrl+Enter 全部写入；选中一段后，起始点和终止点改的就是这一段。";
+    "Ctrl+Enter 全部写入；选中一段后，起始点和终止点改的就是这一段；双击一段可修改它的标题。";
 // The status line once the list is filled (%d: how many stretches), and the
 // prompts of the list's commands.
 inline constexpr char LIST_FILLED_NOTE[] = "列表已填入 %d 段，并已切换到精确分割。";
@@ -195,6 +195,29 @@ inline constexpr char CUE_FILTER_NAME[] = "CUE 文件 (*.cue)";
 inline constexpr char CUE_FILTER_UTF8[] = "CUE 文件，UTF-8 (*.cue)";
 inline constexpr char CUE_FILTER_GBK[] = "CUE 文件，GBK (*.cue)";
 inline constexpr char CUE_SAVE_FAILED[] = "无法保存 CUE 文件：%s\n原因：%s";
+// The list's box, and its whole-file commands: the source without the
+// listed stretches, or them joined, as one file (step 3's), their seams
+// exact to the sample; the same for several files dropped on the window
+// (%d: how many; %s: their names, one a line). The results: the file's name,
+// its length, the seams (%d) and the frames made anew and copied (%lld); the
+// samples the farthest seam lies from where it was asked (%lld), when one does.
+inline constexpr char LIST_BOX_LABEL[] = "时间段列表";
+inline constexpr char LIST_KEEP_REST_LABEL[] = "去掉这些段，保留其余";
+inline constexpr char LIST_KEEP_REST_TIP[] =
+    "把列表中的各段从源文件中去掉，其余部分接成第三步指定的一个文件；"
+    "只有接缝处的几帧重新编码，其余各帧原样复制。";
+inline constexpr char LIST_JOIN_LABEL[] = "把这些段接成一个文件";
+inline constexpr char LIST_JOIN_TIP[] =
+    "把列表中的各段按时间先后接成第三步指定的一个文件；"
+    "只有接缝处的几帧重新编码，其余各帧原样复制。";
+inline constexpr char JOIN_FILES_MENU[] = "把几个文件接成一个...";
+inline constexpr char JOIN_FILES_QUESTION[] = "要把这 %d 个文件按下列顺序接成一个文件吗？\n%s";
+inline constexpr char JOIN_FAILED_MESSAGE[] = "写入失败！";
+inline constexpr char JOIN_FAILED_FILE[] = "文件：%s";
+inline constexpr char JOIN_DONE[] =
+    "完成！已写入并校验“%s”，长 %s。\n接缝 %d 处：重新编码 %lld 帧，原样复制 %lld 帧。";
+inline constexpr char JOIN_SHIFT_NOTE[] = "MP3 的帧长固定，有的接缝离所求位置最多差 %lld 个采样。";
+
 // The status line while a job runs on the worker.
 inline constexpr char JOB_RUNNING_NOTE[] = "正在处理，可按“取消”或 Esc 停止……";
 

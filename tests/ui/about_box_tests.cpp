@@ -109,23 +109,24 @@ TEST(AboutDlgRun, ClosesWithOkByButtonAndWithCancelByEsc)
     }
 }
 
-TEST_F(CutterDlgTest, WindowMenuHoldsASeparatorAndTheAboutItemThenTheLanguages)
+TEST_F(CutterDlgTest, WindowMenuHoldsASeparatorAndTheAboutItemThenJoiningAndTheLanguages)
 {
     wxMenu* menu = dlg->GetSystemMenu();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
+    ASSERT_EQ(menu->GetMenuItemCount(), 5u);
     EXPECT_TRUE(menu->FindItemByPosition(0)->IsSeparator());
     const wxMenuItem* about = menu->FindItemByPosition(1);
     EXPECT_EQ(about->GetId(), IDM_ABOUTBOX);
     EXPECT_EQ(about->GetItemLabel(), wxString::FromUTF8(CORVANE_ABOUT_MENU_ITEM));
     EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
-    EXPECT_TRUE(menu->FindItemByPosition(3)->IsSubMenu());
+    EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), IDM_JOIN_FILES);
+    EXPECT_TRUE(menu->FindItemByPosition(4)->IsSubMenu());
 
     // Showing the dialog again builds the menu afresh, not a second item.
     dlg->Hide();
     dlg->Show();
     uitest::Pump(50);
-    EXPECT_EQ(dlg->GetSystemMenu()->GetMenuItemCount(), 4u);
+    EXPECT_EQ(dlg->GetSystemMenu()->GetMenuItemCount(), 5u);
 }
 
 TEST_F(CutterDlgTest, SysCommandOpensTheAboutBoxOnlyForItsNumber)

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* FILTER_PATTERNS = "*.MP3;*.mp3;*.[Mm][Pp]3";
 constexpr const char* EXTENSION = "MP3";
 
+}  // namespace
+
 bool ConfirmReplace(wxWindow* owner, const wxString& path)
 {
     const wxString question =
@@ -24,8 +26,6 @@ bool ConfirmReplace(wxWindow* owner, const wxString& path)
     return wxMessageBox(question, UiText(CORVANE_CAPTION),
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, owner) == wxYES;
 }
-
-}  // namespace
 
 wxString Mp3Filter() { return UiText(MP3_FILTER_NAME) + "|" + UiText(FILTER_PATTERNS); }
 
@@ -38,6 +38,16 @@ wxString AskSourceFile(wxWindow* owner, const wxString& folder)
     if (dialog.ShowModal() != wxID_OK)
         return wxEmptyString;
     return dialog.GetPath();
+}
+
+wxArrayString AskSourceFiles(wxWindow* owner, const wxString& folder)
+{
+    wxFileDialog dialog(owner, UiText(OPEN_DIALOG_TITLE), folder, wxEmptyString, Mp3Filter(),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxArrayString paths;
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.GetPaths(paths);
+    return paths;
 }
 
 wxString AskTargetFile(wxWindow* owner, const wxString& folder)

@@ -1,7 +1,9 @@
 #include "ui/window/cut_messages_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <wx/arrstr.h>
@@ -258,6 +260,36 @@ wxString FixedRateFailedText(const CutReport& report, const SourceFacts& facts)
         FixedRateIssueOf(facts) == FixedRateIssue::LeadingData)
         reason = wxString::Format(UiText(WHY_FIXED_RATE_NO_FRAME), facts.fixedRateReach);
     return FailedText(report, reason, FixedRateHint(facts));
+}
+
+wxString JoinDoneText(const JoinReport& report, const wxString& name)
+{
+    long long made = 0;
+    long long shift = 0;
+    for (const SeamReport& seam : report.seams) {
+        made += seam.framesMade;
+        shift = std::max<long long>(shift, std::llabs(seam.shift));
+    }
+    const int64_t ms = report.sampleRate > 0 ? report.length * 1000 / report.sampleRate : 0;
+    wxString text = wxString::Format(UiText(JOIN_DONE), name, ClockWithMilliseconds(ms),
+                                     static_cast<int>(report.seams.size()), made,
+                                     static_cast<long long>(report.framesCopied));
+    if (shift > 0)
+        text += "\n" + wxString::Format(UiText(JOIN_SHIFT_NOTE), shift);
+    return text;
+}
+
+wxString JoinFailedText(const JoinReport& report)
+{
+    wxString text =
+        UiText(JOIN_FAILED_MESSAGE) + "\n" + FailureReason(report.result, report.systemError);
+    if (!report.path.empty())
+        text += "\n" + wxString::Format(UiText(JOIN_FAILED_FILE), wxString::FromUTF8(report.path));
+    if (const wxString cause = FailureCause(report.result, report.systemError); !cause.empty())
+        text += "\n" + cause;
+    if (!report.resultReason.empty())
+        text += "\n(" + wxString::FromUTF8(report.resultReason) + ")";
+    return text;
 }
 
 wxString WaveProblemText(DecodeFailure failure)

@@ -9,6 +9,7 @@
 
 #include "core/cut_result.h"
 #include "decode/pcm_stretch.h"
+#include "job/join_job.h"
 #include "job/source_facts.h"
 
 namespace corvane {
@@ -41,6 +42,13 @@ wxString CutFailedText(const CutReport& report, const wxString& hint);
 // with the hint on it; when a leading tag hides the audio from the cut, the
 // reason says what the cut found in its reach, not that there is no audio.
 wxString FixedRateFailedText(const CutReport& report, const SourceFacts& facts);
+
+// The message after a join or a removal written as `name`: its length, its
+// seams and frames, and how far the farthest seam lies from where it was
+// asked when one does; or, failed, "写入失败！", why, the file it is about,
+// the system's reason and the job's own words on it.
+wxString JoinDoneText(const JoinReport& report, const wxString& name);
+wxString JoinFailedText(const JoinReport& report);
 
 // Why the strip shows no waveform, or only part of one: what the decoder met.
 wxString WaveProblemText(DecodeFailure failure);

@@ -55,8 +55,11 @@ public:
     {
         if (files.empty())
             return false;
-        // A cue sheet fills the list of the source chosen; anything else is a source.
-        if (wxFileName(files[0]).GetExt().Lower() == "cue")
+        // A cue sheet fills the list of the source chosen; several files
+        // are to be joined; anything else is a source.
+        if (files.size() >= 2 && wxFileName(files[0]).GetExt().Lower() != "cue")
+            m_dlg.JoinFiles(files);
+        else if (wxFileName(files[0]).GetExt().Lower() == "cue")
             m_dlg.OpenCueSheet(files[0]);
         else
             m_dlg.OpenSource(files[0]);
@@ -112,6 +115,10 @@ CCutterDlg::CCutterDlg(wxWindow* parent)
     Bind(wxEVT_BUTTON, &CCutterDlg::OnSaveCue, this, IDC_STRETCH_SAVE_CUE);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnWriteAll, this, IDC_WRITE_ALL);
     Bind(wxEVT_BUTTON, &CCutterDlg::OnCancelJob, this, IDC_JOB_CANCEL);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnKeepRest, this, IDC_LIST_KEEP_REST);
+    Bind(wxEVT_BUTTON, &CCutterDlg::OnJoinListed, this, IDC_LIST_JOIN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnJoinFilesCommand(); }, IDM_JOIN_FILES);
     Bind(STRETCH_RENAMED, &CCutterDlg::OnStretchRenamed, this, IDC_STRETCH_PANEL);
     Bind(wxEVT_CLOSE_WINDOW, &CCutterDlg::OnClose, this);
 }
@@ -152,8 +159,9 @@ void CCutterDlg::OnInitDialog(wxInitDialogEvent& event)
         m_sysMenu->AppendSeparator();
         m_sysMenu->Append(IDM_ABOUTBOX, UiText(about));
     }
-    // The languages after it, so that the About item stays the first choice.
+    // Joining files, then the languages, so that the About item stays the first choice.
     m_sysMenu->AppendSeparator();
+    m_sysMenu->Append(IDM_JOIN_FILES, UiText(JOIN_FILES_MENU));
     AppendLanguageMenu(*m_sysMenu);
 
     SetIcons(m_hIcon);

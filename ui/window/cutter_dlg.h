@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include <wx/arrstr.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
@@ -35,6 +36,7 @@ class wxListEvent;
 namespace corvane {
 
 class StretchPanel;
+struct JoinJob;
 
 class CCutterDlg : public CTemplateDialog {
 public:
@@ -74,6 +76,9 @@ public:
     // Fills the list of stretches from the cue sheet at `path`, for the
     // source chosen; as "打开 CUE..." and a dropped sheet do.
     void OpenCueSheet(const wxString& path);
+    // Joins `files` into step 3's file (chosen first when there is none),
+    // once the user says yes to the order: several files dropped on the window.
+    void JoinFiles(const wxArrayString& files);
     // The list of stretches, and its panel (null until first shown).
     const StretchList& Stretches() const { return m_stretches; }
     StretchPanel* GetStretchPanel() const { return m_stretchPanel; }
@@ -141,6 +146,8 @@ protected:
     void OnSaveCue(wxCommandEvent& event);
     void OnWriteAll(wxCommandEvent& event);
     void OnCancelJob(wxCommandEvent& event);
+    void OnKeepRest(wxCommandEvent& event);
+    void OnJoinListed(wxCommandEvent& event);
     void OnStretchSelected(wxListEvent& event);
     void OnStretchRenamed(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -219,6 +226,8 @@ private:
     // The list of stretches: made and shown under the strip the first time
     // exact mode is on (the window grows to fit), enabled in exact mode.
     void ShowStretchPanel();
+    // Moves the window back onto its display when it hangs over an edge.
+    void KeepOnScreen();
     // The list, its bands on the strip and the selected stretch's points.
     void ShowStretches(bool pointsToo);
     // The selected stretch takes the points as the fields and strip set them.
@@ -230,6 +239,13 @@ private:
     // exact mode goes on and the status line says so.
     void FillList(PartsJob job);
     int32_t ListRate() const;
+    // Writes step 3's file (chosen first when there is none) as the source
+    // without the listed stretches, or with them alone joined.
+    void JoinListed(bool keepListed);
+    // Asks for several files to join, from the window menu.
+    void OnJoinFilesCommand();
+    // Runs `job` into step 3's file on the worker and tells how it went.
+    void RunJoin(JoinJob& job);
     // Runs `work` on the worker thread while the window goes on drawing and
     // playing: the progress shows (0 to `range`, or pulsing for 0) and
     // "取消" and Esc set the cancel flag. Returns once `work` is done; false

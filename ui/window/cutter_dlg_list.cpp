@@ -1,5 +1,5 @@
-// The main dialog's list of stretches (exact mode): its panel under the
-// strip, made the first time it is shown; adding, removing, splitting,
+// The main dialog's list of stretches (exact mode): its panel right of the
+// steps, made the first time it is shown; adding, removing, splitting,
 // renaming, undo and redo; filling it by pauses, equal parts, a length or
 // a cue sheet, through the planning corvane-cut splits with; saving it as a
 // cue sheet; writing every stretch; and the worker every long job runs on.
@@ -7,6 +7,7 @@
 #include "ui/window/cutter_dlg.h"
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -39,8 +40,9 @@ namespace corvane {
 
 namespace {
 
-// Between the strip and the list, and the list and the time fields, in pixels.
-constexpr int LIST_GAP = 4;
+// Between the steps and the list's box, and inside that box, in pixels.
+constexpr int LIST_BOX_GAP = 8;
+constexpr int LIST_BOX_MARGIN = 8;
 // How often the window looks whether the worker is done, in milliseconds.
 constexpr int WORKER_POLL_MS = 40;
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
@@ -64,28 +66,47 @@ int32_t CCutterDlg::ListRate() const
 void CCutterDlg::ShowStretchPanel()
 {
     if (!m_stretchPanel && m_strip) {
-        const wxRect strip = m_strip->GetRect();
-        m_stretchPanel =
-            new StretchPanel(this, wxPoint(strip.x, strip.GetBottom() + 1 + LIST_GAP), strip.width);
-        const int grow = m_stretchPanel->GetSize().y + LIST_GAP;
-        // Everything under the strip moves down; step 2's box, around it, grows.
-        for (wxWindow* child : GetChildren()) {
-            if (child == m_stretchPanel)
-                continue;
-            const wxRect rect = child->GetRect();
-            if (rect.y > strip.GetBottom())
-                child->Move(rect.x, rect.y + grow);
-            else if (wxDynamicCast(child, wxStaticBox) && rect.Contains(strip))
-                child->SetSize(rect.width, rect.height + grow);
-        }
-        SetClientSize(GetClientSize() + wxSize(0, grow));
+        // Right of the four steps, as high as they are: the window grows
+        // wider, not taller, so that it still fits a screen 768 pixels high.
+        wxRect steps;
+        for (wxWindow* child : GetChildren())
+            if (wxDynamicCast(child, wxStaticBox))
+                steps = steps.IsEmpty() ? child->GetRect() : steps.Union(child->GetRect());
+        const wxPoint at(steps.GetRight() + 1 + LIST_BOX_GAP, steps.y);
+        // First, so that Tab meets it before the list, beside the shaping row.
         MakePresetChoice();
+        auto* box = new wxStaticBox(this, wxID_ANY, UiText(LIST_BOX_LABEL), at);
+        const int labelHeight = box->GetTextExtent(UiText(LIST_BOX_LABEL)).y;
+        const wxPoint inside = at + wxSize(LIST_BOX_MARGIN, labelHeight + LIST_BOX_MARGIN);
+        m_stretchPanel =
+            new StretchPanel(this, inside, steps.GetBottom() - inside.y - LIST_BOX_MARGIN);
+        const wxSize panel = m_stretchPanel->GetSize();
+        box->SetSize(panel.x + 2 * LIST_BOX_MARGIN,
+                     std::max(steps.height, panel.y + labelHeight + 2 * LIST_BOX_MARGIN));
+        const wxSize client = GetClientSize();
+        SetClientSize(std::max(client.x, box->GetRect().GetRight() + 1 + steps.x),
+                      std::max(client.y, box->GetRect().GetBottom() + 1 +
+                                             (client.y - steps.GetBottom() - 1)));
+        KeepOnScreen();
         m_stretchPanel->Bind(wxEVT_LIST_ITEM_SELECTED, &CCutterDlg::OnStretchSelected, this,
                              IDC_STRETCH_LIST);
         ShowStretches(false);
     }
     if (m_stretchPanel)
         m_stretchPanel->Enable(ExactMode());
+}
+
+void CCutterDlg::KeepOnScreen()
+{
+    // Grown right or down, the window moves back into its display's work
+    // area as far as it must, rather than hang over the edge.
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    wxRect frame = GetScreenRect();
+    frame.x = std::max(area.x, std::min(frame.x, area.GetRight() + 1 - frame.width));
+    frame.y = std::max(area.y, std::min(frame.y, area.GetBottom() + 1 - frame.height));
+    if (frame.GetPosition() != GetScreenPosition())
+        Move(frame.GetPosition());
 }
 
 void CCutterDlg::ShowStretches(bool pointsToo)

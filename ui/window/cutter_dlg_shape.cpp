@@ -49,17 +49,6 @@ wxWindow* ShapeControlOf(const wxWindow& dlg, const wxStaticText& label)
     return nearest;
 }
 
-// The presets' choice: Tab passes it by, so that the template's controls
-// keep their order; a click opens it.
-class PresetChoice : public wxChoice {
-public:
-    PresetChoice(wxWindow* parent, const wxPoint& pos, const wxSize& size)
-        : wxChoice(parent, IDC_SHAPE_PRESET, pos, size)
-    {
-    }
-    bool AcceptsFocusFromKeyboard() const override { return false; }
-};
-
 // Between the row's last label and the choice, in pixels.
 constexpr int PRESET_GAP = 6;
 
@@ -73,8 +62,8 @@ void CCutterDlg::MakePresetChoice()
     const wxRect field = target->GetRect();
     const int x =
         field.GetRight() + 1 + PRESET_GAP + GetTextExtent(UiText(LUFS_UNIT)).x + PRESET_GAP;
-    const int width = GetClientSize().x - x - PRESET_GAP;
-    m_presetChoice = new PresetChoice(this, wxPoint(x, field.y), wxSize(width, field.height));
+    m_presetChoice =
+        new wxChoice(this, IDC_SHAPE_PRESET, wxPoint(x, field.y), wxSize(-1, field.height));
     m_presetChoice->SetToolTip(UiText(PRESET_TIP));
     m_presetChoice->Bind(wxEVT_CHOICE, &CCutterDlg::OnPresetChosen, this);
     FillPresets(ReadChosenPreset());
@@ -96,6 +85,12 @@ void CCutterDlg::FillPresets(const wxString& chosen)
     }
     m_presetChoice->Append(UiText(PRESET_KEEP));
     m_presetChoice->SetSelection(selected);
+    // As wide as its longest name; the window widens when it must.
+    const wxRect at = m_presetChoice->GetRect();
+    m_presetChoice->SetSize(m_presetChoice->GetBestSize().x, at.height);
+    const int right = m_presetChoice->GetRect().GetRight() + 1 + PRESET_GAP;
+    if (right > GetClientSize().x)
+        SetClientSize(right, GetClientSize().y);
 }
 
 void CCutterDlg::OnPresetChosen(wxCommandEvent&)

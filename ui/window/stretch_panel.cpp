@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "job/parts_job.h"
@@ -21,10 +22,19 @@ wxDEFINE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
 namespace {
 
-// The list's height in pixels: four rows show without scrolling, and the
-// grown window stays about 800 pixels high at the window's 9-point font.
-constexpr int LIST_HEIGHT = 88;
+// The panel's least width and its list's least height, in pixels: room for
+// the columns and for five rows without scrolling; and the gap between rows.
+constexpr int MIN_WIDTH = 340;
+constexpr int MIN_LIST_HEIGHT = 130;
+constexpr int ROW_GAP = 2;
 constexpr int TITLE_COLUMN = 4;
+constexpr int MIN_TITLE_WIDTH = 100;
+// Around a column's widest text, and beside the list for its scroll bar.
+constexpr int COLUMN_MARGIN = 14;
+constexpr int SCROLL_BAR = 24;
+// The widest texts of the number and time columns.
+constexpr char WIDEST_NUMBER[] = "9999";
+constexpr char WIDEST_TIME[] = "0:00:00.000";
 
 // A pause kind's level (dB below full scale) and shortest pause (seconds):
 // speech pauses between sentences are short and not quite silent; music
@@ -55,12 +65,55 @@ wxString TimeText(int64_t sample, int32_t rate)
                             static_cast<long long>(ms % 1000));
 }
 
+// A row of the panel; its buttons share what width it has.
+wxSizer* AddRow(wxSizer* column)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(row, 0, wxEXPAND | wxBOTTOM, ROW_GAP);
+    return row;
+}
+
 wxButton* AddButton(wxWindow* parent, wxSizer* row, int id, const char* label)
 {
     auto* button =
         new wxButton(parent, id, UiText(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    row->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
+    row->Add(button, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
     return button;
+}
+
+// The columns' widths in the list's font: each as wide as its heading or
+// its widest value; the title gets what is left of the list's width.
+struct Columns {
+    int number, time, title, total;
+};
+
+const char* const HEADINGS[] = {LIST_COLUMN_NUMBER, LIST_COLUMN_START, LIST_COLUMN_END,
+                                LIST_COLUMN_LENGTH, LIST_COLUMN_TITLE};
+
+Columns ColumnWidths(const wxListCtrl& list)
+{
+    const auto width = [&](const wxString& text) {
+        return list.GetTextExtent(text).x + COLUMN_MARGIN;
+    };
+    Columns columns{};
+    columns.number = std::max(width(WIDEST_NUMBER), width(UiText(LIST_COLUMN_NUMBER)));
+    columns.time = width(WIDEST_TIME);
+    for (const char* heading : {LIST_COLUMN_START, LIST_COLUMN_END, LIST_COLUMN_LENGTH})
+        columns.time = std::max(columns.time, width(UiText(heading)));
+    columns.title = std::max(width(UiText(LIST_COLUMN_TITLE)), MIN_TITLE_WIDTH);
+    columns.total = columns.number + 3 * columns.time + columns.title + SCROLL_BAR;
+    return columns;
+}
+
+void AddColumns(wxListCtrl& list)
+{
+    const Columns columns = ColumnWidths(list);
+    const int title = std::max(
+        columns.title, list.GetClientSize().x - columns.number - 3 * columns.time - SCROLL_BAR);
+    const int widths[] = {columns.number, columns.time, columns.time, columns.time, title};
+    for (int i = 0; i < TITLE_COLUMN + 1; ++i)
+        list.AppendColumn(UiText(HEADINGS[i]),
+                          i == TITLE_COLUMN ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, widths[i]);
 }
 
 wxTextCtrl* AddField(wxWindow* parent, wxSizer* row, int id, const char* label,
@@ -82,59 +135,63 @@ wxTextCtrl* AddField(wxWindow* parent, wxSizer* row, int id, const char* label,
 
 }  // namespace
 
-StretchPanel::StretchPanel(wxWindow* parent, const wxPoint& pos, int width)
-    : wxPanel(parent, IDC_STRETCH_PANEL, pos, wxSize(width, -1), wxTAB_TRAVERSAL)
+StretchPanel::StretchPanel(wxWindow* parent, const wxPoint& pos, int height)
+    : wxPanel(parent, IDC_STRETCH_PANEL, pos, wxDefaultSize, wxTAB_TRAVERSAL)
 {
     SetFont(parent->GetFont());
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_list = new wxListCtrl(this, IDC_STRETCH_LIST, wxDefaultPosition, wxSize(width, LIST_HEIGHT),
+    m_list = new wxListCtrl(this, IDC_STRETCH_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     m_list->SetToolTip(UiText(LIST_TIP));
-    const int time = width / 6;
-    m_list->AppendColumn(UiText(LIST_COLUMN_NUMBER), wxLIST_FORMAT_RIGHT, width / 12);
-    m_list->AppendColumn(UiText(LIST_COLUMN_START), wxLIST_FORMAT_RIGHT, time);
-    m_list->AppendColumn(UiText(LIST_COLUMN_END), wxLIST_FORMAT_RIGHT, time);
-    m_list->AppendColumn(UiText(LIST_COLUMN_LENGTH), wxLIST_FORMAT_RIGHT, time);
-    m_list->AppendColumn(UiText(LIST_COLUMN_TITLE), wxLIST_FORMAT_LEFT,
-                         width - width / 12 - 3 * time - 24);
-    column->Add(m_list, 0, wxEXPAND);
+    column->Add(m_list, 1, wxEXPAND);
     m_progress = new wxGauge(this, IDC_JOB_PROGRESS, 100, wxDefaultPosition, wxSize(-1, 8));
-    column->Add(m_progress, 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
+    column->Add(m_progress, 0, wxEXPAND | wxTOP | wxBOTTOM, ROW_GAP);
 
-    auto* edit = new wxBoxSizer(wxHORIZONTAL);
+    auto* edit = AddRow(column);
     AddButton(this, edit, IDC_STRETCH_ADD, LIST_ADD_LABEL);
     AddButton(this, edit, IDC_STRETCH_REMOVE, LIST_REMOVE_LABEL);
     AddButton(this, edit, IDC_STRETCH_SPLIT, LIST_SPLIT_LABEL)->SetToolTip(UiText(LIST_SPLIT_TIP));
-    edit->AddStretchSpacer();
-    AddButton(this, edit, IDC_STRETCH_OPEN_CUE, LIST_OPEN_CUE_LABEL);
-    AddButton(this, edit, IDC_STRETCH_SAVE_CUE, LIST_SAVE_CUE_LABEL);
-    edit->AddStretchSpacer();
-    AddButton(this, edit, IDC_WRITE_ALL, LIST_WRITE_ALL_LABEL);
-    m_cancel = AddButton(this, edit, IDC_JOB_CANCEL, JOB_CANCEL_LABEL);
-    m_cancel->Disable();
-    column->Add(edit, 0, wxEXPAND | wxBOTTOM, 2);
 
-    auto* fill = new wxBoxSizer(wxHORIZONTAL);
-    AddButton(this, fill, IDC_STRETCH_PAUSES, LIST_PAUSES_LABEL);
+    auto* pauses = AddRow(column);
+    AddButton(this, pauses, IDC_STRETCH_PAUSES, LIST_PAUSES_LABEL);
     wxArrayString kinds;
     for (const PauseKind& kind : PAUSE_KINDS)
         kinds.Add(UiText(kind.name));
     m_pauseKind = new wxChoice(this, IDC_PAUSE_KIND, wxDefaultPosition, wxDefaultSize, kinds);
     m_pauseKind->SetSelection(0);
-    fill->Add(m_pauseKind, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
-    m_pauseLevel = AddField(this, fill, IDC_PAUSE_LEVEL, nullptr, LevelText(PAUSE_KINDS[0]),
+    pauses->Add(m_pauseKind, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
+    m_pauseLevel = AddField(this, pauses, IDC_PAUSE_LEVEL, nullptr, LevelText(PAUSE_KINDS[0]),
                             DECIBEL_UNIT, 40, PAUSE_LEVEL_TIP);
-    m_pauseShortest = AddField(this, fill, IDC_PAUSE_SHORTEST, nullptr,
+    m_pauseShortest = AddField(this, pauses, IDC_PAUSE_SHORTEST, nullptr,
                                ShortestText(PAUSE_KINDS[0]), SECONDS_UNIT, 36, PAUSE_SHORTEST_TIP);
-    fill->AddStretchSpacer();
-    m_count = AddField(this, fill, IDC_STRETCH_COUNT, LIST_COUNT_LABEL, "", nullptr, 40);
-    AddButton(this, fill, IDC_STRETCH_EQUAL, LIST_EQUAL_LABEL);
-    AddButton(this, fill, IDC_STRETCH_EVERY, LIST_EVERY_LABEL);
-    column->Add(fill, 0, wxEXPAND);
+
+    auto* count = AddRow(column);
+    m_count = AddField(this, count, IDC_STRETCH_COUNT, LIST_COUNT_LABEL, "", nullptr, 40);
+    AddButton(this, count, IDC_STRETCH_EQUAL, LIST_EQUAL_LABEL);
+    AddButton(this, count, IDC_STRETCH_EVERY, LIST_EVERY_LABEL);
+
+    auto* cue = AddRow(column);
+    AddButton(this, cue, IDC_STRETCH_OPEN_CUE, LIST_OPEN_CUE_LABEL);
+    AddButton(this, cue, IDC_STRETCH_SAVE_CUE, LIST_SAVE_CUE_LABEL);
+
+    auto* whole = AddRow(column);
+    AddButton(this, whole, IDC_LIST_KEEP_REST, LIST_KEEP_REST_LABEL)
+        ->SetToolTip(UiText(LIST_KEEP_REST_TIP));
+    AddButton(this, whole, IDC_LIST_JOIN, LIST_JOIN_LABEL)->SetToolTip(UiText(LIST_JOIN_TIP));
+
+    auto* write = AddRow(column);
+    AddButton(this, write, IDC_WRITE_ALL, LIST_WRITE_ALL_LABEL);
+    m_cancel = AddButton(this, write, IDC_JOB_CANCEL, JOB_CANCEL_LABEL);
+    m_cancel->Disable();
 
     SetSizer(column);
-    SetSize(wxSize(width, column->GetMinSize().y));
+    // As wide as its widest row needs in the window's language, and never
+    // narrower than the columns want; the list takes the height left.
+    const wxSize least = column->GetMinSize();
+    const int width = std::max({least.x, MIN_WIDTH, ColumnWidths(*m_list).total});
+    SetSize(wxSize(width, std::max(height, least.y + MIN_LIST_HEIGHT)));
     Layout();
+    AddColumns(*m_list);
 
     m_pauseKind->Bind(wxEVT_CHOICE, &StretchPanel::OnPauseKind, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &StretchPanel::OnActivated, this);

@@ -1,8 +1,9 @@
-// The list of stretches in step 2, under the strip: the list itself
+// The list of stretches, in a column right of the steps: the list itself
 // (number, start, end, length, title; the title renamed in place), the
 // buttons that add, remove and split, the ways to fill it (pauses with
 // their kind, level and shortest length; N equal parts or every N seconds;
-// a cue sheet), saving it as a cue sheet, writing them all, and the
+// a cue sheet), saving it as a cue sheet, writing them all, writing the
+// source without them or them joined as one file, and the
 // progress and cancel of a job on the worker. It shows what it is given and
 // sends its buttons' clicks up to the window as wxEVT_BUTTON; a title
 // edited in place comes up as STRETCH_RENAMED.
@@ -30,7 +31,8 @@ wxDECLARE_EVENT(STRETCH_RENAMED, wxCommandEvent);
 
 class StretchPanel : public wxPanel {
 public:
-    StretchPanel(wxWindow* parent, const wxPoint& pos, int width);
+    // At least `height` high; as wide as its texts need in the window's language.
+    StretchPanel(wxWindow* parent, const wxPoint& pos, int height);
 
     // Shows `parts` (in samples at `rate`), `selected` highlighted.
     void ShowList(const std::vector<PlannedPart>& parts, int32_t rate,
@@ -54,11 +56,6 @@ public:
 
     // Starts editing stretch `index`'s title in place.
     void EditTitle(size_t index);
-
-    // Tab from the window's own controls passes the list by: they keep the
-    // order of the template. A click puts the focus in it, and Tab then
-    // goes round its own controls; its commands have keys of their own.
-    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void OnPauseKind(wxCommandEvent& event);
