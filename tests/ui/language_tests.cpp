@@ -6,6 +6,7 @@
 #include <wx/confbase.h>
 #include <wx/settings.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -239,6 +240,9 @@ protected:
     void TearDown() override { UseUiLanguage("", CORVANE_LOCALE_DIR); }
 };
 
+// The tallest the main window's inside may be.
+constexpr int MOST_CLIENT_HEIGHT = 680;
+
 bool OnTheDefaultGuiFont() { return std::getenv("CORVANE_EXPECT_FALLBACK_FONT") != nullptr; }
 
 // The texts of both templates that the catalog in use changes.
@@ -252,10 +256,27 @@ std::set<wxString> TranslatedTexts()
     return texts;
 }
 
+// The windows of `dlg` and those of the list's panel, which lays out its own.
+void AllWindows(wxWindow& dlg, std::vector<wxWindow*>& windows)
+{
+    for (wxWindow* child : dlg.GetChildren()) {
+        windows.push_back(child);
+        if (child->GetId() == IDC_STRETCH_PANEL)
+            for (wxWindow* inner : child->GetChildren())
+                windows.push_back(inner);
+    }
+}
+
 void ExpectRoomForTheTexts(wxWindow& dlg)
 {
     const std::set<wxString> translated = TranslatedTexts();
-    for (wxWindow* child : dlg.GetChildren()) {
+    std::vector<wxWindow*> windows;
+    AllWindows(dlg, windows);
+    for (wxWindow* child : windows) {
+        if (auto* choice = wxDynamicCast(child, wxChoice)) {
+            EXPECT_LE(choice->GetBestSize().x, choice->GetSize().x) << choice->GetId();
+            continue;
+        }
         const bool text = wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton) ||
                           wxDynamicCast(child, wxCheckBox) || wxDynamicCast(child, wxStaticBox);
         if (!text || child->GetLabel().empty())
@@ -263,7 +284,11 @@ void ExpectRoomForTheTexts(wxWindow& dlg)
         if (OnTheDefaultGuiFont() && !translated.count(child->GetLabel()))
             continue;
         EXPECT_LE(TextWidthNeeded(*child), child->GetSize().x) << Utf8(child->GetLabel());
-        EXPECT_LE(child->GetRect().GetRight(), dlg.GetClientSize().x) << Utf8(child->GetLabel());
+        wxRect inDialog = child->GetRect();
+        for (wxWindow* up = child->GetParent(); up && up != &dlg; up = up->GetParent())
+            inDialog.Offset(up->GetPosition());
+        EXPECT_LE(inDialog.GetRight(), dlg.GetClientSize().x) << Utf8(child->GetLabel());
+        EXPECT_LE(inDialog.GetBottom(), dlg.GetClientSize().y) << Utf8(child->GetLabel());
     }
 }
 
@@ -276,6 +301,22 @@ TEST_P(WindowLayout, EveryTextFitsItsControl)
     CCutterDlg main;
     ASSERT_TRUE(main.CreateFromTemplate());
     ExpectRoomForTheTexts(main);
+    {
+        SCOPED_TRACE("with the list of stretches and the presets");
+        auto* exact = wxDynamicCast(main.FindWindow(IDC_EXACT_MODE), wxCheckBox);
+        ASSERT_TRUE(exact);
+        exact->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, IDC_EXACT_MODE);
+        tick.SetEventObject(exact);
+        tick.SetInt(1);
+        exact->ProcessWindowEvent(tick);
+        ASSERT_TRUE(main.GetStretchPanel());
+        ASSERT_TRUE(main.FindWindow(IDC_SHAPE_PRESET));
+        ExpectRoomForTheTexts(main);
+        // It grows wider, not taller: a screen 768 pixels high still holds
+        // it with a title bar and a panel.
+        EXPECT_LE(main.GetClientSize().y, MOST_CLIENT_HEIGHT);
+    }
     CAboutDlg about;
     ASSERT_TRUE(about.CreateFromTemplate());
     ExpectRoomForTheTexts(about);

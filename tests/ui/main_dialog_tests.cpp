@@ -11,6 +11,7 @@
 
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/template_check.h"
+#include "ui/window/stretch_panel.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ int FocusedControl(const wxWindow& dlg)
     if (focus->GetId() == IDC_SET_START || focus->GetId() == IDC_SET_END)
         return focus->GetId();
     for (wxWindow* w = focus; w && w != &dlg; w = w->GetParent())
-        if (w->GetId() == IDC_PLAYER)
-            return IDC_PLAYER;
+        if (w->GetId() == IDC_PLAYER || w->GetId() == IDC_STRETCH_LIST)
+            return w->GetId();
     return focus->GetId();
 }
 
@@ -83,10 +84,10 @@ TEST_F(CutterDlgTest, StartsEmptyWithTheFocusOnExit)
 TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
 {
     // The Tab stops are the template's buttons, fields and player, in
-    // template order, but those disabled: the shaping row in fixed-rate
-    // mode, and in exact mode the loudness target until its box is ticked.
-    // The player counts only while one of its own parts can take the focus
-    // (its transport may be disabled with no file).
+    // template order, then in exact mode the list's controls, but those disabled: the shaping row
+    // in fixed-rate mode, and in exact mode the loudness target until its box is ticked. The player
+    // counts only while one of its own parts can take the focus (its transport may be disabled with
+    // no file).
     bool playerFocusable = false;
     for (wxWindow* part : Control(IDC_PLAYER)->GetChildren())
         if (part->GetId() != IDC_SET_START && part->GetId() != IDC_SET_END)
@@ -119,15 +120,26 @@ TEST_F(CutterDlgTest, TabVisitsTheControlsInTemplateOrder)
             }
         }
         ASSERT_EQ(expected.size(), (playerFocusable ? 24u : 23u) + (exact ? 4u : 0u));
+        // After them, in exact mode, the list's own controls (its choice
+        // apart, which a click opens).
+        if (exact) {
+            ASSERT_TRUE(dlg->GetStretchPanel());
+            for (wxWindow* child : dlg->GetStretchPanel()->GetChildren())
+                if (child->IsEnabled() && child->AcceptsFocusFromKeyboard())
+                    expected.push_back(child->GetId());
+            EXPECT_EQ(std::count(expected.begin(), expected.end(), IDC_STRETCH_LIST), 1);
+            EXPECT_EQ(std::count(expected.begin(), expected.end(), IDC_WRITE_ALL), 1);
+        }
 
         uitest::FocusOn(Control(IDOK));
         std::vector<int> visited{FocusedControl(*dlg)};
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             wxWindow* before = wxWindow::FindFocus();
             uitest::PressKey(WXK_TAB);
             ASSERT_TRUE(uitest::WaitFor(
                 [&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 3000))
-                << "Tab left the focus on " << FocusedControl(*dlg);
+                << "Tab left the focus on " << FocusedControl(*dlg) << " after "
+                << testing::PrintToString(visited);
             const int id = FocusedControl(*dlg);
             if (id == IDOK)
                 break;

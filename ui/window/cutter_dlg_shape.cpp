@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "res/ui_texts.h"
+#include "ui/kit/click_choice.h"
 #include "ui/window/settings.h"
 #include "ui/kit/ui_text.h"
 
@@ -63,7 +64,7 @@ void CCutterDlg::MakePresetChoice()
     const int x =
         field.GetRight() + 1 + PRESET_GAP + GetTextExtent(UiText(LUFS_UNIT)).x + PRESET_GAP;
     m_presetChoice =
-        new wxChoice(this, IDC_SHAPE_PRESET, wxPoint(x, field.y), wxSize(-1, field.height));
+        new ClickChoice(this, IDC_SHAPE_PRESET, wxPoint(x, field.y), wxSize(-1, field.height));
     m_presetChoice->SetToolTip(UiText(PRESET_TIP));
     m_presetChoice->Bind(wxEVT_CHOICE, &CCutterDlg::OnPresetChosen, this);
     FillPresets(ReadChosenPreset());

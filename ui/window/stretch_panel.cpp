@@ -14,6 +14,7 @@
 #include "job/parts_job.h"
 #include "res/resource.h"
 #include "res/ui_texts.h"
+#include "ui/kit/click_choice.h"
 #include "ui/kit/ui_text.h"
 
 namespace corvane {
@@ -157,7 +158,7 @@ StretchPanel::StretchPanel(wxWindow* parent, const wxPoint& pos, int height)
     wxArrayString kinds;
     for (const PauseKind& kind : PAUSE_KINDS)
         kinds.Add(UiText(kind.name));
-    m_pauseKind = new wxChoice(this, IDC_PAUSE_KIND, wxDefaultPosition, wxDefaultSize, kinds);
+    m_pauseKind = new ClickChoice(this, IDC_PAUSE_KIND, wxDefaultPosition, wxDefaultSize, kinds);
     m_pauseKind->SetSelection(0);
     pauses->Add(m_pauseKind, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
     m_pauseLevel = AddField(this, pauses, IDC_PAUSE_LEVEL, nullptr, LevelText(PAUSE_KINDS[0]),
