@@ -7,7 +7,9 @@
 // the same list and corvane-cut --cue writes the same files from it; a long
 // job can be cancelled, leaving only the parts it finished; with the list
 // greyed the fixed-rate cut is as it always was; and the ring-tone presets
-// set the length and the shaping, the user's own kept between runs.
+// set the length and the shaping, the user's own kept between runs; the
+// list cut out of its source or joined, and dropped files joined, are what
+// corvane-cut writes.
 #include <wx/filedlg.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -386,6 +388,82 @@ TEST_F(StretchListTest, ALongJobCanBeCancelledAndLeavesOnlyTheFinishedParts)
     }
     EXPECT_FALSE(dlg->JobRunning());
     EXPECT_TRUE(Control(IDC_WRITE_ALL)->IsEnabled());
+}
+
+// The list cut out of the source, the list joined, and two files dropped on
+// the window and joined: each is the file corvane-cut --remove or --join
+// writes with the same stretches, byte for byte.
+TEST_F(StretchListTest, TheListCutOutJoinedAndDroppedFilesJoinedAreWhatCorvaneCutWrites)
+{
+    LoadSong();
+    ASSERT_TRUE(WaitSurveyed());
+    SetExact(true);
+    ASSERT_NE(Panel(), nullptr);
+    Press(IDC_STRETCH_ADD);  // 2 s to 10 s
+    SetTimes({"0", "0", "12", "0", "0", "15"});
+    Press(IDC_STRETCH_ADD);
+    ASSERT_EQ(ListBounds(), (Bounds{{2 * RATE, 10 * RATE}, {12 * RATE, 15 * RATE}}));
+    std::filesystem::create_directory(dir.file("window"));
+    std::filesystem::create_directory(dir.file("cli"));
+
+    struct Case {
+        int button;
+        const char* name;
+        std::vector<std::string> cli;  // corvane-cut's arguments before the source
+    };
+    const Case cases[] = {
+        {IDC_LIST_KEEP_REST, "rest.mp3", {"--remove", "2-10,12-15"}},
+        // The stretches kept are the gaps around them taken out.
+        {IDC_LIST_JOIN, "joined.mp3", {"--remove", "0-2,10-12,15-100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(IDC_TARGET_PATH, U(dir.file("window/") + c.name));
+        wxString message;
+        wxTEST_DIALOG(Press(c.button), KeepMessage(&message));
+        EXPECT_TRUE(message.StartsWith(U("完成！"))) << Utf8(message);
+        std::vector<std::string> args = c.cli;
+        args.push_back(song);
+        args.push_back(dir.file("cli/") + c.name);
+        ASSERT_EQ(RunCorvaneCut(args), 0);
+        EXPECT_TRUE(fixtures::ReadBytes(dir.file("window/") + c.name) ==
+                    fixtures::ReadBytes(dir.file("cli/") + c.name))
+            << "differs from corvane-cut's";
+    }
+    EXPECT_EQ(Items().size(), 2u) << "the list stays as it was";
+
+    // Two files dropped: asked about, then joined into step 3's file.
+    const std::string second = dir.file("second.mp3");
+    std::filesystem::copy_file(song, second);
+    Set(IDC_TARGET_PATH, U(dir.file("window/both.mp3")));
+    wxArrayString dropped;
+    dropped.Add(U(song));
+    dropped.Add(U(second));
+    wxString message;
+    wxTEST_DIALOG(dlg->JoinFiles(dropped), wxExpectModal<wxMessageDialog>(wxYES),
+                  KeepMessage(&message));
+    EXPECT_TRUE(message.StartsWith(U("完成！"))) << Utf8(message);
+    ASSERT_EQ(RunCorvaneCut({"--join", song, second, dir.file("cli/both.mp3")}), 0);
+    EXPECT_TRUE(fixtures::ReadBytes(dir.file("window/both.mp3")) ==
+                fixtures::ReadBytes(dir.file("cli/both.mp3")));
+
+    // A file that cannot be joined to the others: refused by name, nothing written.
+    const std::string other = dir.file("other.mp3");
+    ASSERT_EQ(fixtures::RunCommand("ffmpeg -v error -y -f lavfi -i sine=f=300:d=3:r=22050 "
+                                   "-c:a libmp3lame -b:a 64k " +
+                                   fixtures::ShellQuote(other)),
+              0);
+    Set(IDC_TARGET_PATH, U(dir.file("window/mixed.mp3")));
+    dropped.Clear();
+    dropped.Add(U(song));
+    dropped.Add(U(other));
+    wxTEST_DIALOG(dlg->JoinFiles(dropped), wxExpectModal<wxMessageDialog>(wxYES),
+                  KeepMessage(&message));
+    EXPECT_TRUE(message.StartsWith(U("写入失败！"))) << Utf8(message);
+    EXPECT_NE(message.Find("other.mp3"), wxNOT_FOUND) << Utf8(message);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("window/mixed.mp3")));
+    EXPECT_EQ(FilesIn(dir.file("window")),
+              (std::vector<std::string>{"both.mp3", "joined.mp3", "rest.mp3"}));
 }
 
 TEST_F(StretchListTest, WithTheListGreyedTheFixedRateCutIsAsItWas)
