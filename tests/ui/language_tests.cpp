@@ -240,9 +240,6 @@ protected:
     void TearDown() override { UseUiLanguage("", CORVANE_LOCALE_DIR); }
 };
 
-// The tallest the main window's inside may be.
-constexpr int MOST_CLIENT_HEIGHT = 680;
-
 bool OnTheDefaultGuiFont() { return std::getenv("CORVANE_EXPECT_FALLBACK_FONT") != nullptr; }
 
 // The texts of both templates that the catalog in use changes.
@@ -303,6 +300,7 @@ TEST_P(WindowLayout, EveryTextFitsItsControl)
     ExpectRoomForTheTexts(main);
     {
         SCOPED_TRACE("with the list of stretches and the presets");
+        const int height = main.GetClientSize().y;
         auto* exact = wxDynamicCast(main.FindWindow(IDC_EXACT_MODE), wxCheckBox);
         ASSERT_TRUE(exact);
         exact->SetValue(true);
@@ -313,9 +311,9 @@ TEST_P(WindowLayout, EveryTextFitsItsControl)
         ASSERT_TRUE(main.GetStretchPanel());
         ASSERT_TRUE(main.FindWindow(IDC_SHAPE_PRESET));
         ExpectRoomForTheTexts(main);
-        // It grows wider, not taller: a screen 768 pixels high still holds
-        // it with a title bar and a panel.
-        EXPECT_LE(main.GetClientSize().y, MOST_CLIENT_HEIGHT);
+        // It grows wider, not taller, so that a screen that held the window
+        // without the list still holds it.
+        EXPECT_EQ(main.GetClientSize().y, height);
     }
     CAboutDlg about;
     ASSERT_TRUE(about.CreateFromTemplate());

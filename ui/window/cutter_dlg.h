@@ -26,6 +26,7 @@ class wxListEvent;
 #include "ui/inputs/shape_input.h"
 #include "job/source_facts.h"
 #include "ui/window/source_examiner.h"
+#include "ui/window/taskbar_progress.h"
 #include "ui/inputs/split_input.h"
 #include "ui/kit/template_dialog.h"
 #include "ui/strip/wave_strip.h"
@@ -267,6 +268,7 @@ private:
     wxString m_startupSource;
     wxString m_startupCue;
     StretchPanel* m_stretchPanel = nullptr;  // made when first shown; the dialog's child
+    TaskbarProgress m_taskbar{this};         // the job's progress on the taskbar's button
     StretchList m_stretches;
     int32_t m_stretchRate = 0;           // the samples a second of the list's stretches
     wxString m_listNote;                 // the status line's note on the list's last fill

@@ -463,6 +463,7 @@ bool CCutterDlg::RunOnWorker(const std::function<void()>& work, int range)
         m_stretchPanel->Running(true, range);
         m_player.SetNote(UiText(JOB_RUNNING_NOTE));
     }
+    m_taskbar.Start(range);
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         work();
@@ -477,12 +478,15 @@ bool CCutterDlg::RunOnWorker(const std::function<void()>& work, int range)
             loop.Exit();
         else if (range == 0 && m_stretchPanel)
             m_stretchPanel->Pulse();
+        if (!finished && range == 0)
+            m_taskbar.Pulse();
     });
     poll.Start(WORKER_POLL_MS);
     loop.Run();
     poll.Stop();
     worker.join();
     m_jobRunning = false;
+    m_taskbar.Stop();
     if (m_stretchPanel) {
         m_stretchPanel->Running(false);
         m_stretchPanel->Enable(ExactMode());
@@ -495,6 +499,8 @@ void CCutterDlg::JobProgress(int done)
 {
     if (m_stretchPanel && m_jobRunning)
         m_stretchPanel->Progress(done);
+    if (m_jobRunning)
+        m_taskbar.Set(done);
 }
 
 }  // namespace corvane
