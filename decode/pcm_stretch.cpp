@@ -3,9 +3,11 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/walk/frame_walk.h"
 #include "files/file_seek.h"
@@ -40,28 +42,49 @@ bool LibraryReady()
 
 }  // namespace
 
-// A source read as the cut engine and ffmpeg read it: without its VBRI frame,
-// which they take for the header it is and libmpg123 (1.31) would play as a
-// frame of audio, with its bytes in the bit reservoir.
-struct SourceWithoutVbri {
+// A source read as the cut engine walks it: its Xing/Info frame and its
+// audio frames back to back, without the junk, the damaged frames and the
+// tags the walk steps over, and without a VBRI frame. libmpg123 (1.31) would
+// play a VBRI frame as a frame of audio, with its bytes in the bit
+// reservoir, where the cut engine and ffmpeg take it for the header it is;
+// and its own resynchronisation over junk loses or adds samples there, so
+// that its decode of such a source no longer lines up with the frames a cut
+// copies.
+struct WalkedSource {
+    // Bytes [from, from + length) of the file, at `at` in what the library reads.
+    struct Span {
+        int64_t at = 0;
+        int64_t from = 0;
+        int64_t length = 0;
+    };
     OwnedStream stream;
-    int64_t from = 0;      // the VBRI frame's offset
-    int64_t length = 0;    // and its bytes
-    int64_t size = 0;      // the source's bytes, the frame's left out
-    int64_t position = 0;  // where the library reads, in those bytes
+    std::vector<Span> spans;
+    int64_t size = 0;      // the bytes the library reads
+    int64_t position = 0;  // where it reads, in those bytes
+
+    void Add(int64_t from, int64_t length)
+    {
+        if (!spans.empty() && spans.back().from + spans.back().length == from)
+            spans.back().length += length;
+        else
+            spans.push_back({size, from, length});
+        size += length;
+    }
 
     static mpg123_ssize_t Read(void* handle, void* buffer, size_t count)
     {
-        auto& self = *static_cast<SourceWithoutVbri*>(handle);
+        auto& self = *static_cast<WalkedSource*>(handle);
         auto* out = static_cast<uint8_t*>(buffer);
         size_t given = 0;
         while (given < count && self.position < self.size) {
-            const bool before = self.position < self.from;
-            const int64_t real = before ? self.position : self.position + self.length;
-            const int64_t room = (before ? self.from : self.size) - self.position;
-            const size_t want =
-                static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(count - given)));
-            if (SeekFile(self.stream.get(), real, SEEK_SET) != 0)
+            // The last span that starts at or before the position holds it.
+            const auto span = std::prev(std::upper_bound(
+                self.spans.begin(), self.spans.end(), self.position,
+                [](int64_t position, const Span& each) { return position < each.at; }));
+            const int64_t into = self.position - span->at;
+            const size_t want = static_cast<size_t>(
+                std::min<int64_t>(span->length - into, static_cast<int64_t>(count - given)));
+            if (SeekFile(self.stream.get(), span->from + into, SEEK_SET) != 0)
                 return given > 0 ? static_cast<mpg123_ssize_t>(given) : -1;
             const size_t got = std::fread(out + given, 1, want, self.stream.get());
             given += got;
@@ -74,7 +97,7 @@ struct SourceWithoutVbri {
 
     static off_t Seek(void* handle, off_t offset, int whence)
     {
-        auto& self = *static_cast<SourceWithoutVbri*>(handle);
+        auto& self = *static_cast<WalkedSource*>(handle);
         const int64_t base = whence == SEEK_SET   ? 0
                              : whence == SEEK_CUR ? self.position
                                                   : self.size;
@@ -88,18 +111,49 @@ struct SourceWithoutVbri {
 
 namespace {
 
-// The source without its VBRI frame; null when it has none.
-std::unique_ptr<SourceWithoutVbri> WithoutVbri(const std::string& path)
+// The source as its walk sees it, where the library would read it
+// otherwise: a VBRI frame, junk or damage skipped, or audio that ends at a
+// tag within the stream. Null for a source the library reads as it is, or
+// one the walk cannot read (the library then says what is wrong with it).
+std::unique_ptr<WalkedSource> WalkedView(const std::string& path)
 {
-    auto source = std::make_unique<SourceWithoutVbri>();
+    OwnedStream walked;
+    if (!OpenSourceFile(path, walked, StreamBuffer::Stdio).ok())
+        return nullptr;
+    FrameWalker walker(walked.get());
+    if (!walker.Open() || !walker.found())
+        return nullptr;
+    auto source = std::make_unique<WalkedSource>();
     if (!OpenSourceFile(path, source->stream, StreamBuffer::Stdio).ok())
         return nullptr;
-    FrameWalker walker(source->stream.get());
-    if (!walker.Open() || !walker.found() || walker.xingFrame().kind != XingFrameKind::Vbri)
+    const XingFrameKind kind = walker.xingFrame().kind;
+    if (kind == XingFrameKind::Xing || kind == XingFrameKind::Info)
+        source->Add(walker.xingFrameOffset(), walker.tagFrameLength());
+    WalkRun run;
+    WalkFrame frame;
+    int64_t end = 0;
+    for (;;) {
+        if (walker.NextRun(run, WALK_RUN_MOST, std::numeric_limits<int64_t>::max())) {
+            source->Add(run.offset, run.size);
+            end = run.offset + run.size;
+            continue;
+        }
+        const WalkStep step = walker.Next(frame);
+        if (step == WalkStep::ReadFailed)
+            return nullptr;
+        if (step == WalkStep::End)
+            break;
+        source->Add(frame.offset, frame.length);
+        end = frame.offset + frame.length;
+    }
+    const StreamLayout& layout = walker.layout();
+    int64_t trailing = 0;
+    for (const TrailingTag& tag : layout.trailingTags)
+        trailing += tag.size;
+    const bool endsWithin = end + layout.truncatedBytes < layout.size - trailing;
+    if (kind != XingFrameKind::Vbri && layout.leadingJunk == 0 && layout.skippedBytes == 0 &&
+        layout.resyncCount == 0 && !endsWithin)
         return nullptr;
-    source->from = walker.xingFrameOffset();
-    source->length = walker.tagFrameLength();
-    source->size = walker.layout().size - source->length;
     return source;
 }
 
@@ -124,13 +178,13 @@ StretchDecoder<Sample>::StretchDecoder(const std::string& path, const SampleSpan
         Fail(DecodeFailure::Unavailable, "the MP3 decoder cannot be set up");
         return;
     }
-    m_withoutVbri = WithoutVbri(path);
+    m_walked = WalkedView(path);
     int opened = MPG123_ERR;
-    if (!m_withoutVbri)
+    if (!m_walked)
         opened = mpg123_open(m_handle, path.c_str());
-    else if (mpg123_replace_reader_handle(m_handle, &SourceWithoutVbri::Read,
-                                          &SourceWithoutVbri::Seek, nullptr) == MPG123_OK)
-        opened = mpg123_open_handle(m_handle, m_withoutVbri.get());
+    else if (mpg123_replace_reader_handle(m_handle, &WalkedSource::Read, &WalkedSource::Seek,
+                                          nullptr) == MPG123_OK)
+        opened = mpg123_open_handle(m_handle, m_walked.get());
     if (opened != MPG123_OK) {
         Fail(DecodeFailure::CannotOpen, "cannot open " + path);
         return;

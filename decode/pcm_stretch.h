@@ -13,7 +13,7 @@ struct mpg123_handle_struct;
 
 namespace corvane {
 
-struct SourceWithoutVbri;
+struct WalkedSource;
 
 // Samples per channel, counted from the first sample a player plays.
 struct SampleSpan {
@@ -70,7 +70,7 @@ private:
     mpg123_handle_struct* m_handle = nullptr;
     PcmFormat m_format;
     int64_t m_left = 0;  // sample frames still to give; -1 up to the end
-    std::unique_ptr<SourceWithoutVbri> m_withoutVbri;  // what the library reads, when not the file
+    std::unique_ptr<WalkedSource> m_walked;  // what the library reads, when not the file
     std::string m_error;
     DecodeFailure m_failure = DecodeFailure::None;
 };

@@ -221,4 +221,81 @@ TEST(PcmStretchVbri, AVbriFrameIsNotPlayed)
     EXPECT_TRUE(check.ok) << "first difference at " << check.firstDifference << " " << check.error;
 }
 
+// Bytes a damaged copy puts between two frames: random bytes with false
+// frame headers among them, or bytes with no sync at all.
+std::vector<uint8_t> FalseHeaders(size_t size)
+{
+    std::vector<uint8_t> out;
+    uint32_t x = 12345;
+    while (out.size() < size) {
+        x = (x * 1103515245u + 12345u) & 0x7FFFFFFFu;
+        if (x % 7 == 0)
+            out.insert(out.end(), {0xFF, 0xFB, 0x90, 0x64});
+        else
+            out.insert(out.end(), {uint8_t(x >> 16), uint8_t(x >> 8)});
+    }
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> NoSync(size_t size)
+{
+    std::vector<uint8_t> out(size);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = uint8_t((i * 7 + 3) & 0x7F);
+    return out;
+}
+
+// Where frame `n` of a CBR file without leading tags begins, by the headers' lengths.
+size_t FrameStart(const std::vector<uint8_t>& audio, int n)
+{
+    size_t at = 0;
+    for (int k = 0; k < n && at + 4 <= audio.size(); ++k)
+        at += size_t(ProbeHeader(&audio[at], 4).totalLength());
+    return at;
+}
+
+// Junk between two frames is what the walk steps over and a cut never
+// copies: the decoder leaves it out too (libmpg123's own resynchronisation
+// loses samples there), so a source with junk decodes as the clean one, and
+// an exact cut across the junk passes the check after writing.
+TEST(PcmStretchJunk, JunkBetweenFramesIsNotDecoded)
+{
+    fixtures::TempDir dir;
+    const std::string plain = fixtures::MakeMp3(dir, "plain.mp3", 4, {"-b", "128"});
+    ASSERT_FALSE(plain.empty());
+    const std::vector<uint8_t> audio = fixtures::ReadBytes(plain);
+    const size_t between = FrameStart(audio, 60);
+    ASSERT_LT(between, audio.size());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> junk;
+    };
+    const Case cases[] = {{"false headers", FalseHeaders(700)}, {"no sync", NoSync(333)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes(audio.begin(), audio.begin() + long(between));
+        bytes.insert(bytes.end(), c.junk.begin(), c.junk.end());
+        bytes.insert(bytes.end(), audio.begin() + long(between), audio.end());
+        const std::string source = dir.file("junk.mp3");
+        fixtures::WriteBytes(source, bytes);
+        for (const SampleSpan span : {SampleSpan{0, -1}, SampleSpan{50000, 40000}}) {
+            SCOPED_TRACE(span.first);
+            const PcmStretch<int16_t> junked = DecodeStretch<int16_t>(source, span);
+            const PcmStretch<int16_t> clean = DecodeStretch<int16_t>(plain, span);
+            ASSERT_EQ(junked.error, "");
+            EXPECT_FALSE(junked.samples.empty());
+            EXPECT_TRUE(junked.samples == clean.samples)
+                << junked.samples.size() << " against " << clean.samples.size() << " samples";
+        }
+        // 1.0 s to 2.5 s holds frame 60 (1.57 s) and the junk before it.
+        const std::string cut = dir.file("cut.mp3");
+        const CutReport report = CutExact(source, cut, 1000, 2500, nullptr);
+        ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result);
+        const CutCheck check = CheckCut(source, cut, report.startSample, report.endSample, true);
+        EXPECT_TRUE(check.ok) << "first difference at " << check.firstDifference << " "
+                              << check.error;
+    }
+}
+
 }  // namespace
