@@ -21,7 +21,10 @@
 #include <id3v2tag.h>
 #include <mpegfile.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -360,8 +363,16 @@ TEST_F(StretchListTest, ALongJobCanBeCancelledAndLeavesOnlyTheFinishedParts)
     auto* gauge = Control<wxGauge>(IDC_JOB_PROGRESS);
     int ticks = 0;
     int progressSeen = 0;
+    // The longest the window went without answering its timer: what
+    // bench/window_answer reports (no figure is asserted here).
+    auto last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
     wxTimer watcher;
     watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto now = std::chrono::steady_clock::now();
+        if (ticks > 0)
+            longest = std::max(longest, now - last);
+        last = now;
         ++ticks;
         if (!dlg->JobRunning() || gauge->GetValue() < 2 || progressSeen)
             return;
@@ -373,6 +384,11 @@ TEST_F(StretchListTest, ALongJobCanBeCancelledAndLeavesOnlyTheFinishedParts)
     wxTEST_DIALOG(Press(IDC_WRITE_ALL), KeepMessage(&message));
     watcher.Stop();
     EXPECT_GT(ticks, 2) << "the window's own events ran during the job";
+    if (const char* log = std::getenv("CORVANE_ANSWER_LOG")) {
+        std::ofstream out(log, std::ios::app);
+        out << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << ' '
+            << ticks << '\n';
+    }
     ASSERT_GE(progressSeen, 2);
     const std::vector<std::string> names = FilesIn(dir.file("out"));
     ASSERT_GE(names.size(), static_cast<size_t>(progressSeen));
