@@ -449,9 +449,7 @@ wxString CCutterDlg::ReadJob(CutJob& job) const
     const bool exact = job.engine == CutEngine::Exact;
     job.startMs = int64_t{times->start} * 1000 + (exact ? m_startFractionMs : 0);
     job.endMs = int64_t{times->end} * 1000 + (exact ? m_endFractionMs : 0);
-    job.texts = {
-        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
-        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    job.texts = TagFieldTexts();
     // The fixed-rate cut stays as it always was: never shaped.
     return exact ? ReadShaping(ShapeRow(), job) : wxString();
 }

@@ -240,6 +240,12 @@ private:
     // exact mode goes on and the status line says so.
     void FillList(PartsJob job);
     int32_t ListRate() const;
+    // The source whose list a command writes; empty, the prompt told, when
+    // there is no source or no stretch (or nothing to do: a job runs, the
+    // list is not shown or exact mode is off).
+    wxString ListSource();
+    // The four tag fields of step 4.
+    TagTexts TagFieldTexts() const;
     // Writes step 3's file (chosen first when there is none) as the source
     // without the listed stretches, or with them alone joined.
     void JoinListed(bool keepListed);

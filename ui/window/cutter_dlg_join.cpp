@@ -34,13 +34,9 @@ void CCutterDlg::OnJoinListed(wxCommandEvent&) { JoinListed(true); }
 
 void CCutterDlg::JoinListed(bool keepListed)
 {
-    if (m_jobRunning || !m_stretchPanel || !ExactMode())
-        return;
-    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    const wxString source = ListSource();
     if (source.empty())
-        return Tell(NO_SOURCE_PROMPT, wxICON_QUESTION);
-    if (m_stretches.empty() || ListRate() <= 0)
-        return Tell(LIST_EMPTY_PROMPT, wxICON_QUESTION);
+        return;
     JoinJob job;
     job.sources = {FileSystemPath(source)};
     job.remove = true;
@@ -88,9 +84,7 @@ void CCutterDlg::RunJoin(JoinJob& job)
         return;
     }
     job.target = FileSystemPath(target);
-    job.texts = {
-        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
-        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    job.texts = TagFieldTexts();
     job.check = true;
     job.cancel = &m_jobCancel;
     job.progress = [this](int64_t done, int64_t total) {

@@ -58,6 +58,27 @@ bool ReadNumber(const wxString& text, double& value)
 
 }  // namespace
 
+wxString CCutterDlg::ListSource()
+{
+    if (m_jobRunning || !m_stretchPanel || !ExactMode())
+        return wxEmptyString;
+    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    if (source.empty())
+        Tell(NO_SOURCE_PROMPT, wxICON_QUESTION);
+    else if (m_stretches.empty() || ListRate() <= 0)
+        Tell(LIST_EMPTY_PROMPT, wxICON_QUESTION);
+    else
+        return source;
+    return wxEmptyString;
+}
+
+TagTexts CCutterDlg::TagFieldTexts() const
+{
+    return {
+        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
+        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+}
+
 int32_t CCutterDlg::ListRate() const
 {
     return m_stretchRate > 0 ? m_stretchRate : m_facts.sampleRate;
@@ -364,22 +385,16 @@ void CCutterDlg::OnSaveCue(wxCommandEvent&)
 
 void CCutterDlg::OnWriteAll(wxCommandEvent&)
 {
-    if (m_jobRunning || !m_stretchPanel || !ExactMode())
-        return;
-    const wxString source = GetDlgItemText(IDC_SOURCE_PATH);
+    const wxString source = ListSource();
     if (source.empty())
-        return Tell(NO_SOURCE_PROMPT, wxICON_QUESTION);
-    if (m_stretches.empty() || ListRate() <= 0)
-        return Tell(LIST_EMPTY_PROMPT, wxICON_QUESTION);
+        return;
     StretchesJob job;
     job.naming.source = FileSystemPath(source);
     // The folder of step 3's file when one is chosen; else beside the source.
     const wxString target = GetDlgItemText(IDC_TARGET_PATH);
     if (!target.empty())
         job.naming.outputDir = FileSystemPath(wxFileName(target).GetPath());
-    job.naming.texts = {
-        GetDlgItemText(IDC_TAG_TITLE).utf8_string(), GetDlgItemText(IDC_TAG_ARTIST).utf8_string(),
-        GetDlgItemText(IDC_TAG_ALBUM).utf8_string(), GetDlgItemText(IDC_TAG_COMMENT).utf8_string()};
+    job.naming.texts = TagFieldTexts();
     job.stretches = m_stretches.Items();
     // The shaping row as for one cut; its fades must fit the shortest stretch.
     const int32_t rate = ListRate();
