@@ -355,20 +355,23 @@ CopyOutcome RangeCopier::Finish(const std::function<bool()>& going)
             std::unique_lock<std::mutex> lock(worker.mutex);
             worker.closed = true;
             worker.wake.notify_one();
-            // Each stretch done wakes the caller to ask whether to go on.
-            int64_t seen = worker.stretchesDone;
-            while (going && !worker.stopped) {
+            // Each stretch done wakes the caller to ask whether to go on; it
+            // is asked once at least, when the copy is done.
+            int64_t seen = -1;
+            while (going) {
                 worker.drained.wait(lock,
                                     [&] { return worker.stopped || worker.stretchesDone != seen; });
                 seen = worker.stretchesDone;
+                const bool last = worker.stopped;
                 lock.unlock();
                 const bool goOn = going();
                 lock.lock();
                 if (!goOn) {
                     worker.abandoned = true;
                     worker.wake.notify_one();
-                    break;
                 }
+                if (!goOn || last)
+                    break;
             }
         }
         worker.thread.join();
@@ -377,12 +380,15 @@ CopyOutcome RangeCopier::Finish(const std::function<bool()>& going)
         return m_outcome;
     }
 #endif
+    bool goOn = true;
     for (const Stretch& stretch : m_waiting) {
         const CopyOutcome one = CopyHere(stretch);
         m_copied.fetch_add(one.copied, std::memory_order_relaxed);
-        if (!Tally(m_outcome, Judged(one, stretch.bytes)) || (going && !going()))
+        if (!Tally(m_outcome, Judged(one, stretch.bytes)) || (going && !(goOn = going())))
             break;
     }
+    if (going && goOn && m_waiting.empty())
+        going();
     m_waiting.clear();
     return m_outcome;
 }

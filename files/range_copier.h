@@ -42,7 +42,8 @@ public:
     // Copies what is left and waits for the copy; the first failure, if
     // any. A source that ends before a stretch does fails as a read.
     // `going`, when given, is asked on the caller's thread after each
-    // stretch is copied; false stops the copy there, the rest dropped.
+    // stretch is copied (and once at least, when all is copied); false stops
+    // the copy there, the rest dropped.
     CopyOutcome Finish(const std::function<bool()>& going = {});
     // Bytes written to the target so far, by either thread: for a caller's
     // progress while the copy goes on.

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <system_error>
 
 #include "core/exact/exact_plan.h"
 #include "core/exact/xing_accumulator.h"
@@ -25,11 +28,13 @@
 #include "decode/seam_encoder.h"
 #include "files/file_kind.h"
 #include "files/file_seek.h"
+#include "files/platform_files.h"
 #include "files/range_copier.h"
 #include "files/source_file.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
+#include "job/progress_teller.h"
 
 namespace corvane {
 
@@ -56,10 +61,29 @@ constexpr size_t COPY_BLOCK = 1024 * 1024;
 // Times a seam grows by a frame on each side for its made frames' windows
 // to meet the copied ones'.
 constexpr int32_t MOST_WIDENING = 4;
+// The first run's frames are copied while the walk goes on, this many frames
+// behind it: the source's end, which only the walk finds, moves the seam
+// after them by its padding (4095 samples at most) and a few frames more.
+// They are summed in runs of at most SPECULATION_RUN frames as they are
+// walked, and the copy stops at the end of a run: the frames summed ahead of
+// it must be few enough for the Xing frame's counts to be taken back.
+constexpr int64_t SPECULATION_LAG = 40;
+constexpr int32_t SPECULATION_RUN = 16;
+static_assert(SPECULATION_LAG + SPECULATION_RUN < static_cast<int64_t>(CRC_HISTORY),
+              "CRC history too short");
+// Frames a source stands for while only its start is walked.
+constexpr int64_t UNWALKED_FRAMES = int64_t{1} << 40;
+// The progress's units, in bytes walked: a seam's frames take about as long
+// to make as 64 MiB take to walk (9 ms), and the check decodes the file and
+// the pieces some 400 times slower than they are walked (4.1 s for 70 MB).
+constexpr int64_t SEAM_WORK = int64_t{64} << 20;
+constexpr int64_t CHECK_WORK_PER_BYTE = 400;
 
 struct Source {
     std::string path;
+    // Frames read again and copied from here; the walk reads its own.
     OwnedStream stream;
+    int64_t size = 0;
     HeaderProbe first;  // the first audio frame's header
     XingFrameInfo xing;
     bool variableBitrate = false;
@@ -74,17 +98,92 @@ struct Source {
 
 using Frames = std::vector<std::vector<uint8_t>>;
 
+// The lengths of the frames after the silent one, for the table of contents.
+class FrameLengths : public CopiedFrameSpans {
+public:
+    void Add(int32_t length) { m_lengths.push_back(static_cast<uint16_t>(length)); }
+    void Keep(size_t frames) { m_lengths.resize(frames); }
+    int64_t BytesBetween(int64_t first, int64_t last, int64_t) override
+    {
+        int64_t bytes = 0;
+        for (int64_t k = first; k < last; ++k)
+            bytes += m_lengths[static_cast<size_t>(k)];
+        return bytes;
+    }
+
+private:
+    std::vector<uint16_t> m_lengths;
+};
+
+// Where the progress's phases begin, in its units: the walk at 0 (a unit a
+// byte of the sources), then the seams, the writing (as many units as the
+// walk) and the check.
+struct Phases {
+    int64_t sourceBytes = 0;
+    int64_t seamsAt = 0;
+    int64_t writeAt = 0;
+    int64_t checkAt = 0;
+    int64_t total = 0;
+};
+
+Phases PhasesOf(const JoinJob& job)
+{
+    Phases phases;
+    for (const std::string& path : job.sources) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), error);
+        phases.sourceBytes += error ? 0 : static_cast<int64_t>(size);
+    }
+    phases.sourceBytes = std::max<int64_t>(1, phases.sourceBytes);
+    const int64_t seams = job.frameSeams ? 0
+                          : job.remove   ? static_cast<int64_t>(job.stretchesMs.size())
+                                         : static_cast<int64_t>(job.sources.size()) - 1;
+    phases.seamsAt = phases.sourceBytes;
+    phases.writeAt = phases.seamsAt + std::max<int64_t>(0, seams) * SEAM_WORK;
+    phases.checkAt = phases.writeAt + phases.sourceBytes;
+    phases.total = phases.checkAt + (job.check ? CHECK_WORK_PER_BYTE * phases.sourceBytes : 0);
+    return phases;
+}
+
+// The first run's frames, copied to the target while the first source is
+// still walked, as far as the plan that follows cannot move them: ahead of
+// the first stretch taken out, or the walk's end less SPECULATION_LAG frames.
+// Once planned, the join keeps them if the plan's first run copies them to
+// the same place, else writes the whole file anew.
+struct Speculation {
+    bool allowed = false;    // the target is a regular file, or none, and no source
+    bool planned = false;    // firstFrame and most are known
+    bool active = false;     // the target is open and frames go to it
+    int64_t firstFrame = 0;  // the source's first frame the first run copies
+    int64_t most = 0;        // frames of it that no seam can take
+    int64_t header = 0;      // bytes ahead of the first copied frame
+    std::vector<uint8_t> silent;
+    int64_t added = 0;         // frames summed into the Xing frame's counts
+    std::deque<int64_t> sums;  // the frame counts whose CRC is kept, not yet handed
+    int64_t handed = 0;        // frames handed to the copy
+    int64_t handedBytes = 0;
+};
+
 class Joiner {
 public:
-    explicit Joiner(const JoinJob& job) : m_job(job) {}
+    explicit Joiner(const JoinJob& job);
     JoinReport Run();
 
 private:
     bool Fail(CutResult result, const std::string& path, int error = 0,
               const std::string& detail = std::string());
-    bool Walk(Source& source);
+    bool Stopped();
+    bool Walk(size_t index, int64_t walkedBefore);
+    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate);
+    void Settle(const HeaderProbe& model);
     bool Compatible();
-    bool MakePieces(std::vector<JoinPiece>& pieces);
+    bool MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed);
+    void PlanSpeculation(Source& source);
+    void StartSpeculation(Source& source);
+    void Speculate(Source& source, int64_t from, int64_t count, const uint8_t* bytes);
+    ExactCutTags Tags(int64_t lengthMs) const;
+    bool SpeculationHolds(const ExactCutTags& tags);
+    void DropSpeculation();
     bool ReadFrames(Source& source, int64_t first, int64_t count, Frames& out);
     bool ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes);
     bool DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out);
@@ -92,16 +191,29 @@ private:
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
     bool MakeSeams();
+    void AddFrame(int32_t length);
     bool Put(const uint8_t* bytes, size_t size);
     bool WriteFrames(const std::vector<uint8_t>& frame);
-    bool CopyRun(const JoinRun& run, bool lastMade);
+    bool CopyRun(const JoinRun& run, bool lastMade, int64_t done);
+    int64_t Copied() const;
+    void TellWriting();
     bool Write();
+    bool Finish();
     void Report();
-    void Check();
+    void Check(const std::string& written);
 
     const JoinJob& m_job;
     JoinReport m_report;
     std::vector<std::unique_ptr<Source>> m_sources;
+    // Destroyed before the sources' streams, the copiers before the target.
+    std::unique_ptr<TargetFile> m_target;
+    std::vector<std::unique_ptr<RangeCopier>> m_copiers;
+    Speculation m_speculation;
+    const Phases m_phases;
+    ProgressTeller m_progress;
+    int64_t m_seamsMade = 0;
+    int64_t m_outputBytes = 1;
+    int64_t m_putBytes = 0;
     HeaderProbe m_model;
     int32_t m_channels = 2;
     JoinSettings m_settings;
@@ -112,6 +224,7 @@ private:
     // frame of a Copy run that carries the next run's reservoir.
     std::vector<Frames> m_made;
     XingAccumulator m_xing;
+    FrameLengths m_lengths;
     bool m_constant = true;
     int64_t m_written = 0;
     std::vector<uint8_t> m_block;
@@ -119,12 +232,17 @@ private:
     // target takes bytes by position, a copier for each source that copies
     // the frames while the walk over them sums them (m_at: the offset).
     std::FILE* m_out = nullptr;
-    std::vector<std::unique_ptr<RangeCopier>>* m_copiers = nullptr;
+    bool m_positional = false;
     int64_t m_at = 0;
     // The seam whose made frames do not meet the copied ones' windows, to be
     // planned wider; -1 while none.
     int32_t m_widenSeam = -1;
 };
+
+Joiner::Joiner(const JoinJob& job)
+    : m_job(job), m_phases(PhasesOf(job)), m_progress(job.progress, m_phases.total)
+{
+}
 
 bool Joiner::Fail(CutResult result, const std::string& path, int error, const std::string& detail)
 {
@@ -135,32 +253,54 @@ bool Joiner::Fail(CutResult result, const std::string& path, int error, const st
     return false;
 }
 
-bool Joiner::Walk(Source& source)
+// Whether the caller asked the job to stop: then it fails, Cancelled.
+bool Joiner::Stopped()
 {
-    const SourceOpenResult opened = OpenSourceFile(source.path, source.stream, StreamBuffer::Large);
+    if (!m_job.cancel || !m_job.cancel->load(std::memory_order_relaxed))
+        return false;
+    Fail(CutResult::Cancelled, m_job.target);
+    return true;
+}
+
+bool Joiner::Walk(size_t index, int64_t walkedBefore)
+{
+    Source& source = *m_sources[index];
+    // The walk reads a stream of its own: the frames it has passed are read
+    // again from the source's while it goes on.
+    OwnedStream walked;
+    SourceOpenResult opened = OpenSourceFile(source.path, walked, StreamBuffer::Large);
+    if (opened.ok())
+        opened = OpenSourceFile(source.path, source.stream, StreamBuffer::Large);
     if (!opened.ok())
         return Fail(CutResult::SourceUnreadable, source.path, opened.systemError,
                     opened.status == OpenStatus::NotRegularFile ? DescribeOpenFailure(opened)
                                                                 : std::string());
-    FrameWalker walker(source.stream.get());
+    FrameWalker walker(walked.get());
     if (!walker.Open())
         return Fail(CutResult::ReadFailed, source.path, walker.systemError());
     if (!walker.found())
         return Fail(CutResult::NoAudioFrames, source.path, 0,
                     DescribeMissingAudio(walker.layout().size, walker.layout().leadingTagBytes,
                                          walker.layout().leadingTagCount));
+    source.size = walker.layout().size;
+    source.xing = walker.xingFrame();
+    const bool first = index == 0;
     WalkRun run;
     WalkFrame frame;
     for (;;) {
-        if (walker.NextRun(run, WALK_RUN_MOST, std::numeric_limits<int64_t>::max())) {
+        if (Stopped())
+            return false;
+        const int32_t most = first && m_speculation.allowed ? SPECULATION_RUN : WALK_RUN_MOST;
+        if (walker.NextRun(run, most, std::numeric_limits<int64_t>::max())) {
             int64_t at = 0;
             for (int32_t k = 0; k < run.count; ++k) {
-                source.offsets.push_back(run.offset + at);
-                source.lengths.push_back(static_cast<uint16_t>(run.lengths[k]));
-                source.bitrates.push_back(
-                    static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
+                Walked(source, run.offset + at, run.lengths[k],
+                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
                 at += run.lengths[k];
             }
+            if (first && m_speculation.active)
+                Speculate(source, source.frames() - run.count, run.count, run.bytes);
+            m_progress.At(walkedBefore + run.offset + at);
             continue;
         }
         const WalkStep step = walker.Next(frame);
@@ -168,15 +308,22 @@ bool Joiner::Walk(Source& source)
             break;
         if (step == WalkStep::ReadFailed)
             return Fail(CutResult::ReadFailed, source.path, walker.systemError());
-        if (source.offsets.empty())
+        if (source.offsets.empty()) {
             source.first = frame.header;
-        source.offsets.push_back(frame.offset);
-        source.lengths.push_back(static_cast<uint16_t>(frame.length));
-        source.bitrates.push_back(static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+            // Room for as many frames as the first one's length gives.
+            const size_t expected = static_cast<size_t>(source.size / std::max(frame.length, 24));
+            source.offsets.reserve(expected);
+            source.lengths.reserve(expected);
+            source.bitrates.reserve(expected);
+        }
+        Walked(source, frame.offset, frame.length,
+               static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+        if (first && m_speculation.active)
+            Speculate(source, source.frames() - 1, 1, frame.bytes);
+        m_progress.At(walkedBefore + frame.offset + frame.length);
     }
     if (source.offsets.empty())
         return Fail(CutResult::NoAudioFrames, source.path, 0, "no audio frames after its header");
-    source.xing = walker.xingFrame();
     source.variableBitrate = walker.variableBitrate();
     const PlayedLength played =
         ReckonPlayedLength(source.frames(), source.first.samplesPerFrame,
@@ -184,6 +331,34 @@ bool Joiner::Walk(Source& source)
     source.skip = played.gapless ? source.xing.lame.delay + DECODER_DELAY : 0;
     source.played = played.played;
     return true;
+}
+
+// One frame walked: noted, and while the first source is walked, the copy
+// ahead of the plan planned and started when it can be.
+void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate)
+{
+    source.offsets.push_back(offset);
+    source.lengths.push_back(static_cast<uint16_t>(length));
+    source.bitrates.push_back(bitrate);
+    if (&source != m_sources.front().get() || !m_speculation.allowed || m_speculation.active)
+        return;
+    if (!m_speculation.planned)
+        PlanSpeculation(source);
+    else if (source.frames() == m_speculation.firstFrame + REACH_FRAMES)
+        StartSpeculation(source);
+}
+
+// The stream's settings, from the first source's first frame.
+void Joiner::Settle(const HeaderProbe& model)
+{
+    m_model = model;
+    m_channels = IsMono(m_model) ? 1 : 2;
+    m_settings.samplesPerFrame = m_model.samplesPerFrame;
+    m_settings.primingFrames =
+        m_model.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
+    m_settings.margin = 1152;
+    m_settings.frameSeams = m_job.frameSeams;
+    m_report.sampleRate = m_model.sampleRateHz;
 }
 
 const char* LayerName(MpegLayer layer)
@@ -234,23 +409,19 @@ bool Joiner::Compatible()
             return Fail(CutResult::CannotJoin, each->path, 0,
                         "it differs from " + head.path + " in " + differs);
     }
-    m_model = head.first;
-    m_channels = IsMono(m_model) ? 1 : 2;
-    m_settings.samplesPerFrame = m_model.samplesPerFrame;
-    m_settings.primingFrames =
-        m_model.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
-    m_settings.margin = 1152;
-    m_settings.frameSeams = m_job.frameSeams;
-    m_report.sampleRate = m_model.sampleRateHz;
+    Settle(head.first);
     return true;
 }
 
-bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
+// The pieces kept, the first source playing `firstPlayed` samples.
+bool Joiner::MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed)
 {
     if (!m_job.remove) {
-        for (size_t i = 0; i < m_sources.size(); ++i)
-            if (m_sources[i]->played > 0)
-                pieces.push_back({static_cast<int32_t>(i), 0, m_sources[i]->played});
+        for (size_t i = 0; i < m_sources.size(); ++i) {
+            const int64_t played = i == 0 ? firstPlayed : m_sources[i]->played;
+            if (played > 0)
+                pieces.push_back({static_cast<int32_t>(i), 0, played});
+        }
         return true;
     }
     const Source& source = *m_sources.front();
@@ -258,22 +429,179 @@ bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
     for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs) {
         const int64_t start = MillisecondsToSamples(stretch.first, m_model.sampleRateHz);
         const int64_t end =
-            std::min(MillisecondsToSamples(stretch.second, m_model.sampleRateHz), source.played);
-        if (start >= source.played) {
+            std::min(MillisecondsToSamples(stretch.second, m_model.sampleRateHz), firstPlayed);
+        if (start >= firstPlayed) {
             char detail[128];
             std::snprintf(detail, sizeof detail,
                           "the stretch from %.3f s starts at or after the audio's end, %.3f s",
                           double(stretch.first) / 1000.0,
-                          double(source.played) / m_model.sampleRateHz);
+                          double(firstPlayed) / m_model.sampleRateHz);
             return Fail(CutResult::StartBeyondEnd, source.path, 0, detail);
         }
         if (start > kept)
             pieces.push_back({0, kept, start});
         kept = std::max(kept, end);
     }
-    if (kept < source.played)
-        pieces.push_back({0, kept, source.played});
+    if (kept < firstPlayed)
+        pieces.push_back({0, kept, firstPlayed});
     return true;
+}
+
+// What the first run copies, as a plan of the first source alone, its end
+// not walked yet, has it: where it starts, and how far no seam can reach.
+void Joiner::PlanSpeculation(Source& source)
+{
+    Speculation& speculation = m_speculation;
+    speculation.planned = true;
+    speculation.allowed = false;
+    if (source.first.layer != MpegLayer::LayerIII || source.first.bitrateKbps == 0)
+        return;
+    Settle(source.first);
+    const PlayedLength played =
+        ReckonPlayedLength(UNWALKED_FRAMES, m_settings.samplesPerFrame, true, source.xing);
+    const int64_t skip = played.gapless ? source.xing.lame.delay + DECODER_DELAY : 0;
+    const JoinReport before = m_report;
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces, played.played)) {
+        m_report = before;
+        return;
+    }
+    const JoinPlan plan = PlanJoin({{UNWALKED_FRAMES, skip}}, pieces, m_settings);
+    if (!plan.ok() || plan.runs.size() < 2 || plan.runs[1].kind != JoinRunKind::Copy)
+        return;
+    // The seam after the run may grow into it, and a frame seam's frame
+    // carries the next run's reservoir in place of its last frame.
+    speculation.firstFrame = plan.runs[1].sourceFrame;
+    speculation.most = plan.runs[1].frames - MOST_WIDENING - 1;
+    speculation.allowed = speculation.most > 0;
+}
+
+// Opens the target and copies the frames walked so far, once the first run's
+// reservoir, which the silent frame carries, is known.
+void Joiner::StartSpeculation(Source& source)
+{
+    Speculation& speculation = m_speculation;
+    speculation.allowed = false;
+    const JoinReport before = m_report;
+    std::vector<uint8_t> reservoir;
+    Frames walked;
+    if (!ReservoirAt(0, speculation.firstFrame, reservoir) ||
+        !ReadFrames(source, speculation.firstFrame, REACH_FRAMES, walked)) {
+        m_report = before;
+        return;
+    }
+    uint8_t silent[MADE_FRAME_CAPACITY];
+    const int32_t silentLength =
+        BuildSilentFrame(m_model, reservoir.data(), static_cast<int32_t>(reservoir.size()), silent,
+                         MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
+    if (silentLength == 0)
+        return;
+    // The tags hang on the length only by its digits: guessed from the
+    // sources' sizes at the first frame's bitrate.
+    const int64_t wholeMs = m_phases.sourceBytes * 8 / m_model.bitrateKbps;
+    int64_t guessMs = wholeMs;
+    if (m_job.remove)
+        for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs)
+            guessMs -= std::max<int64_t>(
+                0, std::min(stretch.second, wholeMs) - std::min(stretch.first, wholeMs));
+    const ExactCutTags tags = Tags(std::max<int64_t>(0, guessMs));
+    m_xing.Begin(m_model, silent, silentLength);
+    auto target = std::make_unique<TargetFile>(m_job.target);
+    if (m_xing.length() == 0 || !target->Open())
+        return;
+    auto copier = std::make_unique<RangeCopier>(source.stream.get(), target->get());
+    if (!copier->positional())
+        return;
+    m_target = std::move(target);
+    m_copiers.push_back(std::move(copier));
+    speculation.silent.assign(silent, silent + silentLength);
+    speculation.header = static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + silentLength;
+    speculation.allowed = true;
+    speculation.active = true;
+    for (size_t k = 0; k < walked.size(); ++k)
+        Speculate(source, speculation.firstFrame + static_cast<int64_t>(k), 1, walked[k].data());
+}
+
+// Frames [from, from + count) of the first source, back to back at `bytes`,
+// walked: those of the first run not summed yet summed into the Xing frame's
+// counts, and the copy handed the frames summed SPECULATION_LAG or more
+// frames before the last.
+void Joiner::Speculate(Source& source, int64_t from, int64_t count, const uint8_t* bytes)
+{
+    Speculation& speculation = m_speculation;
+    const int64_t first = speculation.firstFrame;
+    const int64_t begin = std::max(from, first + speculation.added);
+    const int64_t end = std::min(from + count, first + speculation.most);
+    if (begin < end) {
+        int64_t skip = 0;
+        for (int64_t f = from; f < begin; ++f)
+            skip += source.lengths[static_cast<size_t>(f)];
+        int64_t size = 0;
+        for (int64_t f = begin; f < end; ++f) {
+            AddFrame(source.lengths[static_cast<size_t>(f)]);
+            size += source.lengths[static_cast<size_t>(f)];
+        }
+        m_xing.Sum(bytes + skip, static_cast<size_t>(size));
+        speculation.added = end - first;
+        m_xing.NoteCrcAfter(static_cast<size_t>(speculation.added - 1));
+        speculation.sums.push_back(speculation.added);
+    }
+    const int64_t safe = std::min(from + count - first - SPECULATION_LAG, speculation.most);
+    int64_t upTo = speculation.handed;
+    while (!speculation.sums.empty() && speculation.sums.front() <= safe) {
+        upTo = speculation.sums.front();
+        speculation.sums.pop_front();
+    }
+    for (; speculation.handed < upTo; ++speculation.handed) {
+        const size_t f = static_cast<size_t>(first + speculation.handed);
+        m_copiers.front()->Add(source.offsets[f], speculation.header + speculation.handedBytes,
+                               source.lengths[f]);
+        speculation.handedBytes += source.lengths[f];
+    }
+}
+
+ExactCutTags Joiner::Tags(int64_t lengthMs) const
+{
+    CutJob tagJob;
+    tagJob.source = m_sources.front()->path;
+    tagJob.target = m_job.target;
+    tagJob.tagged = m_job.tagged;
+    tagJob.texts = m_job.texts;
+    tagJob.taggedLengthMs = lengthMs;
+    return MakeExactCutTags(tagJob);
+}
+
+// Whether the frames copied while the walk went on are what the plan writes
+// there; if so, the Xing frame's counts are taken back to them.
+bool Joiner::SpeculationHolds(const ExactCutTags& tags)
+{
+    const Speculation& speculation = m_speculation;
+    if (!speculation.active || speculation.handed == 0 || m_plan.runs.size() < 2)
+        return false;
+    const JoinRun& run = m_plan.runs[1];
+    const int64_t copied = run.frames - (m_made[1].empty() ? 0 : 1);
+    if (run.kind != JoinRunKind::Copy || run.source != 0 ||
+        run.sourceFrame != speculation.firstFrame || copied < speculation.handed)
+        return false;
+    if (speculation.silent.size() != static_cast<size_t>(m_silentLength) ||
+        !std::equal(speculation.silent.begin(), speculation.silent.end(), m_silent))
+        return false;
+    if (speculation.header !=
+        static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + m_silentLength)
+        return false;
+    m_xing.Keep(static_cast<size_t>(speculation.handed));
+    m_lengths.Keep(static_cast<size_t>(speculation.handed));
+    return m_xing.RestoreCrcAfter(static_cast<size_t>(speculation.handed - 1));
+}
+
+// The frames copied ahead go with the file they went to.
+void Joiner::DropSpeculation()
+{
+    m_copiers.clear();
+    m_target.reset();
+    m_xing = XingAccumulator();
+    m_lengths = FrameLengths();
+    m_speculation.active = false;
 }
 
 bool Joiner::ReadFrames(Source& source, int64_t first, int64_t count, Frames& out)
@@ -516,10 +844,14 @@ bool Joiner::MakeSeams()
     if (m_silentLength == 0)
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the first reservoir");
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        if (Stopped())
+            return false;
         const JoinRun& run = m_plan.runs[k];
         if (run.kind == JoinRunKind::Encode) {
             if (!MakeRun(k))
                 return false;
+            ++m_seamsMade;
+            m_progress.At(std::min(m_phases.seamsAt + m_seamsMade * SEAM_WORK, m_phases.writeAt));
             continue;
         }
         // Two copied runs meet at a frame seam: the earlier one's last frame
@@ -541,15 +873,22 @@ bool Joiner::MakeSeams()
     return true;
 }
 
+void Joiner::AddFrame(int32_t length)
+{
+    m_xing.Add(length);
+    m_lengths.Add(length);
+}
+
 // Made bytes, next in the target.
 bool Joiner::Put(const uint8_t* bytes, size_t size)
 {
-    if (m_copiers) {
-        std::memcpy(m_copiers->front()->MakeRoom(m_at, size), bytes, size);
+    if (m_positional) {
+        std::memcpy(m_copiers.front()->MakeRoom(m_at, size), bytes, size);
     } else {
         errno = 0;
         if (std::fwrite(bytes, 1, size, m_out) != size)
             return Fail(CutResult::WriteFailed, m_job.target, errno);
+        m_putBytes += static_cast<int64_t>(size);
     }
     m_at += static_cast<int64_t>(size);
     return true;
@@ -557,7 +896,7 @@ bool Joiner::Put(const uint8_t* bytes, size_t size)
 
 bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
 {
-    m_xing.Add(static_cast<int32_t>(frame.size()));
+    AddFrame(static_cast<int32_t>(frame.size()));
     m_xing.Sum(frame.data(), frame.size());
     if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
@@ -566,13 +905,22 @@ bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
 }
 
 // Copies the run's frames, in blocks of frames that lie back to back; the
-// last one made anew when `lastMade`.
-bool Joiner::CopyRun(const JoinRun& run, bool lastMade)
+// last one made anew when `lastMade`. The first `done` of them were copied
+// while the walk went on.
+bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
 {
     Source& source = *m_sources[static_cast<size_t>(run.source)];
     const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
     int64_t f = run.sourceFrame;
+    for (; f < run.sourceFrame + done; ++f)
+        if (source.bitrates[static_cast<size_t>(f)] != m_model.fields.bitrateIndex)
+            m_constant = false;
+    m_at += done > 0 ? m_speculation.handedBytes : 0;
+    m_written += done;
+    m_report.framesCopied += done;
     while (f < end) {
+        if (Stopped())
+            return false;
         const size_t first = static_cast<size_t>(f);
         int64_t bytes = source.lengths[first];
         int64_t g = f + 1;
@@ -588,49 +936,75 @@ bool Joiner::CopyRun(const JoinRun& run, bool lastMade)
             return Fail(CutResult::ReadFailed, source.path, errno);
         for (int64_t k = f; k < g; ++k) {
             const size_t i = static_cast<size_t>(k);
-            m_xing.Add(source.lengths[i]);
+            AddFrame(source.lengths[i]);
             if (source.bitrates[i] != m_model.fields.bitrateIndex)
                 m_constant = false;
         }
         m_xing.Sum(m_block.data(), m_block.size());
         m_written += g - f;
-        if (m_copiers) {
-            (*m_copiers)[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
+        if (m_positional) {
+            m_copiers[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
             m_at += bytes;
         } else if (!Put(m_block.data(), m_block.size())) {
             return false;
         }
         m_report.framesCopied += g - f;
         f = g;
+        TellWriting();
     }
     return true;
 }
 
+// The bytes the target has been given so far.
+int64_t Joiner::Copied() const
+{
+    int64_t copied = m_putBytes;
+    for (const std::unique_ptr<RangeCopier>& copier : m_copiers)
+        copied += copier->copied();
+    return copied;
+}
+
+// The writing's share of the progress; its last unit, and so the total, is
+// told only once the file is in place.
+void Joiner::TellWriting()
+{
+    const double share = std::min(1.0, double(Copied()) / double(m_outputBytes));
+    m_progress.At(m_phases.writeAt +
+                  static_cast<int64_t>(share * double(m_phases.sourceBytes - 1)));
+}
+
 bool Joiner::Write()
 {
-    CutJob tagJob;
-    tagJob.source = m_sources.front()->path;
-    tagJob.target = m_job.target;
-    tagJob.tagged = m_job.tagged;
-    tagJob.texts = m_job.texts;
-    tagJob.taggedLengthMs = m_plan.length * 1000 / m_model.sampleRateHz;
-    const ExactCutTags tags = MakeExactCutTags(tagJob);
-
-    TargetFile target(m_job.target);
-    if (!target.Open())
-        return Fail(CutResult::TargetUnwritable, m_job.target, target.error());
-    std::FILE* out = target.get();
-    m_xing.Begin(m_model, m_silent, m_silentLength);
-    if (m_xing.length() == 0)
-        return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
+    const ExactCutTags tags = Tags(m_plan.length * 1000 / m_model.sampleRateHz);
+    const bool speculated = SpeculationHolds(tags);
+    if (!speculated) {
+        DropSpeculation();
+        m_target = std::make_unique<TargetFile>(m_job.target);
+        if (!m_target->Open())
+            return Fail(CutResult::TargetUnwritable, m_job.target, m_target->error());
+        m_xing.Begin(m_model, m_silent, m_silentLength);
+        if (m_xing.length() == 0)
+            return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
+    }
+    std::FILE* out = m_target->get();
     const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
     // Each source's frames are copied by position while this thread sums
     // them, where the target allows; else all is written here in order.
-    std::vector<std::unique_ptr<RangeCopier>> copiers;
-    for (const std::unique_ptr<Source>& source : m_sources)
-        copiers.push_back(std::make_unique<RangeCopier>(source->stream.get(), out));
+    for (size_t i = m_copiers.size(); i < m_sources.size(); ++i)
+        m_copiers.push_back(std::make_unique<RangeCopier>(m_sources[i]->stream.get(), out));
     m_out = out;
-    m_copiers = copiers.front()->positional() ? &copiers : nullptr;
+    m_positional = m_copiers.front()->positional();
+    m_outputBytes = static_cast<int64_t>(tags.id3v2.size() + room.size()) + m_silentLength;
+    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        const JoinRun& run = m_plan.runs[k];
+        const Source& source = *m_sources[static_cast<size_t>(run.source)];
+        const int64_t copied =
+            run.kind == JoinRunKind::Copy ? run.frames - (m_made[k].empty() ? 0 : 1) : 0;
+        for (int64_t f = run.sourceFrame; f < run.sourceFrame + copied; ++f)
+            m_outputBytes += source.lengths[static_cast<size_t>(f)];
+        for (const std::vector<uint8_t>& frame : m_made[k])
+            m_outputBytes += static_cast<int64_t>(frame.size());
+    }
     m_at = 0;
     if (!Put(tags.id3v2.data(), tags.id3v2.size()) || !Put(room.data(), room.size()) ||
         !Put(m_silent, static_cast<size_t>(m_silentLength)))
@@ -640,20 +1014,17 @@ bool Joiner::Write()
         m_constant = false;
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
         const JoinRun& run = m_plan.runs[k];
-        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty()))
+        const int64_t done = k == 1 && speculated ? m_speculation.handed : 0;
+        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty(), done))
             return false;
         for (const std::vector<uint8_t>& frame : m_made[k])
             if (!WriteFrames(frame))
                 return false;
     }
-    for (size_t i = 0; i < copiers.size(); ++i) {
-        const CopyOutcome copied = copiers[i]->Finish();
-        if (copied.status == CopyStatus::WriteFailed)
-            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
-        if (copied.status == CopyStatus::ReadFailed)
-            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
-    }
-    m_copiers = nullptr;
+    if (!Finish())
+        return false;
+    m_progress.Mark(m_phases.checkAt - 1);
+    m_positional = false;
     if (m_written != m_plan.frames)
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the frames written are not the plan's");
@@ -670,7 +1041,7 @@ bool Joiner::Write()
     uint8_t xing[MADE_FRAME_CAPACITY];
     if (m_plan.delay < 0 || m_plan.delay > LAME_MAX_DELAY || m_plan.padding < 0 ||
         m_plan.padding > LAME_MAX_DELAY ||
-        m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY) != m_xing.length())
+        m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY, &m_lengths) != m_xing.length())
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the Xing frame cannot state the result");
     errno = 0;
@@ -681,8 +1052,29 @@ bool Joiner::Write()
     if (SeekFile(out, static_cast<int64_t>(tags.id3v2.size()), SEEK_SET) != 0 ||
         std::fwrite(xing, 1, room.size(), out) != room.size())
         return Fail(CutResult::WriteFailed, m_job.target, errno);
-    if (!target.Commit())
-        return Fail(CutResult::WriteFailed, m_job.target, target.error());
+    return true;
+}
+
+// Waits for the copies, telling how far they are.
+bool Joiner::Finish()
+{
+    const auto going = [this] {
+        if (m_job.cancel && m_job.cancel->load(std::memory_order_relaxed))
+            return false;
+        TellWriting();
+        return !m_job.cancel || !m_job.cancel->load(std::memory_order_relaxed);
+    };
+    for (size_t i = 0; i < m_copiers.size(); ++i) {
+        if (Stopped())
+            return false;
+        const CopyOutcome copied = m_copiers[i]->Finish(going);
+        if (Stopped())
+            return false;
+        if (copied.status == CopyStatus::WriteFailed)
+            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
+        if (copied.status == CopyStatus::ReadFailed)
+            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
+    }
     return true;
 }
 
@@ -708,12 +1100,25 @@ void Joiner::Report()
 
 JoinReport Joiner::Run()
 {
+    if (Stopped())
+        return m_report;
+    // The first run is copied while the walk goes on only into a file that
+    // may be written by position and is none of the sources.
+    m_speculation.allowed = !m_job.sources.empty() && !IsNonRegularFile(m_job.target);
+    for (const std::string& path : m_job.sources)
+        if (SameFile(path, m_job.target))
+            m_speculation.allowed = false;
+    int64_t walkedBefore = 0;
     for (const std::string& path : m_job.sources) {
         m_sources.push_back(std::make_unique<Source>());
         m_sources.back()->path = path;
-        if (!Walk(*m_sources.back()))
+        if (!Walk(m_sources.size() - 1, walkedBefore))
             return m_report;
+        walkedBefore += m_sources.back()->size;
     }
+    if (Stopped())
+        return m_report;
+    m_progress.Mark(m_phases.seamsAt);
     if (!Compatible())
         return m_report;
     for (const std::unique_ptr<Source>& source : m_sources)
@@ -729,7 +1134,7 @@ JoinReport Joiner::Run()
         return m_report;
     }
     std::vector<JoinPiece> pieces;
-    if (!MakePieces(pieces))
+    if (!MakePieces(pieces, m_sources.front()->played))
         return m_report;
     std::vector<JoinSource> sources;
     for (const std::unique_ptr<Source>& source : m_sources)
@@ -752,11 +1157,38 @@ JoinReport Joiner::Run()
         m_settings.widen.resize(std::max(m_settings.widen.size(), m_plan.pieces.size()), 0);
         ++m_settings.widen[static_cast<size_t>(m_widenSeam)];
     }
+    if (Stopped())
+        return m_report;
+    m_progress.Mark(m_phases.writeAt);
     if (!Write())
         return m_report;
     Report();
-    if (m_job.check)
-        Check();
+    // Checked before it is put in place, a file cancelled in the check
+    // leaves an existing target as it was; a file that differs is kept.
+    std::string written;
+    if (m_job.check) {
+        written = m_target->ReadablePath();
+        if (!written.empty())
+            Check(written);
+        if (m_report.result == CutResult::Cancelled)
+            return m_report;
+    }
+    if (Stopped())
+        return m_report;
+    if (!m_target->Commit()) {
+        Fail(CutResult::WriteFailed, m_job.target, m_target->error());
+        return m_report;
+    }
+    if (m_job.check && written.empty()) {
+        Check(m_job.target);
+        if (m_report.result == CutResult::Cancelled) {
+            std::error_code ignored;
+            std::filesystem::remove(PathFromUtf8(m_job.target), ignored);
+            return m_report;
+        }
+    }
+    if (m_report.ok())
+        m_progress.Mark(m_phases.total);
     return m_report;
 }
 
@@ -770,7 +1202,9 @@ struct SeamZone {
     double difference = 0;
 };
 
-void Joiner::Check()
+// Decodes the file written, read by the name `written`, and compares it with
+// the pieces kept.
+void Joiner::Check(const std::string& written)
 {
     const int64_t spf = m_settings.samplesPerFrame;
     const int64_t lead = m_plan.delay + DECODER_DELAY;
@@ -788,9 +1222,9 @@ void Joiner::Check()
         zones.push_back(zone);
     }
     m_report.checked = true;
-    StretchDecoder<float> written(m_job.target, SampleSpan{0, -1});
-    if (!written.ok()) {
-        Fail(CutResult::CheckFailed, m_job.target, 0, written.error());
+    StretchDecoder<float> file(written, SampleSpan{0, -1});
+    if (!file.ok()) {
+        Fail(CutResult::CheckFailed, m_job.target, 0, file.error());
         return;
     }
     std::vector<float> got(CHECK_BLOCK * static_cast<size_t>(m_channels));
@@ -809,13 +1243,18 @@ void Joiner::Check()
         int64_t left = piece.length;
         int64_t zerosLeft = zeros;
         while (left > 0) {
+            if (Stopped())
+                return;
+            const double share = double(position) / double(std::max<int64_t>(1, m_plan.length));
+            m_progress.At(m_phases.checkAt +
+                          static_cast<int64_t>(share * double(m_phases.total - m_phases.checkAt)));
             const size_t n = static_cast<size_t>(std::min<int64_t>(left, CHECK_BLOCK));
             const size_t z =
                 static_cast<size_t>(std::min<int64_t>(zerosLeft, static_cast<int64_t>(n)));
             std::fill(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(z * m_channels),
                       0.0f);
             const size_t fromSource = kept.Read(want.data() + z * m_channels, n - z);
-            const size_t fromFile = written.Read(got.data(), n);
+            const size_t fromFile = file.Read(got.data(), n);
             if (fromSource != n - z || fromFile != n) {
                 m_report.checkedSamples = position + static_cast<int64_t>(fromFile);
                 Fail(CutResult::CheckFailed, m_job.target, 0,
@@ -846,7 +1285,7 @@ void Joiner::Check()
         }
     }
     m_report.checkedSamples = position;
-    if (written.Read(got.data(), 1) != 0) {
+    if (file.Read(got.data(), 1) != 0) {
         Fail(CutResult::CheckFailed, m_job.target, 0,
              "it decodes to more samples than the " + std::to_string(m_plan.length) + " kept");
         return;
