@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "core/exact/exact_plan.h"
 #include "core/exact/xing_accumulator.h"
 #include "core/join/seam_frames.h"
+#include "core/mpeg/lame_crc.h"
 #include "core/mpeg/mpeg_tables.h"
 #include "core/join/seam_plan.h"
 #include "core/mpeg/main_data_reservoir.h"
@@ -64,13 +64,7 @@ constexpr int32_t MOST_WIDENING = 4;
 // The first run's frames are copied while the walk goes on, this many frames
 // behind it: the source's end, which only the walk finds, moves the seam
 // after them by its padding (4095 samples at most) and a few frames more.
-// They are summed in runs of at most SPECULATION_RUN frames as they are
-// walked, and the copy stops at the end of a run: the frames summed ahead of
-// it must be few enough for the Xing frame's counts to be taken back.
-constexpr int64_t SPECULATION_LAG = 40;
-constexpr int32_t SPECULATION_RUN = 16;
-static_assert(SPECULATION_LAG + SPECULATION_RUN < static_cast<int64_t>(CRC_HISTORY),
-              "CRC history too short");
+constexpr int64_t SPECULATION_LAG = 48;
 // Frames a source stands for while only its start is walked.
 constexpr int64_t UNWALKED_FRAMES = int64_t{1} << 40;
 // The progress's units, in bytes walked: a seam's frames take about as long
@@ -90,6 +84,9 @@ struct Source {
     std::vector<int64_t> offsets;
     std::vector<uint16_t> lengths;
     std::vector<uint8_t> bitrates;  // each frame's bitrate index
+    // The LAME CRC of frames [0, k) from 0, at k: the frames' bytes are
+    // summed as they are walked, and never read again for the Xing frame.
+    std::vector<uint16_t> sums;
     int64_t skip = 0;
     int64_t played = 0;
 
@@ -97,23 +94,6 @@ struct Source {
 };
 
 using Frames = std::vector<std::vector<uint8_t>>;
-
-// The lengths of the frames after the silent one, for the table of contents.
-class FrameLengths : public CopiedFrameSpans {
-public:
-    void Add(int32_t length) { m_lengths.push_back(static_cast<uint16_t>(length)); }
-    void Keep(size_t frames) { m_lengths.resize(frames); }
-    int64_t BytesBetween(int64_t first, int64_t last, int64_t) override
-    {
-        int64_t bytes = 0;
-        for (int64_t k = first; k < last; ++k)
-            bytes += m_lengths[static_cast<size_t>(k)];
-        return bytes;
-    }
-
-private:
-    std::vector<uint16_t> m_lengths;
-};
 
 // Where the progress's phases begin, in its units: the walk at 0 (a unit a
 // byte of the sources), then the seams, the writing (as many units as the
@@ -158,9 +138,7 @@ struct Speculation {
     int64_t most = 0;        // frames of it that no seam can take
     int64_t header = 0;      // bytes ahead of the first copied frame
     std::vector<uint8_t> silent;
-    int64_t added = 0;         // frames summed into the Xing frame's counts
-    std::deque<int64_t> sums;  // the frame counts whose CRC is kept, not yet handed
-    int64_t handed = 0;        // frames handed to the copy
+    int64_t handed = 0;  // frames handed to the copy
     int64_t handedBytes = 0;
 };
 
@@ -174,13 +152,14 @@ private:
               const std::string& detail = std::string());
     bool Stopped();
     bool Walk(size_t index, int64_t walkedBefore);
-    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate);
+    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate,
+                const uint8_t* bytes);
     void Settle(const HeaderProbe& model);
     bool Compatible();
     bool MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed);
     void PlanSpeculation(Source& source);
     void StartSpeculation(Source& source);
-    void Speculate(Source& source, int64_t from, int64_t count, const uint8_t* bytes);
+    void Speculate(Source& source);
     ExactCutTags Tags(int64_t lengthMs) const;
     bool SpeculationHolds(const ExactCutTags& tags);
     void DropSpeculation();
@@ -191,7 +170,7 @@ private:
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
     bool MakeSeams();
-    void AddFrame(int32_t length);
+    int64_t AddCopied(const Source& source, int64_t first, int64_t end);
     bool Put(const uint8_t* bytes, size_t size);
     bool WriteFrames(const std::vector<uint8_t>& frame);
     bool CopyRun(const JoinRun& run, bool lastMade, int64_t done);
@@ -224,7 +203,6 @@ private:
     // frame of a Copy run that carries the next run's reservoir.
     std::vector<Frames> m_made;
     XingAccumulator m_xing;
-    FrameLengths m_lengths;
     bool m_constant = true;
     int64_t m_written = 0;
     std::vector<uint8_t> m_block;
@@ -285,21 +263,23 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
     source.size = walker.layout().size;
     source.xing = walker.xingFrame();
     const bool first = index == 0;
+    source.sums.assign(1, 0);
+    // Runs of frames short enough for the progress to be told at each step.
+    int32_t most = WALK_RUN_MOST;
     WalkRun run;
     WalkFrame frame;
     for (;;) {
         if (Stopped())
             return false;
-        const int32_t most = first && m_speculation.allowed ? SPECULATION_RUN : WALK_RUN_MOST;
         if (walker.NextRun(run, most, std::numeric_limits<int64_t>::max())) {
             int64_t at = 0;
             for (int32_t k = 0; k < run.count; ++k) {
                 Walked(source, run.offset + at, run.lengths[k],
-                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
+                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex), run.bytes + at);
                 at += run.lengths[k];
             }
             if (first && m_speculation.active)
-                Speculate(source, source.frames() - run.count, run.count, run.bytes);
+                Speculate(source);
             m_progress.At(walkedBefore + run.offset + at);
             continue;
         }
@@ -315,11 +295,14 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
             source.offsets.reserve(expected);
             source.lengths.reserve(expected);
             source.bitrates.reserve(expected);
+            source.sums.reserve(expected + 1);
+            most = static_cast<int32_t>(
+                std::clamp<int64_t>(m_progress.step() / frame.length, 16, WALK_RUN_MOST));
         }
         Walked(source, frame.offset, frame.length,
-               static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+               static_cast<uint8_t>(frame.header.fields.bitrateIndex), frame.bytes);
         if (first && m_speculation.active)
-            Speculate(source, source.frames() - 1, 1, frame.bytes);
+            Speculate(source);
         m_progress.At(walkedBefore + frame.offset + frame.length);
     }
     if (source.offsets.empty())
@@ -335,11 +318,13 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
 
 // One frame walked: noted, and while the first source is walked, the copy
 // ahead of the plan planned and started when it can be.
-void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate)
+void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate,
+                    const uint8_t* bytes)
 {
     source.offsets.push_back(offset);
     source.lengths.push_back(static_cast<uint16_t>(length));
     source.bitrates.push_back(bitrate);
+    source.sums.push_back(LameCrc16(source.sums.back(), bytes, static_cast<size_t>(length)));
     if (&source != m_sources.front().get() || !m_speculation.allowed || m_speculation.active)
         return;
     if (!m_speculation.planned)
@@ -484,9 +469,7 @@ void Joiner::StartSpeculation(Source& source)
     speculation.allowed = false;
     const JoinReport before = m_report;
     std::vector<uint8_t> reservoir;
-    Frames walked;
-    if (!ReservoirAt(0, speculation.firstFrame, reservoir) ||
-        !ReadFrames(source, speculation.firstFrame, REACH_FRAMES, walked)) {
+    if (!ReservoirAt(0, speculation.firstFrame, reservoir)) {
         m_report = before;
         return;
     }
@@ -505,9 +488,10 @@ void Joiner::StartSpeculation(Source& source)
             guessMs -= std::max<int64_t>(
                 0, std::min(stretch.second, wholeMs) - std::min(stretch.first, wholeMs));
     const ExactCutTags tags = Tags(std::max<int64_t>(0, guessMs));
-    m_xing.Begin(m_model, silent, silentLength);
+    XingAccumulator xing;
+    xing.Begin(m_model, silent, silentLength);
     auto target = std::make_unique<TargetFile>(m_job.target);
-    if (m_xing.length() == 0 || !target->Open())
+    if (xing.length() == 0 || !target->Open())
         return;
     auto copier = std::make_unique<RangeCopier>(source.stream.get(), target->get());
     if (!copier->positional())
@@ -515,45 +499,21 @@ void Joiner::StartSpeculation(Source& source)
     m_target = std::move(target);
     m_copiers.push_back(std::move(copier));
     speculation.silent.assign(silent, silent + silentLength);
-    speculation.header = static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + silentLength;
+    speculation.header = static_cast<int64_t>(tags.id3v2.size()) + xing.length() + silentLength;
     speculation.allowed = true;
     speculation.active = true;
-    for (size_t k = 0; k < walked.size(); ++k)
-        Speculate(source, speculation.firstFrame + static_cast<int64_t>(k), 1, walked[k].data());
+    Speculate(source);
 }
 
-// Frames [from, from + count) of the first source, back to back at `bytes`,
-// walked: those of the first run not summed yet summed into the Xing frame's
-// counts, and the copy handed the frames summed SPECULATION_LAG or more
-// frames before the last.
-void Joiner::Speculate(Source& source, int64_t from, int64_t count, const uint8_t* bytes)
+// The first run's frames SPECULATION_LAG or more before the last one walked,
+// handed to the copy.
+void Joiner::Speculate(Source& source)
 {
     Speculation& speculation = m_speculation;
-    const int64_t first = speculation.firstFrame;
-    const int64_t begin = std::max(from, first + speculation.added);
-    const int64_t end = std::min(from + count, first + speculation.most);
-    if (begin < end) {
-        int64_t skip = 0;
-        for (int64_t f = from; f < begin; ++f)
-            skip += source.lengths[static_cast<size_t>(f)];
-        int64_t size = 0;
-        for (int64_t f = begin; f < end; ++f) {
-            AddFrame(source.lengths[static_cast<size_t>(f)]);
-            size += source.lengths[static_cast<size_t>(f)];
-        }
-        m_xing.Sum(bytes + skip, static_cast<size_t>(size));
-        speculation.added = end - first;
-        m_xing.NoteCrcAfter(static_cast<size_t>(speculation.added - 1));
-        speculation.sums.push_back(speculation.added);
-    }
-    const int64_t safe = std::min(from + count - first - SPECULATION_LAG, speculation.most);
-    int64_t upTo = speculation.handed;
-    while (!speculation.sums.empty() && speculation.sums.front() <= safe) {
-        upTo = speculation.sums.front();
-        speculation.sums.pop_front();
-    }
-    for (; speculation.handed < upTo; ++speculation.handed) {
-        const size_t f = static_cast<size_t>(first + speculation.handed);
+    const int64_t safe =
+        std::min(source.frames() - speculation.firstFrame - SPECULATION_LAG, speculation.most);
+    for (; speculation.handed < safe; ++speculation.handed) {
+        const size_t f = static_cast<size_t>(speculation.firstFrame + speculation.handed);
         m_copiers.front()->Add(source.offsets[f], speculation.header + speculation.handedBytes,
                                source.lengths[f]);
         speculation.handedBytes += source.lengths[f];
@@ -572,7 +532,7 @@ ExactCutTags Joiner::Tags(int64_t lengthMs) const
 }
 
 // Whether the frames copied while the walk went on are what the plan writes
-// there; if so, the Xing frame's counts are taken back to them.
+// there, after tags of that size.
 bool Joiner::SpeculationHolds(const ExactCutTags& tags)
 {
     const Speculation& speculation = m_speculation;
@@ -586,12 +546,8 @@ bool Joiner::SpeculationHolds(const ExactCutTags& tags)
     if (speculation.silent.size() != static_cast<size_t>(m_silentLength) ||
         !std::equal(speculation.silent.begin(), speculation.silent.end(), m_silent))
         return false;
-    if (speculation.header !=
-        static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + m_silentLength)
-        return false;
-    m_xing.Keep(static_cast<size_t>(speculation.handed));
-    m_lengths.Keep(static_cast<size_t>(speculation.handed));
-    return m_xing.RestoreCrcAfter(static_cast<size_t>(speculation.handed - 1));
+    return speculation.header ==
+           static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + m_silentLength;
 }
 
 // The frames copied ahead go with the file they went to.
@@ -599,8 +555,6 @@ void Joiner::DropSpeculation()
 {
     m_copiers.clear();
     m_target.reset();
-    m_xing = XingAccumulator();
-    m_lengths = FrameLengths();
     m_speculation.active = false;
 }
 
@@ -873,10 +827,26 @@ bool Joiner::MakeSeams()
     return true;
 }
 
-void Joiner::AddFrame(int32_t length)
+// Frames [first, end) of `source`, back to back or not, counted and summed
+// into the Xing frame as copied; their bytes.
+int64_t Joiner::AddCopied(const Source& source, int64_t first, int64_t end)
 {
-    m_xing.Add(length);
-    m_lengths.Add(length);
+    int64_t bytes = 0;
+    for (int64_t k = first; k < end; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        m_xing.Add(source.lengths[i]);
+        bytes += source.lengths[i];
+        if (source.bitrates[i] != m_model.fields.bitrateIndex)
+            m_constant = false;
+    }
+    const uint16_t before = source.sums[static_cast<size_t>(first)];
+    const uint16_t after = source.sums[static_cast<size_t>(end)];
+    m_xing.SumOf(
+        static_cast<uint16_t>(LameCrc16Combine(before, 0, static_cast<uint64_t>(bytes)) ^ after),
+        bytes);
+    m_written += end - first;
+    m_report.framesCopied += end - first;
+    return bytes;
 }
 
 // Made bytes, next in the target.
@@ -896,7 +866,7 @@ bool Joiner::Put(const uint8_t* bytes, size_t size)
 
 bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
 {
-    AddFrame(static_cast<int32_t>(frame.size()));
+    m_xing.Add(static_cast<int32_t>(frame.size()));
     m_xing.Sum(frame.data(), frame.size());
     if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
@@ -912,43 +882,35 @@ bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
     Source& source = *m_sources[static_cast<size_t>(run.source)];
     const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
     int64_t f = run.sourceFrame;
-    for (; f < run.sourceFrame + done; ++f)
-        if (source.bitrates[static_cast<size_t>(f)] != m_model.fields.bitrateIndex)
-            m_constant = false;
-    m_at += done > 0 ? m_speculation.handedBytes : 0;
-    m_written += done;
-    m_report.framesCopied += done;
+    if (done > 0) {
+        m_at += AddCopied(source, f, f + done);
+        f += done;
+    }
     while (f < end) {
         if (Stopped())
             return false;
         const size_t first = static_cast<size_t>(f);
-        int64_t bytes = source.lengths[first];
         int64_t g = f + 1;
-        while (g < end && source.offsets[static_cast<size_t>(g)] == source.offsets[first] + bytes &&
-               bytes + source.lengths[static_cast<size_t>(g)] <= static_cast<int64_t>(COPY_BLOCK)) {
-            bytes += source.lengths[static_cast<size_t>(g)];
+        int64_t span = source.lengths[first];
+        while (g < end && source.offsets[static_cast<size_t>(g)] == source.offsets[first] + span &&
+               span + source.lengths[static_cast<size_t>(g)] <= static_cast<int64_t>(COPY_BLOCK)) {
+            span += source.lengths[static_cast<size_t>(g)];
             ++g;
         }
-        m_block.resize(static_cast<size_t>(bytes));
-        errno = 0;
-        if (SeekFile(source.stream.get(), source.offsets[first], SEEK_SET) != 0 ||
-            std::fread(m_block.data(), 1, m_block.size(), source.stream.get()) != m_block.size())
-            return Fail(CutResult::ReadFailed, source.path, errno);
-        for (int64_t k = f; k < g; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            AddFrame(source.lengths[i]);
-            if (source.bitrates[i] != m_model.fields.bitrateIndex)
-                m_constant = false;
-        }
-        m_xing.Sum(m_block.data(), m_block.size());
-        m_written += g - f;
+        const int64_t bytes = AddCopied(source, f, g);
         if (m_positional) {
             m_copiers[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
             m_at += bytes;
-        } else if (!Put(m_block.data(), m_block.size())) {
-            return false;
+        } else {
+            m_block.resize(static_cast<size_t>(bytes));
+            errno = 0;
+            if (SeekFile(source.stream.get(), source.offsets[first], SEEK_SET) != 0 ||
+                std::fread(m_block.data(), 1, m_block.size(), source.stream.get()) !=
+                    m_block.size())
+                return Fail(CutResult::ReadFailed, source.path, errno);
+            if (!Put(m_block.data(), m_block.size()))
+                return false;
         }
-        m_report.framesCopied += g - f;
         f = g;
         TellWriting();
     }
@@ -976,16 +938,16 @@ void Joiner::TellWriting()
 bool Joiner::Write()
 {
     const ExactCutTags tags = Tags(m_plan.length * 1000 / m_model.sampleRateHz);
-    const bool speculated = SpeculationHolds(tags);
-    if (!speculated) {
+    // The plan knows every frame, so the table of contents is kept as they pass.
+    m_xing.Begin(m_model, m_silent, m_silentLength, m_plan.frames - 1);
+    if (!SpeculationHolds(tags)) {
         DropSpeculation();
         m_target = std::make_unique<TargetFile>(m_job.target);
         if (!m_target->Open())
             return Fail(CutResult::TargetUnwritable, m_job.target, m_target->error());
-        m_xing.Begin(m_model, m_silent, m_silentLength);
-        if (m_xing.length() == 0)
-            return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
     }
+    if (m_xing.length() == 0)
+        return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
     std::FILE* out = m_target->get();
     const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
     // Each source's frames are copied by position while this thread sums
@@ -1014,7 +976,7 @@ bool Joiner::Write()
         m_constant = false;
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
         const JoinRun& run = m_plan.runs[k];
-        const int64_t done = k == 1 && speculated ? m_speculation.handed : 0;
+        const int64_t done = k == 1 && m_speculation.active ? m_speculation.handed : 0;
         if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty(), done))
             return false;
         for (const std::vector<uint8_t>& frame : m_made[k])
@@ -1041,7 +1003,7 @@ bool Joiner::Write()
     uint8_t xing[MADE_FRAME_CAPACITY];
     if (m_plan.delay < 0 || m_plan.delay > LAME_MAX_DELAY || m_plan.padding < 0 ||
         m_plan.padding > LAME_MAX_DELAY ||
-        m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY, &m_lengths) != m_xing.length())
+        m_xing.Finish(fields, xing, MADE_FRAME_CAPACITY) != m_xing.length())
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the Xing frame cannot state the result");
     errno = 0;

@@ -22,6 +22,8 @@ public:
     // The same at the end of a phase: told whenever it is more than was.
     void Mark(int64_t done);
     int64_t total() const { return m_total; }
+    // The least rise told, but at a phase's end.
+    int64_t step() const { return m_step; }
 
 private:
     std::function<void(int64_t, int64_t)> m_tell;
