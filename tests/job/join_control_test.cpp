@@ -45,6 +45,22 @@ std::string LongSource(const fixtures::TempDir& dir, const std::string& name, in
     return path;
 }
 
+// A job on such a source: it joined to itself, or 1.5 s from `cutAtMs`
+// taken out of it.
+JoinJob LongJob(const fixtures::TempDir& dir, int times, bool join, int64_t cutAtMs)
+{
+    JoinJob job;
+    job.sources.push_back(LongSource(dir, "long", times));
+    if (join) {
+        job.sources.push_back(job.sources.back());
+    } else {
+        job.remove = true;
+        job.stretchesMs = {{cutAtMs, cutAtMs + 1500}};
+    }
+    job.target = dir.file("out.mp3");
+    return job;
+}
+
 std::set<std::string> Listing(const fixtures::TempDir& dir)
 {
     std::set<std::string> names;
@@ -90,17 +106,9 @@ TEST_P(JoinControlTest, ProgressRisesToTheTotalAndACancelLeavesNothing)
 {
     const ControlCase& c = GetParam();
     fixtures::TempDir dir;
-    JoinJob job;
-    job.sources.push_back(LongSource(dir, "one", 12));
-    ASSERT_FALSE(job.sources.back().empty());
-    if (c.join) {
-        job.sources.push_back(job.sources.back());
-    } else {
-        job.remove = true;
-        job.stretchesMs = {{60000, 61500}};
-    }
+    JoinJob job = LongJob(dir, 12, c.join, 60000);
+    ASSERT_FALSE(job.sources.front().empty());
     job.frameSeams = c.frameSeams;
-    job.target = dir.file("out.mp3");
     job.check = c.check;
     const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
     if (c.existing)
@@ -200,16 +208,8 @@ TEST_P(JoinLongSourceTest, XingTablePointsAtItsFrames)
 {
     const LongCase& c = GetParam();
     fixtures::TempDir dir;
-    JoinJob job;
-    job.sources.push_back(LongSource(dir, "long", 25));
-    ASSERT_FALSE(job.sources.back().empty());
-    if (c.join) {
-        job.sources.push_back(job.sources.back());
-    } else {
-        job.remove = true;
-        job.stretchesMs = {{100000, 101500}};
-    }
-    job.target = dir.file("out.mp3");
+    JoinJob job = LongJob(dir, 25, c.join, 100000);
+    ASSERT_FALSE(job.sources.front().empty());
     job.check = true;
     const JoinReport report = RunJoinJob(job);
     ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result) << ": " << report.resultReason;
