@@ -65,6 +65,9 @@ constexpr int32_t MOST_WIDENING = 4;
 // behind it: the source's end, which only the walk finds, moves the seam
 // after them by its padding (4095 samples at most) and a few frames more.
 constexpr int64_t SPECULATION_LAG = 48;
+// Most frames the walk takes at once: a run's sum is kept at its end, and
+// the frames from there to a copied run's end are read again.
+constexpr int32_t SUM_RUN_MOST = 64;
 // Frames a source stands for while only its start is walked.
 constexpr int64_t UNWALKED_FRAMES = int64_t{1} << 40;
 // The progress's units, in bytes walked: a seam's frames take about as long
@@ -84,9 +87,15 @@ struct Source {
     std::vector<int64_t> offsets;
     std::vector<uint16_t> lengths;
     std::vector<uint8_t> bitrates;  // each frame's bitrate index
-    // The LAME CRC of frames [0, k) from 0, at k: the frames' bytes are
-    // summed as they are walked, and never read again for the Xing frame.
-    std::vector<uint16_t> sums;
+    // The LAME CRC of frames [0, k) from 0, at 0 and at the end of every run
+    // of frames the walk took: the frames' bytes are summed as they are
+    // walked, and only those between such a k and a copied run's end are
+    // read again for the Xing frame.
+    struct Sum {
+        int64_t frame;
+        uint16_t crc;
+    };
+    std::vector<Sum> sums;
     int64_t skip = 0;
     int64_t played = 0;
 
@@ -152,8 +161,7 @@ private:
               const std::string& detail = std::string());
     bool Stopped();
     bool Walk(size_t index, int64_t walkedBefore);
-    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate,
-                const uint8_t* bytes);
+    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate);
     void Settle(const HeaderProbe& model);
     bool Compatible();
     bool MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed);
@@ -170,6 +178,7 @@ private:
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
     bool MakeSeams();
+    bool SumUpTo(Source& source, int64_t frame, uint16_t& crc);
     int64_t AddCopied(const Source& source, int64_t first, int64_t end);
     bool Put(const uint8_t* bytes, size_t size);
     bool WriteFrames(const std::vector<uint8_t>& frame);
@@ -263,9 +272,9 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
     source.size = walker.layout().size;
     source.xing = walker.xingFrame();
     const bool first = index == 0;
-    source.sums.assign(1, 0);
+    source.sums.assign(1, {0, 0});
     // Runs of frames short enough for the progress to be told at each step.
-    int32_t most = WALK_RUN_MOST;
+    int32_t most = SUM_RUN_MOST;
     WalkRun run;
     WalkFrame frame;
     for (;;) {
@@ -275,9 +284,11 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
             int64_t at = 0;
             for (int32_t k = 0; k < run.count; ++k) {
                 Walked(source, run.offset + at, run.lengths[k],
-                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex), run.bytes + at);
+                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
                 at += run.lengths[k];
             }
+            source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, run.bytes,
+                                                              static_cast<size_t>(run.size))});
             if (first && m_speculation.active)
                 Speculate(source);
             m_progress.At(walkedBefore + run.offset + at);
@@ -295,12 +306,13 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
             source.offsets.reserve(expected);
             source.lengths.reserve(expected);
             source.bitrates.reserve(expected);
-            source.sums.reserve(expected + 1);
             most = static_cast<int32_t>(
-                std::clamp<int64_t>(m_progress.step() / frame.length, 16, WALK_RUN_MOST));
+                std::clamp<int64_t>(m_progress.step() / frame.length, 16, SUM_RUN_MOST));
         }
         Walked(source, frame.offset, frame.length,
-               static_cast<uint8_t>(frame.header.fields.bitrateIndex), frame.bytes);
+               static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+        source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, frame.bytes,
+                                                          static_cast<size_t>(frame.length))});
         if (first && m_speculation.active)
             Speculate(source);
         m_progress.At(walkedBefore + frame.offset + frame.length);
@@ -318,13 +330,11 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
 
 // One frame walked: noted, and while the first source is walked, the copy
 // ahead of the plan planned and started when it can be.
-void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate,
-                    const uint8_t* bytes)
+void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate)
 {
     source.offsets.push_back(offset);
     source.lengths.push_back(static_cast<uint16_t>(length));
     source.bitrates.push_back(bitrate);
-    source.sums.push_back(LameCrc16(source.sums.back(), bytes, static_cast<size_t>(length)));
     if (&source != m_sources.front().get() || !m_speculation.allowed || m_speculation.active)
         return;
     if (!m_speculation.planned)
@@ -827,8 +837,25 @@ bool Joiner::MakeSeams()
     return true;
 }
 
-// Frames [first, end) of `source`, back to back or not, counted and summed
-// into the Xing frame as copied; their bytes.
+// The LAME CRC of frames [0, frame) of `source`: the walk's sum at or
+// before it carried over the frames after, read again.
+bool Joiner::SumUpTo(Source& source, int64_t frame, uint16_t& crc)
+{
+    const auto after =
+        std::upper_bound(source.sums.begin(), source.sums.end(), frame,
+                         [](int64_t at, const Source::Sum& sum) { return at < sum.frame; });
+    const Source::Sum& kept = *(after - 1);
+    Frames frames;
+    if (!ReadFrames(source, kept.frame, frame - kept.frame, frames))
+        return false;
+    crc = kept.crc;
+    for (const std::vector<uint8_t>& each : frames)
+        crc = LameCrc16(crc, each.data(), each.size());
+    return true;
+}
+
+// Frames [first, end) of `source`, back to back or not, counted into the
+// Xing frame as copied; their bytes.
 int64_t Joiner::AddCopied(const Source& source, int64_t first, int64_t end)
 {
     int64_t bytes = 0;
@@ -839,11 +866,6 @@ int64_t Joiner::AddCopied(const Source& source, int64_t first, int64_t end)
         if (source.bitrates[i] != m_model.fields.bitrateIndex)
             m_constant = false;
     }
-    const uint16_t before = source.sums[static_cast<size_t>(first)];
-    const uint16_t after = source.sums[static_cast<size_t>(end)];
-    m_xing.SumOf(
-        static_cast<uint16_t>(LameCrc16Combine(before, 0, static_cast<uint64_t>(bytes)) ^ after),
-        bytes);
     m_written += end - first;
     m_report.framesCopied += end - first;
     return bytes;
@@ -881,6 +903,18 @@ bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
 {
     Source& source = *m_sources[static_cast<size_t>(run.source)];
     const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
+    // The run's sum: the sum up to its end less that up to its start, carried
+    // over the run's bytes.
+    uint16_t before = 0;
+    uint16_t after = 0;
+    if (!SumUpTo(source, run.sourceFrame, before) || !SumUpTo(source, end, after))
+        return false;
+    int64_t runBytes = 0;
+    for (int64_t k = run.sourceFrame; k < end; ++k)
+        runBytes += source.lengths[static_cast<size_t>(k)];
+    m_xing.SumOf(
+        static_cast<uint16_t>(LameCrc16Combine(before, 0, static_cast<uint64_t>(runBytes)) ^ after),
+        runBytes);
     int64_t f = run.sourceFrame;
     if (done > 0) {
         m_at += AddCopied(source, f, f + done);
