@@ -61,10 +61,10 @@ constexpr size_t COPY_BLOCK = 1024 * 1024;
 // Times a seam grows by a frame on each side for its made frames' windows
 // to meet the copied ones'.
 constexpr int32_t MOST_WIDENING = 4;
-// The first run's frames are copied while the walk goes on, this many frames
-// behind it: the source's end, which only the walk finds, moves the seam
-// after them by its padding (4095 samples at most) and a few frames more.
-constexpr int64_t SPECULATION_LAG = 48;
+// The file is written while the walk goes on, this many frames behind it:
+// the source's end, which only the walk finds, moves the seam before it by
+// its padding (4095 samples at most) and a few frames more.
+constexpr int64_t AHEAD_LAG = 48;
 // Most frames the walk takes at once: a run's sum is kept at its end, and
 // the frames from there to a copied run's end are read again.
 constexpr int32_t SUM_RUN_MOST = 64;
@@ -134,21 +134,25 @@ Phases PhasesOf(const JoinJob& job)
     return phases;
 }
 
-// The first run's frames, copied to the target while the first source is
-// still walked, as far as the plan that follows cannot move them: ahead of
-// the first stretch taken out, or the walk's end less SPECULATION_LAG frames.
-// Once planned, the join keeps them if the plan's first run copies them to
-// the same place, else writes the whole file anew.
-struct Speculation {
-    bool allowed = false;    // the target is a regular file, or none, and no source
-    bool planned = false;    // firstFrame and most are known
-    bool active = false;     // the target is open and frames go to it
-    int64_t firstFrame = 0;  // the source's first frame the first run copies
-    int64_t most = 0;        // frames of it that no seam can take
-    int64_t header = 0;      // bytes ahead of the first copied frame
+// The file written while the sources are still walked (only the walk's end
+// gives the last piece's end and the frame count): a plan of what is walked
+// so far, the source being walked standing for an endless one, is made at
+// each source's first frame; each of its runs is written, and each seam's
+// frames made, once the frames it needs lie AHEAD_LAG frames behind the
+// walk. Planned in full, the join keeps what was written if the plan has the
+// same runs up to there and the next one starts as it did; else it writes
+// the whole file anew.
+struct Ahead {
+    bool allowed = false;  // the target is a regular file, or none, and no source
+    bool planned = false;  // the plan covers the source being walked
+    bool active = false;   // the target is open and the runs go to it
+    JoinPlan plan;
+    int64_t header = 0;  // bytes ahead of the first copied frame
     std::vector<uint8_t> silent;
-    int64_t handed = 0;  // frames handed to the copy
-    int64_t handedBytes = 0;
+    size_t run = 1;      // the run being written; those before it are whole
+    int64_t runAt = 0;   // where it starts
+    int64_t handed = 0;  // frames of it handed to the copy, when copied
+    int64_t at = 0;      // where its next byte goes
 };
 
 class Joiner {
@@ -164,24 +168,26 @@ private:
     void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate);
     void Settle(const HeaderProbe& model);
     bool Compatible();
-    bool MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed);
-    void PlanSpeculation(Source& source);
-    void StartSpeculation(Source& source);
-    void Speculate(Source& source);
+    bool MakePieces(std::vector<JoinPiece>& pieces, const std::vector<int64_t>& played);
+    void PlanAhead(size_t index);
+    void StartAhead();
+    void GoAhead(size_t index);
+    RangeCopier& CopierFor(int32_t source);
+    bool Written(const JoinPlan& plan) const;
+    void StopAhead();
     ExactCutTags Tags(int64_t lengthMs) const;
-    bool SpeculationHolds(const ExactCutTags& tags);
-    void DropSpeculation();
     bool ReadFrames(Source& source, int64_t first, int64_t count, Frames& out);
     bool ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes);
     bool DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out);
     bool MakeRun(size_t run);
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
-    bool MakeSeams();
+    bool MakeRunFrames(size_t index);
+    bool MakeSeams(size_t from);
     bool SumUpTo(Source& source, int64_t frame, uint16_t& crc);
     int64_t AddCopied(const Source& source, int64_t first, int64_t end);
     bool Put(const uint8_t* bytes, size_t size);
-    bool WriteFrames(const std::vector<uint8_t>& frame);
+    bool WriteFrames(const std::vector<uint8_t>& frame, bool written);
     bool CopyRun(const JoinRun& run, bool lastMade, int64_t done);
     int64_t Copied() const;
     void TellWriting();
@@ -196,7 +202,7 @@ private:
     // Destroyed before the sources' streams, the copiers before the target.
     std::unique_ptr<TargetFile> m_target;
     std::vector<std::unique_ptr<RangeCopier>> m_copiers;
-    Speculation m_speculation;
+    Ahead m_ahead;
     const Phases m_phases;
     ProgressTeller m_progress;
     int64_t m_seamsMade = 0;
@@ -271,7 +277,7 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
                                          walker.layout().leadingTagCount));
     source.size = walker.layout().size;
     source.xing = walker.xingFrame();
-    const bool first = index == 0;
+    m_ahead.planned = false;
     source.sums.assign(1, {0, 0});
     // Runs of frames short enough for the progress to be told at each step.
     int32_t most = SUM_RUN_MOST;
@@ -289,8 +295,8 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
             }
             source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, run.bytes,
                                                               static_cast<size_t>(run.size))});
-            if (first && m_speculation.active)
-                Speculate(source);
+            if (m_ahead.active && m_ahead.planned)
+                GoAhead(index);
             m_progress.At(walkedBefore + run.offset + at);
             continue;
         }
@@ -313,8 +319,8 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
                static_cast<uint8_t>(frame.header.fields.bitrateIndex));
         source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, frame.bytes,
                                                           static_cast<size_t>(frame.length))});
-        if (first && m_speculation.active)
-            Speculate(source);
+        if (m_ahead.active && m_ahead.planned)
+            GoAhead(index);
         m_progress.At(walkedBefore + frame.offset + frame.length);
     }
     if (source.offsets.empty())
@@ -328,19 +334,21 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
     return true;
 }
 
-// One frame walked: noted, and while the first source is walked, the copy
-// ahead of the plan planned and started when it can be.
+// One frame walked: noted, and the plan ahead made at a source's first frame,
+// the writing ahead started once the first copied frame's reservoir is
+// walked.
 void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate)
 {
     source.offsets.push_back(offset);
     source.lengths.push_back(static_cast<uint16_t>(length));
     source.bitrates.push_back(bitrate);
-    if (&source != m_sources.front().get() || !m_speculation.allowed || m_speculation.active)
+    if (!m_ahead.allowed)
         return;
-    if (!m_speculation.planned)
-        PlanSpeculation(source);
-    else if (source.frames() == m_speculation.firstFrame + REACH_FRAMES)
-        StartSpeculation(source);
+    if (!m_ahead.planned)
+        PlanAhead(m_sources.size() - 1);
+    else if (!m_ahead.active && &source == m_sources.front().get() &&
+             source.frames() == m_ahead.plan.runs[1].sourceFrame + REACH_FRAMES)
+        StartAhead();
 }
 
 // The stream's settings, from the first source's first frame.
@@ -408,18 +416,17 @@ bool Joiner::Compatible()
     return true;
 }
 
-// The pieces kept, the first source playing `firstPlayed` samples.
-bool Joiner::MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed)
+// The pieces kept of the sources playing `played` samples each.
+bool Joiner::MakePieces(std::vector<JoinPiece>& pieces, const std::vector<int64_t>& played)
 {
     if (!m_job.remove) {
-        for (size_t i = 0; i < m_sources.size(); ++i) {
-            const int64_t played = i == 0 ? firstPlayed : m_sources[i]->played;
-            if (played > 0)
-                pieces.push_back({static_cast<int32_t>(i), 0, played});
-        }
+        for (size_t i = 0; i < played.size(); ++i)
+            if (played[i] > 0)
+                pieces.push_back({static_cast<int32_t>(i), 0, played[i]});
         return true;
     }
     const Source& source = *m_sources.front();
+    const int64_t firstPlayed = played.front();
     int64_t kept = 0;
     for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs) {
         const int64_t start = MillisecondsToSamples(stretch.first, m_model.sampleRateHz);
@@ -442,53 +449,69 @@ bool Joiner::MakePieces(std::vector<JoinPiece>& pieces, int64_t firstPlayed)
     return true;
 }
 
-// What the first run copies, as a plan of the first source alone, its end
-// not walked yet, has it: where it starts, and how far no seam can reach.
-void Joiner::PlanSpeculation(Source& source)
+// The plan ahead, at the first frame of source `index`: the sources before it
+// as walked, it as an endless one of its kind.
+void Joiner::PlanAhead(size_t index)
 {
-    Speculation& speculation = m_speculation;
-    speculation.planned = true;
-    speculation.allowed = false;
-    if (source.first.layer != MpegLayer::LayerIII || source.first.bitrateKbps == 0)
-        return;
-    Settle(source.first);
-    const PlayedLength played =
-        ReckonPlayedLength(UNWALKED_FRAMES, m_settings.samplesPerFrame, true, source.xing);
-    const int64_t skip = played.gapless ? source.xing.lame.delay + DECODER_DELAY : 0;
-    const JoinReport before = m_report;
-    std::vector<JoinPiece> pieces;
-    if (!MakePieces(pieces, played.played)) {
-        m_report = before;
+    Ahead& ahead = m_ahead;
+    ahead.planned = true;
+    const HeaderProbe& first = m_sources[index]->first;
+    const bool like = index == 0 || (first.version == m_model.version &&
+                                     first.sampleRateHz == m_model.sampleRateHz &&
+                                     IsMono(first) == IsMono(m_model));
+    if (first.layer != MpegLayer::LayerIII || first.bitrateKbps == 0 || !like) {
+        StopAhead();
         return;
     }
-    const JoinPlan plan = PlanJoin({{UNWALKED_FRAMES, skip}}, pieces, m_settings);
-    if (!plan.ok() || plan.runs.size() < 2 || plan.runs[1].kind != JoinRunKind::Copy)
+    if (index == 0)
+        Settle(first);
+    std::vector<JoinSource> sources;
+    std::vector<int64_t> played;
+    for (size_t i = 0; i <= index; ++i) {
+        const Source& each = *m_sources[i];
+        if (i < index) {
+            sources.push_back({each.frames(), each.skip});
+            played.push_back(each.played);
+            continue;
+        }
+        const PlayedLength endless =
+            ReckonPlayedLength(UNWALKED_FRAMES, m_settings.samplesPerFrame, true, each.xing);
+        sources.push_back(
+            {UNWALKED_FRAMES, endless.gapless ? each.xing.lame.delay + DECODER_DELAY : int64_t{0}});
+        played.push_back(endless.played);
+    }
+    const JoinReport before = m_report;
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces, played)) {
+        m_report = before;
+        StopAhead();
         return;
-    // The seam after the run may grow into it, and a frame seam's frame
-    // carries the next run's reservoir in place of its last frame.
-    speculation.firstFrame = plan.runs[1].sourceFrame;
-    speculation.most = plan.runs[1].frames - MOST_WIDENING - 1;
-    speculation.allowed = speculation.most > 0;
+    }
+    JoinPlan plan = PlanJoin(sources, pieces, m_settings);
+    if (!plan.ok() || plan.runs.size() < 2 || plan.runs[1].kind != JoinRunKind::Copy ||
+        (ahead.active && !Written(plan))) {
+        StopAhead();
+        return;
+    }
+    ahead.plan = std::move(plan);
 }
 
-// Opens the target and copies the frames walked so far, once the first run's
-// reservoir, which the silent frame carries, is known.
-void Joiner::StartSpeculation(Source& source)
+// Opens the target, once the first copied frame's reservoir, which the silent
+// frame carries, is walked.
+void Joiner::StartAhead()
 {
-    Speculation& speculation = m_speculation;
-    speculation.allowed = false;
+    Ahead& ahead = m_ahead;
     const JoinReport before = m_report;
     std::vector<uint8_t> reservoir;
-    if (!ReservoirAt(0, speculation.firstFrame, reservoir)) {
+    if (!ReservoirAt(0, ahead.plan.runs[1].sourceFrame, reservoir)) {
         m_report = before;
+        StopAhead();
         return;
     }
     uint8_t silent[MADE_FRAME_CAPACITY];
     const int32_t silentLength =
         BuildSilentFrame(m_model, reservoir.data(), static_cast<int32_t>(reservoir.size()), silent,
                          MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
-    if (silentLength == 0)
-        return;
     // The tags hang on the length only by its digits: guessed from the
     // sources' sizes at the first frame's bitrate.
     const int64_t wholeMs = m_phases.sourceBytes * 8 / m_model.bitrateKbps;
@@ -501,33 +524,111 @@ void Joiner::StartSpeculation(Source& source)
     XingAccumulator xing;
     xing.Begin(m_model, silent, silentLength);
     auto target = std::make_unique<TargetFile>(m_job.target);
-    if (xing.length() == 0 || !target->Open())
+    if (silentLength == 0 || xing.length() == 0 || !target->Open()) {
+        StopAhead();
         return;
-    auto copier = std::make_unique<RangeCopier>(source.stream.get(), target->get());
-    if (!copier->positional())
-        return;
+    }
     m_target = std::move(target);
-    m_copiers.push_back(std::move(copier));
-    speculation.silent.assign(silent, silent + silentLength);
-    speculation.header = static_cast<int64_t>(tags.id3v2.size()) + xing.length() + silentLength;
-    speculation.allowed = true;
-    speculation.active = true;
-    Speculate(source);
+    if (!CopierFor(0).positional()) {
+        StopAhead();
+        return;
+    }
+    ahead.silent.assign(silent, silent + silentLength);
+    ahead.header = static_cast<int64_t>(tags.id3v2.size()) + xing.length() + silentLength;
+    ahead.at = ahead.header;
+    ahead.runAt = ahead.header;
+    ahead.active = true;
 }
 
-// The first run's frames SPECULATION_LAG or more before the last one walked,
-// handed to the copy.
-void Joiner::Speculate(Source& source)
+// Writes the runs of the plan ahead as far as the walk has settled them: a
+// copied run's frames AHEAD_LAG frames behind the walk; the frames made after
+// it (a seam's, or its own last one grown at a frame seam) once the copied run
+// after them is walked as far for its reservoir. The run being written is
+// always a copied one: what follows it waits with it.
+void Joiner::GoAhead(size_t index)
 {
-    Speculation& speculation = m_speculation;
-    const int64_t safe =
-        std::min(source.frames() - speculation.firstFrame - SPECULATION_LAG, speculation.most);
-    for (; speculation.handed < safe; ++speculation.handed) {
-        const size_t f = static_cast<size_t>(speculation.firstFrame + speculation.handed);
-        m_copiers.front()->Add(source.offsets[f], speculation.header + speculation.handedBytes,
-                               source.lengths[f]);
-        speculation.handedBytes += source.lengths[f];
+    Ahead& ahead = m_ahead;
+    const int64_t walked = m_sources[index]->frames() - AHEAD_LAG;
+    while (ahead.active && ahead.run < ahead.plan.runs.size()) {
+        const std::vector<JoinRun>& runs = ahead.plan.runs;
+        const JoinRun& run = runs[ahead.run];
+        const bool beforeCopy =
+            ahead.run + 1 < runs.size() && runs[ahead.run + 1].kind == JoinRunKind::Copy;
+        const Source& source = *m_sources[static_cast<size_t>(run.source)];
+        const int64_t whole = run.frames - (beforeCopy ? 1 : 0);
+        const int64_t ready = static_cast<size_t>(run.source) == index
+                                  ? std::min(whole, walked - run.sourceFrame)
+                                  : whole;
+        RangeCopier& copier = CopierFor(run.source);
+        for (; ahead.handed < ready; ++ahead.handed) {
+            const size_t f = static_cast<size_t>(run.sourceFrame + ahead.handed);
+            copier.Add(source.offsets[f], ahead.at, source.lengths[f]);
+            ahead.at += source.lengths[f];
+        }
+        const size_t made = beforeCopy ? ahead.run : ahead.run + 1;
+        if (ahead.handed < whole || made + 1 >= runs.size() ||
+            runs[made + 1].kind != JoinRunKind::Copy)
+            return;
+        const JoinRun& after = runs[made + 1];
+        if (static_cast<size_t>(after.source) == index && after.sourceFrame + REACH_FRAMES > walked)
+            return;
+        const JoinReport before = m_report;
+        m_plan = ahead.plan;
+        m_made.resize(m_plan.runs.size());
+        m_widenSeam = -1;
+        if (!MakeRunFrames(made)) {
+            m_report = before;
+            m_widenSeam = -1;
+            StopAhead();
+            return;
+        }
+        for (const std::vector<uint8_t>& frame : m_made[made]) {
+            std::memcpy(CopierFor(0).MakeRoom(ahead.at, frame.size()), frame.data(), frame.size());
+            ahead.at += static_cast<int64_t>(frame.size());
+        }
+        ahead.run = made + 1;
+        ahead.runAt = ahead.at;
+        ahead.handed = 0;
     }
+}
+
+// The copier for source `source`'s frames (and, the first one, the made ones).
+RangeCopier& Joiner::CopierFor(int32_t source)
+{
+    while (m_copiers.size() <= static_cast<size_t>(source))
+        m_copiers.push_back(std::make_unique<RangeCopier>(m_sources[m_copiers.size()]->stream.get(),
+                                                          m_target->get()));
+    return *m_copiers[static_cast<size_t>(source)];
+}
+
+// Whether `plan` writes what was written ahead: the same runs before the one
+// being written, and that one from the same frame, as long at least.
+bool Joiner::Written(const JoinPlan& plan) const
+{
+    const Ahead& ahead = m_ahead;
+    const std::vector<JoinRun>& was = ahead.plan.runs;
+    if (plan.runs.size() <= ahead.run || was.size() <= ahead.run)
+        return false;
+    const auto sameStart = [](const JoinRun& a, const JoinRun& b) {
+        return a.kind == b.kind && a.firstFrame == b.firstFrame && a.source == b.source &&
+               a.sourceFrame == b.sourceFrame;
+    };
+    for (size_t k = 0; k < ahead.run; ++k)
+        if (!sameStart(plan.runs[k], was[k]) || plan.runs[k].frames != was[k].frames)
+            return false;
+    const JoinRun& run = plan.runs[ahead.run];
+    const bool beforeCopy =
+        ahead.run + 1 < plan.runs.size() && plan.runs[ahead.run + 1].kind == JoinRunKind::Copy;
+    return sameStart(run, was[ahead.run]) && run.frames - (beforeCopy ? 1 : 0) >= ahead.handed;
+}
+
+// Nothing more is written ahead, and what was goes with its file.
+void Joiner::StopAhead()
+{
+    m_ahead.allowed = false;
+    m_ahead.active = false;
+    m_copiers.clear();
+    m_target.reset();
 }
 
 ExactCutTags Joiner::Tags(int64_t lengthMs) const
@@ -539,33 +640,6 @@ ExactCutTags Joiner::Tags(int64_t lengthMs) const
     tagJob.texts = m_job.texts;
     tagJob.taggedLengthMs = lengthMs;
     return MakeExactCutTags(tagJob);
-}
-
-// Whether the frames copied while the walk went on are what the plan writes
-// there, after tags of that size.
-bool Joiner::SpeculationHolds(const ExactCutTags& tags)
-{
-    const Speculation& speculation = m_speculation;
-    if (!speculation.active || speculation.handed == 0 || m_plan.runs.size() < 2)
-        return false;
-    const JoinRun& run = m_plan.runs[1];
-    const int64_t copied = run.frames - (m_made[1].empty() ? 0 : 1);
-    if (run.kind != JoinRunKind::Copy || run.source != 0 ||
-        run.sourceFrame != speculation.firstFrame || copied < speculation.handed)
-        return false;
-    if (speculation.silent.size() != static_cast<size_t>(m_silentLength) ||
-        !std::equal(speculation.silent.begin(), speculation.silent.end(), m_silent))
-        return false;
-    return speculation.header ==
-           static_cast<int64_t>(tags.id3v2.size()) + m_xing.length() + m_silentLength;
-}
-
-// The frames copied ahead go with the file they went to.
-void Joiner::DropSpeculation()
-{
-    m_copiers.clear();
-    m_target.reset();
-    m_speculation.active = false;
 }
 
 bool Joiner::ReadFrames(Source& source, int64_t first, int64_t count, Frames& out)
@@ -794,9 +868,38 @@ bool Joiner::WindowsMeetCopies(size_t index, const Frames& made)
     return false;
 }
 
-bool Joiner::MakeSeams()
+// The frames made for run `index`: a seam's, or, where two copied runs meet
+// at a frame seam, the earlier one's last frame grown to carry the later
+// one's reservoir.
+bool Joiner::MakeRunFrames(size_t index)
 {
-    m_made.assign(m_plan.runs.size(), Frames());
+    const JoinRun& run = m_plan.runs[index];
+    if (run.kind == JoinRunKind::Encode)
+        return MakeRun(index);
+    if (index + 1 >= m_plan.runs.size() || m_plan.runs[index + 1].kind != JoinRunKind::Copy)
+        return true;
+    const JoinRun& next = m_plan.runs[index + 1];
+    Source& source = *m_sources[static_cast<size_t>(run.source)];
+    std::vector<uint8_t> reservoir;
+    Frames last;
+    if (!ReservoirAt(next.source, next.sourceFrame, reservoir) ||
+        !ReadFrames(source, run.sourceFrame + run.frames - 1, 1, last))
+        return false;
+    m_made[index].resize(1);
+    if (!CarryReservoir(last.front(), reservoir.data(), static_cast<int32_t>(reservoir.size()),
+                        m_made[index].front()))
+        return Fail(CutResult::CannotJoin, source.path, 0,
+                    "no bitrate holds a frame and the reservoir after its seam");
+    return true;
+}
+
+// The silent frame, and the frames made for runs `from` on (those before are
+// made already).
+bool Joiner::MakeSeams(size_t from)
+{
+    m_made.resize(m_plan.runs.size());
+    for (size_t k = from; k < m_made.size(); ++k)
+        m_made[k].clear();
     // The silent frame carries what the first copied frame reaches back to.
     std::vector<uint8_t> reservoir;
     if (m_plan.runs.size() > 1 && m_plan.runs[1].kind == JoinRunKind::Copy &&
@@ -807,32 +910,15 @@ bool Joiner::MakeSeams()
                          m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     if (m_silentLength == 0)
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the first reservoir");
-    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+    for (size_t k = from; k < m_plan.runs.size(); ++k) {
         if (Stopped())
             return false;
-        const JoinRun& run = m_plan.runs[k];
-        if (run.kind == JoinRunKind::Encode) {
-            if (!MakeRun(k))
-                return false;
+        if (!MakeRunFrames(k))
+            return false;
+        if (m_plan.runs[k].kind == JoinRunKind::Encode) {
             ++m_seamsMade;
             m_progress.At(std::min(m_phases.seamsAt + m_seamsMade * SEAM_WORK, m_phases.writeAt));
-            continue;
         }
-        // Two copied runs meet at a frame seam: the earlier one's last frame
-        // grows to carry the later one's reservoir.
-        if (k + 1 >= m_plan.runs.size() || m_plan.runs[k + 1].kind != JoinRunKind::Copy)
-            continue;
-        const JoinRun& next = m_plan.runs[k + 1];
-        Source& source = *m_sources[static_cast<size_t>(run.source)];
-        Frames last;
-        if (!ReservoirAt(next.source, next.sourceFrame, reservoir) ||
-            !ReadFrames(source, run.sourceFrame + run.frames - 1, 1, last))
-            return false;
-        m_made[k].resize(1);
-        if (!CarryReservoir(last.front(), reservoir.data(), static_cast<int32_t>(reservoir.size()),
-                            m_made[k].front()))
-            return Fail(CutResult::CannotJoin, source.path, 0,
-                        "no bitrate holds a frame and the reservoir after its seam");
     }
     return true;
 }
@@ -886,14 +972,19 @@ bool Joiner::Put(const uint8_t* bytes, size_t size)
     return true;
 }
 
-bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
+// A made frame, counted and summed into the Xing frame, and written unless
+// it was `written` ahead.
+bool Joiner::WriteFrames(const std::vector<uint8_t>& frame, bool written)
 {
     m_xing.Add(static_cast<int32_t>(frame.size()));
     m_xing.Sum(frame.data(), frame.size());
     if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
     ++m_written;
-    return Put(frame.data(), frame.size());
+    if (!written)
+        return Put(frame.data(), frame.size());
+    m_at += static_cast<int64_t>(frame.size());
+    return true;
 }
 
 // Copies the run's frames, in blocks of frames that lie back to back; the
@@ -917,8 +1008,8 @@ bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
         runBytes);
     int64_t f = run.sourceFrame;
     if (done > 0) {
-        m_at += AddCopied(source, f, f + done);
-        f += done;
+        m_at += AddCopied(source, f, std::min(f + done, end));
+        f = std::min(f + done, end);
     }
     while (f < end) {
         if (Stopped())
@@ -974,8 +1065,14 @@ bool Joiner::Write()
     const ExactCutTags tags = Tags(m_plan.length * 1000 / m_model.sampleRateHz);
     // The plan knows every frame, so the table of contents is kept as they pass.
     m_xing.Begin(m_model, m_silent, m_silentLength, m_plan.frames - 1);
-    if (!SpeculationHolds(tags)) {
-        DropSpeculation();
+    // What was written ahead stands after the same silent frame and tags of
+    // the size guessed.
+    if (m_ahead.active && (m_ahead.silent.size() != static_cast<size_t>(m_silentLength) ||
+                           !std::equal(m_ahead.silent.begin(), m_ahead.silent.end(), m_silent) ||
+                           m_ahead.header != static_cast<int64_t>(tags.id3v2.size()) +
+                                                 m_xing.length() + m_silentLength))
+        StopAhead();
+    if (!m_ahead.active) {
         m_target = std::make_unique<TargetFile>(m_job.target);
         if (!m_target->Open())
             return Fail(CutResult::TargetUnwritable, m_job.target, m_target->error());
@@ -1008,13 +1105,20 @@ bool Joiner::Write()
     m_written = 1;
     if (ProbeHeader(m_silent, 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
+    // Runs before m_ahead.run, and the first frames of that one, were written ahead.
+    const size_t whole = m_ahead.active ? m_ahead.run : 1;
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
         const JoinRun& run = m_plan.runs[k];
-        const int64_t done = k == 1 && m_speculation.active ? m_speculation.handed : 0;
+        const int64_t done = k < whole                      ? run.frames
+                             : k == whole && m_ahead.active ? m_ahead.handed
+                                                            : 0;
+        if (k == whole && m_ahead.active && m_at != m_ahead.runAt)
+            return Fail(CutResult::CannotJoin, m_job.target, 0,
+                        "the frames written ahead are not the plan's");
         if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty(), done))
             return false;
         for (const std::vector<uint8_t>& frame : m_made[k])
-            if (!WriteFrames(frame))
+            if (!WriteFrames(frame, k < whole))
                 return false;
     }
     if (!Finish())
@@ -1098,12 +1202,12 @@ JoinReport Joiner::Run()
 {
     if (Stopped())
         return m_report;
-    // The first run is copied while the walk goes on only into a file that
-    // may be written by position and is none of the sources.
-    m_speculation.allowed = !m_job.sources.empty() && !IsNonRegularFile(m_job.target);
+    // The file is written while the walk goes on only where it may be
+    // written by position and is none of the sources.
+    m_ahead.allowed = !m_job.sources.empty() && !IsNonRegularFile(m_job.target);
     for (const std::string& path : m_job.sources)
         if (SameFile(path, m_job.target))
-            m_speculation.allowed = false;
+            m_ahead.allowed = false;
     int64_t walkedBefore = 0;
     for (const std::string& path : m_job.sources) {
         m_sources.push_back(std::make_unique<Source>());
@@ -1129,12 +1233,15 @@ JoinReport Joiner::Run()
              "not a regular file: a join's Xing frame is written last, at its start");
         return m_report;
     }
-    std::vector<JoinPiece> pieces;
-    if (!MakePieces(pieces, m_sources.front()->played))
-        return m_report;
     std::vector<JoinSource> sources;
-    for (const std::unique_ptr<Source>& source : m_sources)
+    std::vector<int64_t> played;
+    for (const std::unique_ptr<Source>& source : m_sources) {
         sources.push_back({source->frames(), source->skip});
+        played.push_back(source->played);
+    }
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces, played))
+        return m_report;
     for (;;) {
         m_plan = PlanJoin(sources, pieces, m_settings);
         if (!m_plan.ok()) {
@@ -1145,8 +1252,12 @@ JoinReport Joiner::Run()
             Fail(CutResult::EmptyRange, m_sources.front()->path, 0, why);
             return m_report;
         }
+        // What was written ahead stays if this plan writes it too, and the
+        // frames made for it with it.
+        if (m_ahead.active && !Written(m_plan))
+            StopAhead();
         m_widenSeam = -1;
-        if (MakeSeams())
+        if (MakeSeams(m_ahead.active ? m_ahead.run : 1))
             break;
         if (m_widenSeam < 0)
             return m_report;
