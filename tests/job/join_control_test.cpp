@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <id3v2tag.h>
+#include <mpegfile.h>
 
 #include "core/mpeg/lame_crc.h"
 #include "core/walk/frame_walk.h"
@@ -186,6 +191,59 @@ TEST_P(JoinControlTest, ProgressRisesToTheTotalAndACancelLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JoinControlTest, testing::ValuesIn(CONTROL_CASES),
                          fixtures::CaseName());
+
+// --- Written ahead, then anew ---------------------------------------------------
+
+// The file is written while the source is walked after tags whose size is
+// guessed from the first frame's bitrate. A VBR source that opens in a second
+// of silence (32 kbit/s) and goes on in a loud chord is guessed about four
+// times too long: a TLEN of 5 digits where 4 come, a tag smaller than
+// guessed, and the file is written anew, as a whole, with the frames made
+// for its seam.
+TEST(JoinWrittenAhead, WrittenAnewWhereTheTagsTurnOutSmaller)
+{
+    fixtures::TempDir dir;
+    std::vector<int16_t> samples(44100, 0);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> noise(-1500, 1500);
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < 8 * 44100; ++i) {
+        const double t = i / 44100.0;
+        samples.push_back(static_cast<int16_t>(
+            9000 * std::sin(2 * pi * 220 * t) +
+            6000 * std::sin(2 * pi * 329.6 * t + 2 * std::sin(2 * pi * 5 * t)) +
+            4000 * std::sin(2 * pi * 554 * t) + noise(random)));
+    }
+    JoinJob job;
+    job.sources.push_back(
+        fixtures::MakeMp3FromSamples(dir, "quiet-loud.mp3", samples, {"-V", "0"}));
+    ASSERT_FALSE(job.sources.back().empty());
+    job.remove = true;
+    job.stretchesMs = {{4000, 5000}};
+    job.target = dir.file("out.mp3");
+    job.texts.title = "x";
+    job.check = true;
+    const JoinReport report = RunJoinJob(job);
+    ASSERT_TRUE(report.ok()) << DescribeCutResult(report.result) << ": " << report.resultReason;
+    EXPECT_TRUE(report.checked);
+    EXPECT_EQ(report.checkDifference, -1);
+
+    TagLib::MPEG::File tagged(job.target.c_str());
+    ASSERT_TRUE(tagged.hasID3v2Tag());
+    const TagLib::ID3v2::FrameList length = tagged.ID3v2Tag()->frameListMap()["TLEN"];
+    ASSERT_EQ(length.size(), 1u);
+    EXPECT_EQ(length.front()->toString().toInt(), report.length * 1000 / 44100);
+    std::FILE* file = std::fopen(job.target.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const StreamSurvey survey = SurveyStream(file);
+    std::fclose(file);
+    EXPECT_EQ(survey.xingFrame.frames, survey.frames);
+    EXPECT_EQ(survey.frames, report.framesWritten);
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(job.target);
+    EXPECT_EQ(survey.xingFrame.lame.musicCrc, LameCrc16(0, bytes.data() + survey.firstFrameOffset,
+                                                        static_cast<size_t>(survey.audioBytes)));
+    EXPECT_EQ(survey.layout.size, static_cast<int64_t>(bytes.size())) << "nothing after the tags";
+}
 
 // --- A long source's Xing frame ------------------------------------------------
 
