@@ -223,7 +223,7 @@ private:
     std::vector<uint8_t> m_block;
     // Where Write puts the bytes: the target stream in order, or, where the
     // target takes bytes by position, a copier for each source that copies
-    // the frames while the walk over them sums them (m_at: the offset).
+    // its frames on a thread of its own (m_at: the offset).
     std::FILE* m_out = nullptr;
     bool m_positional = false;
     int64_t m_at = 0;
@@ -1081,8 +1081,8 @@ bool Joiner::Write()
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
     std::FILE* out = m_target->get();
     const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
-    // Each source's frames are copied by position while this thread sums
-    // them, where the target allows; else all is written here in order.
+    // Each source's frames are copied by position on a thread of their own,
+    // where the target allows; else all is written here in order.
     for (size_t i = m_copiers.size(); i < m_sources.size(); ++i)
         m_copiers.push_back(std::make_unique<RangeCopier>(m_sources[i]->stream.get(), out));
     m_out = out;
