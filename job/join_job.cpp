@@ -104,9 +104,10 @@ struct Source {
 
 using Frames = std::vector<std::vector<uint8_t>>;
 
-// Where the progress's phases begin, in its units: the walk at 0 (a unit a
-// byte of the sources), then the seams, the writing (as many units as the
-// walk) and the check.
+// The progress's parts, in its units: the walk (a unit a byte of the
+// sources), the seams, the writing (as many units as the walk) and the
+// check; where each part's units begin in the total. The writing goes on
+// beside the walk, and each part is told as far as it has come.
 struct Phases {
     int64_t sourceBytes = 0;
     int64_t seamsAt = 0;
@@ -190,7 +191,7 @@ private:
     bool WriteFrames(const std::vector<uint8_t>& frame, bool written);
     bool CopyRun(const JoinRun& run, bool lastMade, int64_t done);
     int64_t Copied() const;
-    void TellWriting();
+    void Tell(bool phaseEnd = false);
     bool Write();
     bool Finish();
     void Report();
@@ -205,8 +206,14 @@ private:
     Ahead m_ahead;
     const Phases m_phases;
     ProgressTeller m_progress;
+    // How far each part has come: bytes walked, seams made, the share of
+    // the file written (of m_outputBytes, the sources' size until planned),
+    // the share of the samples checked.
+    int64_t m_walked = 0;
     int64_t m_seamsMade = 0;
-    int64_t m_outputBytes = 1;
+    int64_t m_outputBytes = 0;
+    bool m_writeDone = false;
+    double m_checkedShare = 0;
     int64_t m_putBytes = 0;
     HeaderProbe m_model;
     int32_t m_channels = 2;
@@ -297,7 +304,8 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
                                                               static_cast<size_t>(run.size))});
             if (m_ahead.active && m_ahead.planned)
                 GoAhead(index);
-            m_progress.At(walkedBefore + run.offset + at);
+            m_walked = walkedBefore + run.offset + at;
+            Tell();
             continue;
         }
         const WalkStep step = walker.Next(frame);
@@ -321,7 +329,8 @@ bool Joiner::Walk(size_t index, int64_t walkedBefore)
                                                           static_cast<size_t>(frame.length))});
         if (m_ahead.active && m_ahead.planned)
             GoAhead(index);
-        m_progress.At(walkedBefore + frame.offset + frame.length);
+        m_walked = walkedBefore + frame.offset + frame.length;
+        Tell();
     }
     if (source.offsets.empty())
         return Fail(CutResult::NoAudioFrames, source.path, 0, "no audio frames after its header");
@@ -917,7 +926,7 @@ bool Joiner::MakeSeams(size_t from)
             return false;
         if (m_plan.runs[k].kind == JoinRunKind::Encode) {
             ++m_seamsMade;
-            m_progress.At(std::min(m_phases.seamsAt + m_seamsMade * SEAM_WORK, m_phases.writeAt));
+            Tell();
         }
     }
     return true;
@@ -1037,7 +1046,7 @@ bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
                 return false;
         }
         f = g;
-        TellWriting();
+        Tell();
     }
     return true;
 }
@@ -1051,13 +1060,23 @@ int64_t Joiner::Copied() const
     return copied;
 }
 
-// The writing's share of the progress; its last unit, and so the total, is
-// told only once the file is in place.
-void Joiner::TellWriting()
+// Tells how far the parts have come; `phaseEnd`: whatever the step. The
+// writing's last unit, and so the total, is told only once the file is in
+// place.
+void Joiner::Tell(bool phaseEnd)
 {
-    const double share = std::min(1.0, double(Copied()) / double(m_outputBytes));
-    m_progress.At(m_phases.writeAt +
-                  static_cast<int64_t>(share * double(m_phases.sourceBytes - 1)));
+    const int64_t sources = m_phases.sourceBytes;
+    const int64_t output = m_outputBytes > 0 ? m_outputBytes : sources;
+    const double written = m_writeDone ? 1.0 : std::min(1.0, double(Copied()) / double(output));
+    const int64_t done =
+        std::min(m_walked, sources) +
+        std::min(m_seamsMade * SEAM_WORK, m_phases.writeAt - m_phases.seamsAt) +
+        static_cast<int64_t>(written * double(sources - 1)) +
+        static_cast<int64_t>(m_checkedShare * double(m_phases.total - m_phases.checkAt));
+    if (phaseEnd)
+        m_progress.Mark(done);
+    else
+        m_progress.At(done);
 }
 
 bool Joiner::Write()
@@ -1123,7 +1142,8 @@ bool Joiner::Write()
     }
     if (!Finish())
         return false;
-    m_progress.Mark(m_phases.checkAt - 1);
+    m_writeDone = true;
+    Tell(true);
     m_positional = false;
     if (m_written != m_plan.frames)
         return Fail(CutResult::CannotJoin, m_job.target, 0,
@@ -1161,7 +1181,7 @@ bool Joiner::Finish()
     const auto going = [this] {
         if (m_job.cancel && m_job.cancel->load(std::memory_order_relaxed))
             return false;
-        TellWriting();
+        Tell();
         return !m_job.cancel || !m_job.cancel->load(std::memory_order_relaxed);
     };
     for (size_t i = 0; i < m_copiers.size(); ++i) {
@@ -1218,7 +1238,8 @@ JoinReport Joiner::Run()
     }
     if (Stopped())
         return m_report;
-    m_progress.Mark(m_phases.seamsAt);
+    m_walked = m_phases.sourceBytes;
+    Tell(true);
     if (!Compatible())
         return m_report;
     for (const std::unique_ptr<Source>& source : m_sources)
@@ -1266,7 +1287,8 @@ JoinReport Joiner::Run()
     }
     if (Stopped())
         return m_report;
-    m_progress.Mark(m_phases.writeAt);
+    m_seamsMade = std::max<int64_t>(m_seamsMade, (m_phases.writeAt - m_phases.seamsAt) / SEAM_WORK);
+    Tell(true);
     if (!Write())
         return m_report;
     Report();
@@ -1352,9 +1374,8 @@ void Joiner::Check(const std::string& written)
         while (left > 0) {
             if (Stopped())
                 return;
-            const double share = double(position) / double(std::max<int64_t>(1, m_plan.length));
-            m_progress.At(m_phases.checkAt +
-                          static_cast<int64_t>(share * double(m_phases.total - m_phases.checkAt)));
+            m_checkedShare = double(position) / double(std::max<int64_t>(1, m_plan.length));
+            Tell();
             const size_t n = static_cast<size_t>(std::min<int64_t>(left, CHECK_BLOCK));
             const size_t z =
                 static_cast<size_t>(std::min<int64_t>(zerosLeft, static_cast<int64_t>(n)));
