@@ -42,6 +42,11 @@ std::FILE* OpenUnnamedFile(const std::filesystem::path& folder, bool& supported)
 // it does); false with errno when either failed. The stream stays open.
 bool NameUnnamedFile(std::FILE* file, const std::filesystem::path& path);
 
+// A name by which `file`, a stream OpenUnnamedFile made, can be opened for
+// reading while it has no name of its own, what its buffer holds written out
+// first; empty where the system gives none (no /proc mounted).
+std::string UnnamedFileReadPath(std::FILE* file);
+
 // Asks the system to drop what it holds in memory of an existing file's
 // content, the file itself untouched; best effort, nothing where there is no
 // such request.

@@ -98,6 +98,16 @@ bool NameUnnamedFile(std::FILE* file, const fs::path& path)
     return false;
 }
 
+std::string UnnamedFileReadPath(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return std::string();
+    // The same entry NameUnnamedFile links: opened, it is the file itself.
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
+    return access(link, R_OK) == 0 ? std::string(link) : std::string();
+}
+
 void ReleaseCachedContent(const fs::path& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -108,6 +108,8 @@ bool NameUnnamedFile(std::FILE*, const fs::path&)
     return false;
 }
 
+std::string UnnamedFileReadPath(std::FILE*) { return std::string(); }
+
 // Windows has no such request for a file's cached pages.
 void ReleaseCachedContent(const fs::path&) {}
 

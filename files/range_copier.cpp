@@ -76,10 +76,11 @@ struct RangeCopier::Worker {
     bool closed = false;                       // nothing more will come
     bool abandoned = false;                    // stop at once
     bool stopped = false;                      // the thread takes nothing more
+    int64_t stretchesDone = 0;                 // for a caller waiting in Finish
     CopyOutcome outcome;
     std::thread thread;
 
-    void Run(std::FILE* source, std::FILE* target)
+    void Run(std::FILE* source, std::FILE* target, std::atomic<int64_t>& copied)
     {
         CopyOutcome total;
         for (;;) {
@@ -96,13 +97,17 @@ struct RangeCopier::Worker {
             const CopyOutcome one =
                 made ? WriteMade(target, stretch, true)
                      : CopyAt(source, stretch.source, target, stretch.target, stretch.bytes);
-            if (made) {
+            copied.fetch_add(one.copied, std::memory_order_relaxed);
+            {
                 std::lock_guard<std::mutex> lock(mutex);
-                queuedMade -= stretch.bytes;
-                // The buffer goes back for the next gathering: a fresh one
-                // each time would fault its pages in again.
-                if (spares.size() < MADE_SPARES)
-                    spares.push_back(std::move(stretch.made));
+                if (made) {
+                    queuedMade -= stretch.bytes;
+                    // The buffer goes back for the next gathering: a fresh
+                    // one each time would fault its pages in again.
+                    if (spares.size() < MADE_SPARES)
+                        spares.push_back(std::move(stretch.made));
+                }
+                ++stretchesDone;
                 drained.notify_one();
             }
             if (!Tally(total, Judged(one, stretch.bytes)))
@@ -139,10 +144,12 @@ void RangeCopier::StartWorker()
     Worker* worker = m_worker.get();
     std::FILE* source = m_source;
     std::FILE* target = m_target;
+    std::atomic<int64_t>* copied = &m_copied;
     // Started with the ending signals held, which it keeps: they go to the
     // thread that cuts, and wait while it puts a file in place.
     const EndingSignalsHeld held;
-    worker->thread = std::thread([worker, source, target] { worker->Run(source, target); });
+    worker->thread =
+        std::thread([worker, source, target, copied] { worker->Run(source, target, *copied); });
 }
 
 RangeCopier::~RangeCopier()
@@ -335,7 +342,7 @@ CopyOutcome RangeCopier::CopyHere(const Stretch& stretch)
     return CopyBytes(m_source, m_target, stretch.bytes);
 }
 
-CopyOutcome RangeCopier::Finish()
+CopyOutcome RangeCopier::Finish(const std::function<bool()>& going)
 {
     if (m_finished)
         return m_outcome;
@@ -343,21 +350,45 @@ CopyOutcome RangeCopier::Finish()
     HandPending();
 #if CORVANE_COPY_AT
     if (m_worker) {
+        Worker& worker = *m_worker;
         {
-            std::lock_guard<std::mutex> lock(m_worker->mutex);
-            m_worker->closed = true;
+            std::unique_lock<std::mutex> lock(worker.mutex);
+            worker.closed = true;
+            worker.wake.notify_one();
+            // Each stretch done wakes the caller to ask whether to go on; it
+            // is asked once at least, when the copy is done.
+            int64_t seen = -1;
+            while (going) {
+                worker.drained.wait(lock,
+                                    [&] { return worker.stopped || worker.stretchesDone != seen; });
+                seen = worker.stretchesDone;
+                const bool last = worker.stopped;
+                lock.unlock();
+                const bool goOn = going();
+                lock.lock();
+                if (!goOn) {
+                    worker.abandoned = true;
+                    worker.wake.notify_one();
+                }
+                if (!goOn || last)
+                    break;
+            }
         }
-        m_worker->wake.notify_one();
-        m_worker->thread.join();
-        m_outcome = m_worker->outcome;
+        worker.thread.join();
+        m_outcome = worker.outcome;
         m_worker.reset();
         return m_outcome;
     }
 #endif
+    bool goOn = true;
     for (const Stretch& stretch : m_waiting) {
-        if (!Tally(m_outcome, Judged(CopyHere(stretch), stretch.bytes)))
+        const CopyOutcome one = CopyHere(stretch);
+        m_copied.fetch_add(one.copied, std::memory_order_relaxed);
+        if (!Tally(m_outcome, Judged(one, stretch.bytes)) || (going && !(goOn = going())))
             break;
     }
+    if (going && goOn && m_waiting.empty())
+        going();
     m_waiting.clear();
     return m_outcome;
 }

@@ -4,8 +4,10 @@
 // megabytes to copy, else one after another when the caller finishes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +41,13 @@ public:
     uint8_t* MakeRoom(int64_t targetOffset, size_t size);
     // Copies what is left and waits for the copy; the first failure, if
     // any. A source that ends before a stretch does fails as a read.
-    CopyOutcome Finish();
+    // `going`, when given, is asked on the caller's thread after each
+    // stretch is copied (and once at least, when all is copied); false stops
+    // the copy there, the rest dropped.
+    CopyOutcome Finish(const std::function<bool()>& going = {});
+    // Bytes written to the target so far, by either thread: for a caller's
+    // progress while the copy goes on.
+    int64_t copied() const { return m_copied.load(std::memory_order_relaxed); }
 
 private:
     struct Stretch {
@@ -69,6 +77,7 @@ private:
     CopyOutcome m_outcome;
     bool m_finished = false;
     std::unique_ptr<Worker> m_worker;  // the copying thread, when positional
+    std::atomic<int64_t> m_copied{0};
 };
 
 }  // namespace corvane

@@ -101,6 +101,17 @@ bool TargetFile::Commit()
     return true;
 }
 
+std::string TargetFile::ReadablePath()
+{
+    if (!m_stream.get())
+        return std::string();
+    if (m_unnamed)
+        return UnnamedFileReadPath(m_stream.get());
+    if (std::fflush(m_stream.get()) != 0)
+        return std::string();
+    return PathToUtf8(m_inPlace ? m_final : m_temporary.path());
+}
+
 bool TargetFile::PutInPlace()
 {
     // A write that failed may leave nothing for the flush to fail on: the

@@ -51,6 +51,10 @@ public:
     // What to do the moment the file is in place, before a signal may end
     // the program: e.g. say what is written next.
     void WhenInPlace(std::function<void()> action) { m_whenInPlace = std::move(action); }
+    // A name the file being written can be read by before Commit, for a
+    // check that must not put it in place first: what the stream holds is
+    // written out. Empty when there is none (Linux without /proc).
+    std::string ReadablePath();
     // The system's error number of the step of Open or Commit that failed
     // (left in errno too); 0 while none did.
     int error() const { return m_error; }

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <system_error>
 
 #include "core/exact/exact_plan.h"
 #include "core/exact/xing_accumulator.h"
 #include "core/join/seam_frames.h"
+#include "core/mpeg/lame_crc.h"
 #include "core/mpeg/mpeg_tables.h"
 #include "core/join/seam_plan.h"
 #include "core/mpeg/main_data_reservoir.h"
@@ -25,11 +28,13 @@
 #include "decode/seam_encoder.h"
 #include "files/file_kind.h"
 #include "files/file_seek.h"
+#include "files/platform_files.h"
 #include "files/range_copier.h"
 #include "files/source_file.h"
 #include "files/target_file.h"
 #include "job/cut_job.h"
 #include "job/cut_tags.h"
+#include "job/progress_teller.h"
 
 namespace corvane {
 
@@ -56,16 +61,41 @@ constexpr size_t COPY_BLOCK = 1024 * 1024;
 // Times a seam grows by a frame on each side for its made frames' windows
 // to meet the copied ones'.
 constexpr int32_t MOST_WIDENING = 4;
+// The file is written while the walk goes on, this many frames behind it:
+// the source's end, which only the walk finds, moves the seam before it by
+// its padding (4095 samples at most) and a few frames more.
+constexpr int64_t AHEAD_LAG = 48;
+// Most frames the walk takes at once: a run's sum is kept at its end, and
+// the frames from there to a copied run's end are read again.
+constexpr int32_t SUM_RUN_MOST = 64;
+// Frames a source stands for while only its start is walked.
+constexpr int64_t UNWALKED_FRAMES = int64_t{1} << 40;
+// The progress's units, in bytes walked: a seam's frames take about as long
+// to make as 64 MiB take to walk (9 ms), and the check decodes the file and
+// the pieces some 400 times slower than they are walked (4.1 s for 70 MB).
+constexpr int64_t SEAM_WORK = int64_t{64} << 20;
+constexpr int64_t CHECK_WORK_PER_BYTE = 400;
 
 struct Source {
     std::string path;
+    // Frames read again and copied from here; the walk reads its own.
     OwnedStream stream;
+    int64_t size = 0;
     HeaderProbe first;  // the first audio frame's header
     XingFrameInfo xing;
     bool variableBitrate = false;
     std::vector<int64_t> offsets;
     std::vector<uint16_t> lengths;
     std::vector<uint8_t> bitrates;  // each frame's bitrate index
+    // The LAME CRC of frames [0, k) from 0, at 0 and at the end of every run
+    // of frames the walk took: the frames' bytes are summed as they are
+    // walked, and only those between such a k and a copied run's end are
+    // read again for the Xing frame.
+    struct Sum {
+        int64_t frame;
+        uint16_t crc;
+    };
+    std::vector<Sum> sums;
     int64_t skip = 0;
     int64_t played = 0;
 
@@ -74,34 +104,117 @@ struct Source {
 
 using Frames = std::vector<std::vector<uint8_t>>;
 
+// The progress's parts, in its units: the walk (a unit a byte of the
+// sources), the seams, the writing (as many units as the walk) and the
+// check; where each part's units begin in the total. The writing goes on
+// beside the walk, and each part is told as far as it has come.
+struct Phases {
+    int64_t sourceBytes = 0;
+    int64_t seamsAt = 0;
+    int64_t writeAt = 0;
+    int64_t checkAt = 0;
+    int64_t total = 0;
+};
+
+Phases PhasesOf(const JoinJob& job)
+{
+    Phases phases;
+    for (const std::string& path : job.sources) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), error);
+        phases.sourceBytes += error ? 0 : static_cast<int64_t>(size);
+    }
+    phases.sourceBytes = std::max<int64_t>(1, phases.sourceBytes);
+    const int64_t seams = job.frameSeams ? 0
+                          : job.remove   ? static_cast<int64_t>(job.stretchesMs.size())
+                                         : static_cast<int64_t>(job.sources.size()) - 1;
+    phases.seamsAt = phases.sourceBytes;
+    phases.writeAt = phases.seamsAt + std::max<int64_t>(0, seams) * SEAM_WORK;
+    phases.checkAt = phases.writeAt + phases.sourceBytes;
+    phases.total = phases.checkAt + (job.check ? CHECK_WORK_PER_BYTE * phases.sourceBytes : 0);
+    return phases;
+}
+
+// The file written while the sources are still walked (only the walk's end
+// gives the last piece's end and the frame count): a plan of what is walked
+// so far, the source being walked standing for an endless one, is made at
+// each source's first frame; each of its runs is written, and each seam's
+// frames made, once the frames it needs lie AHEAD_LAG frames behind the
+// walk. Planned in full, the join keeps what was written if the plan has the
+// same runs up to there and the next one starts as it did; else it writes
+// the whole file anew.
+struct Ahead {
+    bool allowed = false;  // the target is a regular file, or none, and no source
+    bool planned = false;  // the plan covers the source being walked
+    bool active = false;   // the target is open and the runs go to it
+    JoinPlan plan;
+    int64_t header = 0;  // bytes ahead of the first copied frame
+    std::vector<uint8_t> silent;
+    size_t run = 1;      // the run being written; those before it are whole
+    int64_t runAt = 0;   // where it starts
+    int64_t handed = 0;  // frames of it handed to the copy, when copied
+    int64_t at = 0;      // where its next byte goes
+};
+
 class Joiner {
 public:
-    explicit Joiner(const JoinJob& job) : m_job(job) {}
+    explicit Joiner(const JoinJob& job);
     JoinReport Run();
 
 private:
     bool Fail(CutResult result, const std::string& path, int error = 0,
               const std::string& detail = std::string());
-    bool Walk(Source& source);
+    bool Stopped();
+    bool Walk(size_t index, int64_t walkedBefore);
+    void Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate);
+    void Settle(const HeaderProbe& model);
     bool Compatible();
-    bool MakePieces(std::vector<JoinPiece>& pieces);
+    bool MakePieces(std::vector<JoinPiece>& pieces, const std::vector<int64_t>& played);
+    void PlanAhead(size_t index);
+    void StartAhead();
+    void GoAhead(size_t index);
+    RangeCopier& CopierFor(int32_t source);
+    bool Written(const JoinPlan& plan) const;
+    void StopAhead();
+    ExactCutTags Tags(int64_t lengthMs) const;
     bool ReadFrames(Source& source, int64_t first, int64_t count, Frames& out);
     bool ReservoirAt(int32_t sourceIndex, int64_t frame, std::vector<uint8_t>& bytes);
     bool DecodeRaw(Source& source, int64_t from, int64_t to, std::vector<float>& out);
     bool MakeRun(size_t run);
     bool WindowsMeetCopies(size_t index, const Frames& made);
     int32_t SeamIn(const JoinRun& run, bool last) const;
-    bool MakeSeams();
+    bool MakeRunFrames(size_t index);
+    bool MakeSeams(size_t from);
+    bool SumUpTo(Source& source, int64_t frame, uint16_t& crc);
+    int64_t AddCopied(const Source& source, int64_t first, int64_t end);
     bool Put(const uint8_t* bytes, size_t size);
-    bool WriteFrames(const std::vector<uint8_t>& frame);
-    bool CopyRun(const JoinRun& run, bool lastMade);
+    bool WriteFrames(const std::vector<uint8_t>& frame, bool written);
+    bool CopyRun(const JoinRun& run, bool lastMade, int64_t done);
+    int64_t Copied() const;
+    void Tell(bool phaseEnd = false);
     bool Write();
+    bool Finish();
     void Report();
-    void Check();
+    void Check(const std::string& written);
 
     const JoinJob& m_job;
     JoinReport m_report;
     std::vector<std::unique_ptr<Source>> m_sources;
+    // Destroyed before the sources' streams, the copiers before the target.
+    std::unique_ptr<TargetFile> m_target;
+    std::vector<std::unique_ptr<RangeCopier>> m_copiers;
+    Ahead m_ahead;
+    const Phases m_phases;
+    ProgressTeller m_progress;
+    // How far each part has come: bytes walked, seams made, the share of
+    // the file written (of m_outputBytes, the sources' size until planned),
+    // the share of the samples checked.
+    int64_t m_walked = 0;
+    int64_t m_seamsMade = 0;
+    int64_t m_outputBytes = 0;
+    bool m_writeDone = false;
+    double m_checkedShare = 0;
+    int64_t m_putBytes = 0;
     HeaderProbe m_model;
     int32_t m_channels = 2;
     JoinSettings m_settings;
@@ -117,14 +230,19 @@ private:
     std::vector<uint8_t> m_block;
     // Where Write puts the bytes: the target stream in order, or, where the
     // target takes bytes by position, a copier for each source that copies
-    // the frames while the walk over them sums them (m_at: the offset).
+    // its frames on a thread of its own (m_at: the offset).
     std::FILE* m_out = nullptr;
-    std::vector<std::unique_ptr<RangeCopier>>* m_copiers = nullptr;
+    bool m_positional = false;
     int64_t m_at = 0;
     // The seam whose made frames do not meet the copied ones' windows, to be
     // planned wider; -1 while none.
     int32_t m_widenSeam = -1;
 };
+
+Joiner::Joiner(const JoinJob& job)
+    : m_job(job), m_phases(PhasesOf(job)), m_progress(job.progress, m_phases.total)
+{
+}
 
 bool Joiner::Fail(CutResult result, const std::string& path, int error, const std::string& detail)
 {
@@ -135,32 +253,59 @@ bool Joiner::Fail(CutResult result, const std::string& path, int error, const st
     return false;
 }
 
-bool Joiner::Walk(Source& source)
+// Whether the caller asked the job to stop: then it fails, Cancelled.
+bool Joiner::Stopped()
 {
-    const SourceOpenResult opened = OpenSourceFile(source.path, source.stream, StreamBuffer::Large);
+    if (!m_job.cancel || !m_job.cancel->load(std::memory_order_relaxed))
+        return false;
+    Fail(CutResult::Cancelled, m_job.target);
+    return true;
+}
+
+bool Joiner::Walk(size_t index, int64_t walkedBefore)
+{
+    Source& source = *m_sources[index];
+    // The walk reads a stream of its own: the frames it has passed are read
+    // again from the source's while it goes on.
+    OwnedStream walked;
+    SourceOpenResult opened = OpenSourceFile(source.path, walked, StreamBuffer::Large);
+    if (opened.ok())
+        opened = OpenSourceFile(source.path, source.stream, StreamBuffer::Large);
     if (!opened.ok())
         return Fail(CutResult::SourceUnreadable, source.path, opened.systemError,
                     opened.status == OpenStatus::NotRegularFile ? DescribeOpenFailure(opened)
                                                                 : std::string());
-    FrameWalker walker(source.stream.get());
+    FrameWalker walker(walked.get());
     if (!walker.Open())
         return Fail(CutResult::ReadFailed, source.path, walker.systemError());
     if (!walker.found())
         return Fail(CutResult::NoAudioFrames, source.path, 0,
                     DescribeMissingAudio(walker.layout().size, walker.layout().leadingTagBytes,
                                          walker.layout().leadingTagCount));
+    source.size = walker.layout().size;
+    source.xing = walker.xingFrame();
+    m_ahead.planned = false;
+    source.sums.assign(1, {0, 0});
+    // Runs of frames short enough for the progress to be told at each step.
+    int32_t most = SUM_RUN_MOST;
     WalkRun run;
     WalkFrame frame;
     for (;;) {
-        if (walker.NextRun(run, WALK_RUN_MOST, std::numeric_limits<int64_t>::max())) {
+        if (Stopped())
+            return false;
+        if (walker.NextRun(run, most, std::numeric_limits<int64_t>::max())) {
             int64_t at = 0;
             for (int32_t k = 0; k < run.count; ++k) {
-                source.offsets.push_back(run.offset + at);
-                source.lengths.push_back(static_cast<uint16_t>(run.lengths[k]));
-                source.bitrates.push_back(
-                    static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
+                Walked(source, run.offset + at, run.lengths[k],
+                       static_cast<uint8_t>(run.headers[k]->fields.bitrateIndex));
                 at += run.lengths[k];
             }
+            source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, run.bytes,
+                                                              static_cast<size_t>(run.size))});
+            if (m_ahead.active && m_ahead.planned)
+                GoAhead(index);
+            m_walked = walkedBefore + run.offset + at;
+            Tell();
             continue;
         }
         const WalkStep step = walker.Next(frame);
@@ -168,15 +313,27 @@ bool Joiner::Walk(Source& source)
             break;
         if (step == WalkStep::ReadFailed)
             return Fail(CutResult::ReadFailed, source.path, walker.systemError());
-        if (source.offsets.empty())
+        if (source.offsets.empty()) {
             source.first = frame.header;
-        source.offsets.push_back(frame.offset);
-        source.lengths.push_back(static_cast<uint16_t>(frame.length));
-        source.bitrates.push_back(static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+            // Room for as many frames as the first one's length gives.
+            const size_t expected = static_cast<size_t>(source.size / std::max(frame.length, 24));
+            source.offsets.reserve(expected);
+            source.lengths.reserve(expected);
+            source.bitrates.reserve(expected);
+            most = static_cast<int32_t>(
+                std::clamp<int64_t>(m_progress.step() / frame.length, 16, SUM_RUN_MOST));
+        }
+        Walked(source, frame.offset, frame.length,
+               static_cast<uint8_t>(frame.header.fields.bitrateIndex));
+        source.sums.push_back({source.frames(), LameCrc16(source.sums.back().crc, frame.bytes,
+                                                          static_cast<size_t>(frame.length))});
+        if (m_ahead.active && m_ahead.planned)
+            GoAhead(index);
+        m_walked = walkedBefore + frame.offset + frame.length;
+        Tell();
     }
     if (source.offsets.empty())
         return Fail(CutResult::NoAudioFrames, source.path, 0, "no audio frames after its header");
-    source.xing = walker.xingFrame();
     source.variableBitrate = walker.variableBitrate();
     const PlayedLength played =
         ReckonPlayedLength(source.frames(), source.first.samplesPerFrame,
@@ -184,6 +341,36 @@ bool Joiner::Walk(Source& source)
     source.skip = played.gapless ? source.xing.lame.delay + DECODER_DELAY : 0;
     source.played = played.played;
     return true;
+}
+
+// One frame walked: noted, and the plan ahead made at a source's first frame,
+// the writing ahead started once the first copied frame's reservoir is
+// walked.
+void Joiner::Walked(Source& source, int64_t offset, int32_t length, uint8_t bitrate)
+{
+    source.offsets.push_back(offset);
+    source.lengths.push_back(static_cast<uint16_t>(length));
+    source.bitrates.push_back(bitrate);
+    if (!m_ahead.allowed)
+        return;
+    if (!m_ahead.planned)
+        PlanAhead(m_sources.size() - 1);
+    else if (!m_ahead.active && &source == m_sources.front().get() &&
+             source.frames() == m_ahead.plan.runs[1].sourceFrame + REACH_FRAMES)
+        StartAhead();
+}
+
+// The stream's settings, from the first source's first frame.
+void Joiner::Settle(const HeaderProbe& model)
+{
+    m_model = model;
+    m_channels = IsMono(m_model) ? 1 : 2;
+    m_settings.samplesPerFrame = m_model.samplesPerFrame;
+    m_settings.primingFrames =
+        m_model.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
+    m_settings.margin = 1152;
+    m_settings.frameSeams = m_job.frameSeams;
+    m_report.sampleRate = m_model.sampleRateHz;
 }
 
 const char* LayerName(MpegLayer layer)
@@ -234,26 +421,21 @@ bool Joiner::Compatible()
             return Fail(CutResult::CannotJoin, each->path, 0,
                         "it differs from " + head.path + " in " + differs);
     }
-    m_model = head.first;
-    m_channels = IsMono(m_model) ? 1 : 2;
-    m_settings.samplesPerFrame = m_model.samplesPerFrame;
-    m_settings.primingFrames =
-        m_model.version == MpegVersion::Mpeg1 ? PRIMING_FRAMES_MPEG1 : PRIMING_FRAMES_MPEG2;
-    m_settings.margin = 1152;
-    m_settings.frameSeams = m_job.frameSeams;
-    m_report.sampleRate = m_model.sampleRateHz;
+    Settle(head.first);
     return true;
 }
 
-bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
+// The pieces kept of the sources playing `played` samples each.
+bool Joiner::MakePieces(std::vector<JoinPiece>& pieces, const std::vector<int64_t>& played)
 {
     if (!m_job.remove) {
-        for (size_t i = 0; i < m_sources.size(); ++i)
-            if (m_sources[i]->played > 0)
-                pieces.push_back({static_cast<int32_t>(i), 0, m_sources[i]->played});
+        for (size_t i = 0; i < played.size(); ++i)
+            if (played[i] > 0)
+                pieces.push_back({static_cast<int32_t>(i), 0, played[i]});
         return true;
     }
     const Source& source = *m_sources.front();
+    const int64_t firstPlayed = played.front();
     std::vector<std::pair<int64_t, int64_t>> stretches = m_job.stretchesSamples;
     if (!m_job.stretchesMs.empty()) {
         stretches.clear();
@@ -264,13 +446,13 @@ bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
     int64_t kept = 0;
     for (const std::pair<int64_t, int64_t>& stretch : stretches) {
         const int64_t start = stretch.first;
-        const int64_t end = std::min(stretch.second, source.played);
-        if (start >= source.played) {
+        const int64_t end = std::min(stretch.second, firstPlayed);
+        if (start >= firstPlayed) {
             char detail[128];
             std::snprintf(detail, sizeof detail,
                           "the stretch from %.3f s starts at or after the audio's end, %.3f s",
                           double(start) / m_model.sampleRateHz,
-                          double(source.played) / m_model.sampleRateHz);
+                          double(firstPlayed) / m_model.sampleRateHz);
             return Fail(CutResult::StartBeyondEnd, source.path, 0, detail);
         }
         // Kept stretches are the pieces, those that overlap or touch made
@@ -285,9 +467,202 @@ bool Joiner::MakePieces(std::vector<JoinPiece>& pieces)
         }
         kept = std::max(kept, end);
     }
-    if (!m_job.keepStretches && kept < source.played)
-        pieces.push_back({0, kept, source.played});
+    if (!m_job.keepStretches && kept < firstPlayed)
+        pieces.push_back({0, kept, firstPlayed});
     return true;
+}
+
+// The plan ahead, at the first frame of source `index`: the sources before it
+// as walked, it as an endless one of its kind.
+void Joiner::PlanAhead(size_t index)
+{
+    Ahead& ahead = m_ahead;
+    ahead.planned = true;
+    const HeaderProbe& first = m_sources[index]->first;
+    const bool like = index == 0 || (first.version == m_model.version &&
+                                     first.sampleRateHz == m_model.sampleRateHz &&
+                                     IsMono(first) == IsMono(m_model));
+    if (first.layer != MpegLayer::LayerIII || first.bitrateKbps == 0 || !like) {
+        StopAhead();
+        return;
+    }
+    if (index == 0)
+        Settle(first);
+    std::vector<JoinSource> sources;
+    std::vector<int64_t> played;
+    for (size_t i = 0; i <= index; ++i) {
+        const Source& each = *m_sources[i];
+        if (i < index) {
+            sources.push_back({each.frames(), each.skip});
+            played.push_back(each.played);
+            continue;
+        }
+        const PlayedLength endless =
+            ReckonPlayedLength(UNWALKED_FRAMES, m_settings.samplesPerFrame, true, each.xing);
+        sources.push_back(
+            {UNWALKED_FRAMES, endless.gapless ? each.xing.lame.delay + DECODER_DELAY : int64_t{0}});
+        played.push_back(endless.played);
+    }
+    const JoinReport before = m_report;
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces, played)) {
+        m_report = before;
+        StopAhead();
+        return;
+    }
+    JoinPlan plan = PlanJoin(sources, pieces, m_settings);
+    if (!plan.ok() || plan.runs.size() < 2 || plan.runs[1].kind != JoinRunKind::Copy ||
+        (ahead.active && !Written(plan))) {
+        StopAhead();
+        return;
+    }
+    ahead.plan = std::move(plan);
+}
+
+// Opens the target, once the first copied frame's reservoir, which the silent
+// frame carries, is walked.
+void Joiner::StartAhead()
+{
+    Ahead& ahead = m_ahead;
+    const JoinReport before = m_report;
+    std::vector<uint8_t> reservoir;
+    if (!ReservoirAt(0, ahead.plan.runs[1].sourceFrame, reservoir)) {
+        m_report = before;
+        StopAhead();
+        return;
+    }
+    uint8_t silent[MADE_FRAME_CAPACITY];
+    const int32_t silentLength =
+        BuildSilentFrame(m_model, reservoir.data(), static_cast<int32_t>(reservoir.size()), silent,
+                         MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
+    // The tags hang on the length only by its digits: guessed from the
+    // sources' sizes at the first frame's bitrate.
+    const int64_t wholeMs = m_phases.sourceBytes * 8 / m_model.bitrateKbps;
+    int64_t guessMs = wholeMs;
+    if (m_job.remove)
+        for (const std::pair<int64_t, int64_t>& stretch : m_job.stretchesMs)
+            guessMs -= std::max<int64_t>(
+                0, std::min(stretch.second, wholeMs) - std::min(stretch.first, wholeMs));
+    const ExactCutTags tags = Tags(std::max<int64_t>(0, guessMs));
+    XingAccumulator xing;
+    xing.Begin(m_model, silent, silentLength);
+    auto target = std::make_unique<TargetFile>(m_job.target);
+    if (silentLength == 0 || xing.length() == 0 || !target->Open()) {
+        StopAhead();
+        return;
+    }
+    m_target = std::move(target);
+    if (!CopierFor(0).positional()) {
+        StopAhead();
+        return;
+    }
+    ahead.silent.assign(silent, silent + silentLength);
+    ahead.header = static_cast<int64_t>(tags.id3v2.size()) + xing.length() + silentLength;
+    ahead.at = ahead.header;
+    ahead.runAt = ahead.header;
+    ahead.active = true;
+}
+
+// Writes the runs of the plan ahead as far as the walk has settled them: a
+// copied run's frames AHEAD_LAG frames behind the walk; the frames made after
+// it (a seam's, or its own last one grown at a frame seam) once the copied run
+// after them is walked as far for its reservoir. The run being written is
+// always a copied one: what follows it waits with it.
+void Joiner::GoAhead(size_t index)
+{
+    Ahead& ahead = m_ahead;
+    const int64_t walked = m_sources[index]->frames() - AHEAD_LAG;
+    while (ahead.active && ahead.run < ahead.plan.runs.size()) {
+        const std::vector<JoinRun>& runs = ahead.plan.runs;
+        const JoinRun& run = runs[ahead.run];
+        const bool beforeCopy =
+            ahead.run + 1 < runs.size() && runs[ahead.run + 1].kind == JoinRunKind::Copy;
+        const Source& source = *m_sources[static_cast<size_t>(run.source)];
+        const int64_t whole = run.frames - (beforeCopy ? 1 : 0);
+        const int64_t ready = static_cast<size_t>(run.source) == index
+                                  ? std::min(whole, walked - run.sourceFrame)
+                                  : whole;
+        RangeCopier& copier = CopierFor(run.source);
+        for (; ahead.handed < ready; ++ahead.handed) {
+            const size_t f = static_cast<size_t>(run.sourceFrame + ahead.handed);
+            copier.Add(source.offsets[f], ahead.at, source.lengths[f]);
+            ahead.at += source.lengths[f];
+        }
+        const size_t made = beforeCopy ? ahead.run : ahead.run + 1;
+        if (ahead.handed < whole || made + 1 >= runs.size() ||
+            runs[made + 1].kind != JoinRunKind::Copy)
+            return;
+        const JoinRun& after = runs[made + 1];
+        if (static_cast<size_t>(after.source) == index && after.sourceFrame + REACH_FRAMES > walked)
+            return;
+        const JoinReport before = m_report;
+        m_plan = ahead.plan;
+        m_made.resize(m_plan.runs.size());
+        m_widenSeam = -1;
+        if (!MakeRunFrames(made)) {
+            m_report = before;
+            m_widenSeam = -1;
+            StopAhead();
+            return;
+        }
+        for (const std::vector<uint8_t>& frame : m_made[made]) {
+            std::memcpy(CopierFor(0).MakeRoom(ahead.at, frame.size()), frame.data(), frame.size());
+            ahead.at += static_cast<int64_t>(frame.size());
+        }
+        ahead.run = made + 1;
+        ahead.runAt = ahead.at;
+        ahead.handed = 0;
+    }
+}
+
+// The copier for source `source`'s frames (and, the first one, the made ones).
+RangeCopier& Joiner::CopierFor(int32_t source)
+{
+    while (m_copiers.size() <= static_cast<size_t>(source))
+        m_copiers.push_back(std::make_unique<RangeCopier>(m_sources[m_copiers.size()]->stream.get(),
+                                                          m_target->get()));
+    return *m_copiers[static_cast<size_t>(source)];
+}
+
+// Whether `plan` writes what was written ahead: the same runs before the one
+// being written, and that one from the same frame, as long at least.
+bool Joiner::Written(const JoinPlan& plan) const
+{
+    const Ahead& ahead = m_ahead;
+    const std::vector<JoinRun>& was = ahead.plan.runs;
+    if (plan.runs.size() <= ahead.run || was.size() <= ahead.run)
+        return false;
+    const auto sameStart = [](const JoinRun& a, const JoinRun& b) {
+        return a.kind == b.kind && a.firstFrame == b.firstFrame && a.source == b.source &&
+               a.sourceFrame == b.sourceFrame;
+    };
+    for (size_t k = 0; k < ahead.run; ++k)
+        if (!sameStart(plan.runs[k], was[k]) || plan.runs[k].frames != was[k].frames)
+            return false;
+    const JoinRun& run = plan.runs[ahead.run];
+    const bool beforeCopy =
+        ahead.run + 1 < plan.runs.size() && plan.runs[ahead.run + 1].kind == JoinRunKind::Copy;
+    return sameStart(run, was[ahead.run]) && run.frames - (beforeCopy ? 1 : 0) >= ahead.handed;
+}
+
+// Nothing more is written ahead, and what was goes with its file.
+void Joiner::StopAhead()
+{
+    m_ahead.allowed = false;
+    m_ahead.active = false;
+    m_copiers.clear();
+    m_target.reset();
+}
+
+ExactCutTags Joiner::Tags(int64_t lengthMs) const
+{
+    CutJob tagJob;
+    tagJob.source = m_sources.front()->path;
+    tagJob.target = m_job.target;
+    tagJob.tagged = m_job.tagged;
+    tagJob.texts = m_job.texts;
+    tagJob.taggedLengthMs = lengthMs;
+    return MakeExactCutTags(tagJob);
 }
 
 bool Joiner::ReadFrames(Source& source, int64_t first, int64_t count, Frames& out)
@@ -516,9 +891,38 @@ bool Joiner::WindowsMeetCopies(size_t index, const Frames& made)
     return false;
 }
 
-bool Joiner::MakeSeams()
+// The frames made for run `index`: a seam's, or, where two copied runs meet
+// at a frame seam, the earlier one's last frame grown to carry the later
+// one's reservoir.
+bool Joiner::MakeRunFrames(size_t index)
 {
-    m_made.assign(m_plan.runs.size(), Frames());
+    const JoinRun& run = m_plan.runs[index];
+    if (run.kind == JoinRunKind::Encode)
+        return MakeRun(index);
+    if (index + 1 >= m_plan.runs.size() || m_plan.runs[index + 1].kind != JoinRunKind::Copy)
+        return true;
+    const JoinRun& next = m_plan.runs[index + 1];
+    Source& source = *m_sources[static_cast<size_t>(run.source)];
+    std::vector<uint8_t> reservoir;
+    Frames last;
+    if (!ReservoirAt(next.source, next.sourceFrame, reservoir) ||
+        !ReadFrames(source, run.sourceFrame + run.frames - 1, 1, last))
+        return false;
+    m_made[index].resize(1);
+    if (!CarryReservoir(last.front(), reservoir.data(), static_cast<int32_t>(reservoir.size()),
+                        m_made[index].front()))
+        return Fail(CutResult::CannotJoin, source.path, 0,
+                    "no bitrate holds a frame and the reservoir after its seam");
+    return true;
+}
+
+// The silent frame, and the frames made for runs `from` on (those before are
+// made already).
+bool Joiner::MakeSeams(size_t from)
+{
+    m_made.resize(m_plan.runs.size());
+    for (size_t k = from; k < m_made.size(); ++k)
+        m_made[k].clear();
     // The silent frame carries what the first copied frame reaches back to.
     std::vector<uint8_t> reservoir;
     if (m_plan.runs.size() > 1 && m_plan.runs[1].kind == JoinRunKind::Copy &&
@@ -529,122 +933,204 @@ bool Joiner::MakeSeams()
                          m_silent, MADE_FRAME_CAPACITY, m_model.fields.bitrateIndex);
     if (m_silentLength == 0)
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the first reservoir");
-    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
-        const JoinRun& run = m_plan.runs[k];
-        if (run.kind == JoinRunKind::Encode) {
-            if (!MakeRun(k))
-                return false;
-            continue;
-        }
-        // Two copied runs meet at a frame seam: the earlier one's last frame
-        // grows to carry the later one's reservoir.
-        if (k + 1 >= m_plan.runs.size() || m_plan.runs[k + 1].kind != JoinRunKind::Copy)
-            continue;
-        const JoinRun& next = m_plan.runs[k + 1];
-        Source& source = *m_sources[static_cast<size_t>(run.source)];
-        Frames last;
-        if (!ReservoirAt(next.source, next.sourceFrame, reservoir) ||
-            !ReadFrames(source, run.sourceFrame + run.frames - 1, 1, last))
+    for (size_t k = from; k < m_plan.runs.size(); ++k) {
+        if (Stopped())
             return false;
-        m_made[k].resize(1);
-        if (!CarryReservoir(last.front(), reservoir.data(), static_cast<int32_t>(reservoir.size()),
-                            m_made[k].front()))
-            return Fail(CutResult::CannotJoin, source.path, 0,
-                        "no bitrate holds a frame and the reservoir after its seam");
+        if (!MakeRunFrames(k))
+            return false;
+        if (m_plan.runs[k].kind == JoinRunKind::Encode) {
+            ++m_seamsMade;
+            Tell();
+        }
     }
     return true;
+}
+
+// The LAME CRC of frames [0, frame) of `source`: the walk's sum at or
+// before it carried over the frames after, read again.
+bool Joiner::SumUpTo(Source& source, int64_t frame, uint16_t& crc)
+{
+    const auto after =
+        std::upper_bound(source.sums.begin(), source.sums.end(), frame,
+                         [](int64_t at, const Source::Sum& sum) { return at < sum.frame; });
+    const Source::Sum& kept = *(after - 1);
+    Frames frames;
+    if (!ReadFrames(source, kept.frame, frame - kept.frame, frames))
+        return false;
+    crc = kept.crc;
+    for (const std::vector<uint8_t>& each : frames)
+        crc = LameCrc16(crc, each.data(), each.size());
+    return true;
+}
+
+// Frames [first, end) of `source`, back to back or not, counted into the
+// Xing frame as copied; their bytes.
+int64_t Joiner::AddCopied(const Source& source, int64_t first, int64_t end)
+{
+    int64_t bytes = 0;
+    for (int64_t k = first; k < end; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        m_xing.Add(source.lengths[i]);
+        bytes += source.lengths[i];
+        if (source.bitrates[i] != m_model.fields.bitrateIndex)
+            m_constant = false;
+    }
+    m_written += end - first;
+    m_report.framesCopied += end - first;
+    return bytes;
 }
 
 // Made bytes, next in the target.
 bool Joiner::Put(const uint8_t* bytes, size_t size)
 {
-    if (m_copiers) {
-        std::memcpy(m_copiers->front()->MakeRoom(m_at, size), bytes, size);
+    if (m_positional) {
+        std::memcpy(m_copiers.front()->MakeRoom(m_at, size), bytes, size);
     } else {
         errno = 0;
         if (std::fwrite(bytes, 1, size, m_out) != size)
             return Fail(CutResult::WriteFailed, m_job.target, errno);
+        m_putBytes += static_cast<int64_t>(size);
     }
     m_at += static_cast<int64_t>(size);
     return true;
 }
 
-bool Joiner::WriteFrames(const std::vector<uint8_t>& frame)
+// A made frame, counted and summed into the Xing frame, and written unless
+// it was `written` ahead.
+bool Joiner::WriteFrames(const std::vector<uint8_t>& frame, bool written)
 {
     m_xing.Add(static_cast<int32_t>(frame.size()));
     m_xing.Sum(frame.data(), frame.size());
     if (ProbeHeader(frame.data(), 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
     ++m_written;
-    return Put(frame.data(), frame.size());
+    if (!written)
+        return Put(frame.data(), frame.size());
+    m_at += static_cast<int64_t>(frame.size());
+    return true;
 }
 
 // Copies the run's frames, in blocks of frames that lie back to back; the
-// last one made anew when `lastMade`.
-bool Joiner::CopyRun(const JoinRun& run, bool lastMade)
+// last one made anew when `lastMade`. The first `done` of them were copied
+// while the walk went on.
+bool Joiner::CopyRun(const JoinRun& run, bool lastMade, int64_t done)
 {
     Source& source = *m_sources[static_cast<size_t>(run.source)];
     const int64_t end = run.sourceFrame + run.frames - (lastMade ? 1 : 0);
+    // The run's sum: the sum up to its end less that up to its start, carried
+    // over the run's bytes.
+    uint16_t before = 0;
+    uint16_t after = 0;
+    if (!SumUpTo(source, run.sourceFrame, before) || !SumUpTo(source, end, after))
+        return false;
+    int64_t runBytes = 0;
+    for (int64_t k = run.sourceFrame; k < end; ++k)
+        runBytes += source.lengths[static_cast<size_t>(k)];
+    m_xing.SumOf(
+        static_cast<uint16_t>(LameCrc16Combine(before, 0, static_cast<uint64_t>(runBytes)) ^ after),
+        runBytes);
     int64_t f = run.sourceFrame;
+    if (done > 0) {
+        m_at += AddCopied(source, f, std::min(f + done, end));
+        f = std::min(f + done, end);
+    }
     while (f < end) {
+        if (Stopped())
+            return false;
         const size_t first = static_cast<size_t>(f);
-        int64_t bytes = source.lengths[first];
         int64_t g = f + 1;
-        while (g < end && source.offsets[static_cast<size_t>(g)] == source.offsets[first] + bytes &&
-               bytes + source.lengths[static_cast<size_t>(g)] <= static_cast<int64_t>(COPY_BLOCK)) {
-            bytes += source.lengths[static_cast<size_t>(g)];
+        int64_t span = source.lengths[first];
+        while (g < end && source.offsets[static_cast<size_t>(g)] == source.offsets[first] + span &&
+               span + source.lengths[static_cast<size_t>(g)] <= static_cast<int64_t>(COPY_BLOCK)) {
+            span += source.lengths[static_cast<size_t>(g)];
             ++g;
         }
-        m_block.resize(static_cast<size_t>(bytes));
-        errno = 0;
-        if (SeekFile(source.stream.get(), source.offsets[first], SEEK_SET) != 0 ||
-            std::fread(m_block.data(), 1, m_block.size(), source.stream.get()) != m_block.size())
-            return Fail(CutResult::ReadFailed, source.path, errno);
-        for (int64_t k = f; k < g; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            m_xing.Add(source.lengths[i]);
-            if (source.bitrates[i] != m_model.fields.bitrateIndex)
-                m_constant = false;
-        }
-        m_xing.Sum(m_block.data(), m_block.size());
-        m_written += g - f;
-        if (m_copiers) {
-            (*m_copiers)[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
+        const int64_t bytes = AddCopied(source, f, g);
+        if (m_positional) {
+            m_copiers[static_cast<size_t>(run.source)]->Add(source.offsets[first], m_at, bytes);
             m_at += bytes;
-        } else if (!Put(m_block.data(), m_block.size())) {
-            return false;
+        } else {
+            m_block.resize(static_cast<size_t>(bytes));
+            errno = 0;
+            if (SeekFile(source.stream.get(), source.offsets[first], SEEK_SET) != 0 ||
+                std::fread(m_block.data(), 1, m_block.size(), source.stream.get()) !=
+                    m_block.size())
+                return Fail(CutResult::ReadFailed, source.path, errno);
+            if (!Put(m_block.data(), m_block.size()))
+                return false;
         }
-        m_report.framesCopied += g - f;
         f = g;
+        Tell();
     }
     return true;
 }
 
+// The bytes the target has been given so far.
+int64_t Joiner::Copied() const
+{
+    int64_t copied = m_putBytes;
+    for (const std::unique_ptr<RangeCopier>& copier : m_copiers)
+        copied += copier->copied();
+    return copied;
+}
+
+// Tells how far the parts have come; `phaseEnd`: whatever the step. The
+// writing's last unit, and so the total, is told only once the file is in
+// place.
+void Joiner::Tell(bool phaseEnd)
+{
+    const int64_t sources = m_phases.sourceBytes;
+    const int64_t output = m_outputBytes > 0 ? m_outputBytes : sources;
+    const double written = m_writeDone ? 1.0 : std::min(1.0, double(Copied()) / double(output));
+    const int64_t done =
+        std::min(m_walked, sources) +
+        std::min(m_seamsMade * SEAM_WORK, m_phases.writeAt - m_phases.seamsAt) +
+        static_cast<int64_t>(written * double(sources - 1)) +
+        static_cast<int64_t>(m_checkedShare * double(m_phases.total - m_phases.checkAt));
+    if (phaseEnd)
+        m_progress.Mark(done);
+    else
+        m_progress.At(done);
+}
+
 bool Joiner::Write()
 {
-    CutJob tagJob;
-    tagJob.source = m_sources.front()->path;
-    tagJob.target = m_job.target;
-    tagJob.tagged = m_job.tagged;
-    tagJob.texts = m_job.texts;
-    tagJob.taggedLengthMs = m_plan.length * 1000 / m_model.sampleRateHz;
-    const ExactCutTags tags = MakeExactCutTags(tagJob);
-
-    TargetFile target(m_job.target);
-    if (!target.Open())
-        return Fail(CutResult::TargetUnwritable, m_job.target, target.error());
-    std::FILE* out = target.get();
-    m_xing.Begin(m_model, m_silent, m_silentLength);
+    const ExactCutTags tags = Tags(m_plan.length * 1000 / m_model.sampleRateHz);
+    // The plan knows every frame, so the table of contents is kept as they pass.
+    m_xing.Begin(m_model, m_silent, m_silentLength, m_plan.frames - 1);
+    // What was written ahead stands after the same silent frame and tags of
+    // the size guessed.
+    if (m_ahead.active && (m_ahead.silent.size() != static_cast<size_t>(m_silentLength) ||
+                           !std::equal(m_ahead.silent.begin(), m_ahead.silent.end(), m_silent) ||
+                           m_ahead.header != static_cast<int64_t>(tags.id3v2.size()) +
+                                                 m_xing.length() + m_silentLength))
+        StopAhead();
+    if (!m_ahead.active) {
+        m_target = std::make_unique<TargetFile>(m_job.target);
+        if (!m_target->Open())
+            return Fail(CutResult::TargetUnwritable, m_job.target, m_target->error());
+    }
     if (m_xing.length() == 0)
         return Fail(CutResult::CannotJoin, m_job.target, 0, "no frame holds the Xing frame");
+    std::FILE* out = m_target->get();
     const std::vector<uint8_t> room(static_cast<size_t>(m_xing.length()), 0);
-    // Each source's frames are copied by position while this thread sums
-    // them, where the target allows; else all is written here in order.
-    std::vector<std::unique_ptr<RangeCopier>> copiers;
-    for (const std::unique_ptr<Source>& source : m_sources)
-        copiers.push_back(std::make_unique<RangeCopier>(source->stream.get(), out));
+    // Each source's frames are copied by position on a thread of their own,
+    // where the target allows; else all is written here in order.
+    for (size_t i = m_copiers.size(); i < m_sources.size(); ++i)
+        m_copiers.push_back(std::make_unique<RangeCopier>(m_sources[i]->stream.get(), out));
     m_out = out;
-    m_copiers = copiers.front()->positional() ? &copiers : nullptr;
+    m_positional = m_copiers.front()->positional();
+    m_outputBytes = static_cast<int64_t>(tags.id3v2.size() + room.size()) + m_silentLength;
+    for (size_t k = 1; k < m_plan.runs.size(); ++k) {
+        const JoinRun& run = m_plan.runs[k];
+        const Source& source = *m_sources[static_cast<size_t>(run.source)];
+        const int64_t copied =
+            run.kind == JoinRunKind::Copy ? run.frames - (m_made[k].empty() ? 0 : 1) : 0;
+        for (int64_t f = run.sourceFrame; f < run.sourceFrame + copied; ++f)
+            m_outputBytes += source.lengths[static_cast<size_t>(f)];
+        for (const std::vector<uint8_t>& frame : m_made[k])
+            m_outputBytes += static_cast<int64_t>(frame.size());
+    }
     m_at = 0;
     if (!Put(tags.id3v2.data(), tags.id3v2.size()) || !Put(room.data(), room.size()) ||
         !Put(m_silent, static_cast<size_t>(m_silentLength)))
@@ -652,22 +1138,27 @@ bool Joiner::Write()
     m_written = 1;
     if (ProbeHeader(m_silent, 4).fields.bitrateIndex != m_model.fields.bitrateIndex)
         m_constant = false;
+    // Runs before m_ahead.run, and the first frames of that one, were written ahead.
+    const size_t whole = m_ahead.active ? m_ahead.run : 1;
     for (size_t k = 1; k < m_plan.runs.size(); ++k) {
         const JoinRun& run = m_plan.runs[k];
-        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty()))
+        const int64_t done = k < whole                      ? run.frames
+                             : k == whole && m_ahead.active ? m_ahead.handed
+                                                            : 0;
+        if (k == whole && m_ahead.active && m_at != m_ahead.runAt)
+            return Fail(CutResult::CannotJoin, m_job.target, 0,
+                        "the frames written ahead are not the plan's");
+        if (run.kind == JoinRunKind::Copy && !CopyRun(run, !m_made[k].empty(), done))
             return false;
         for (const std::vector<uint8_t>& frame : m_made[k])
-            if (!WriteFrames(frame))
+            if (!WriteFrames(frame, k < whole))
                 return false;
     }
-    for (size_t i = 0; i < copiers.size(); ++i) {
-        const CopyOutcome copied = copiers[i]->Finish();
-        if (copied.status == CopyStatus::WriteFailed)
-            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
-        if (copied.status == CopyStatus::ReadFailed)
-            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
-    }
-    m_copiers = nullptr;
+    if (!Finish())
+        return false;
+    m_writeDone = true;
+    Tell(true);
+    m_positional = false;
     if (m_written != m_plan.frames)
         return Fail(CutResult::CannotJoin, m_job.target, 0,
                     "the frames written are not the plan's");
@@ -695,8 +1186,29 @@ bool Joiner::Write()
     if (SeekFile(out, static_cast<int64_t>(tags.id3v2.size()), SEEK_SET) != 0 ||
         std::fwrite(xing, 1, room.size(), out) != room.size())
         return Fail(CutResult::WriteFailed, m_job.target, errno);
-    if (!target.Commit())
-        return Fail(CutResult::WriteFailed, m_job.target, target.error());
+    return true;
+}
+
+// Waits for the copies, telling how far they are.
+bool Joiner::Finish()
+{
+    const auto going = [this] {
+        if (m_job.cancel && m_job.cancel->load(std::memory_order_relaxed))
+            return false;
+        Tell();
+        return !m_job.cancel || !m_job.cancel->load(std::memory_order_relaxed);
+    };
+    for (size_t i = 0; i < m_copiers.size(); ++i) {
+        if (Stopped())
+            return false;
+        const CopyOutcome copied = m_copiers[i]->Finish(going);
+        if (Stopped())
+            return false;
+        if (copied.status == CopyStatus::WriteFailed)
+            return Fail(CutResult::WriteFailed, m_job.target, copied.systemError);
+        if (copied.status == CopyStatus::ReadFailed)
+            return Fail(CutResult::ReadFailed, m_sources[i]->path, copied.systemError);
+    }
     return true;
 }
 
@@ -722,12 +1234,26 @@ void Joiner::Report()
 
 JoinReport Joiner::Run()
 {
+    if (Stopped())
+        return m_report;
+    // The file is written while the walk goes on only where it may be
+    // written by position and is none of the sources.
+    m_ahead.allowed = !m_job.sources.empty() && !IsNonRegularFile(m_job.target);
+    for (const std::string& path : m_job.sources)
+        if (SameFile(path, m_job.target))
+            m_ahead.allowed = false;
+    int64_t walkedBefore = 0;
     for (const std::string& path : m_job.sources) {
         m_sources.push_back(std::make_unique<Source>());
         m_sources.back()->path = path;
-        if (!Walk(*m_sources.back()))
+        if (!Walk(m_sources.size() - 1, walkedBefore))
             return m_report;
+        walkedBefore += m_sources.back()->size;
     }
+    if (Stopped())
+        return m_report;
+    m_walked = m_phases.sourceBytes;
+    Tell(true);
     if (!Compatible())
         return m_report;
     for (const std::unique_ptr<Source>& source : m_sources)
@@ -742,12 +1268,15 @@ JoinReport Joiner::Run()
              "not a regular file: a join's Xing frame is written last, at its start");
         return m_report;
     }
-    std::vector<JoinPiece> pieces;
-    if (!MakePieces(pieces))
-        return m_report;
     std::vector<JoinSource> sources;
-    for (const std::unique_ptr<Source>& source : m_sources)
+    std::vector<int64_t> played;
+    for (const std::unique_ptr<Source>& source : m_sources) {
         sources.push_back({source->frames(), source->skip});
+        played.push_back(source->played);
+    }
+    std::vector<JoinPiece> pieces;
+    if (!MakePieces(pieces, played))
+        return m_report;
     for (;;) {
         m_plan = PlanJoin(sources, pieces, m_settings);
         if (!m_plan.ok()) {
@@ -758,19 +1287,51 @@ JoinReport Joiner::Run()
             Fail(CutResult::EmptyRange, m_sources.front()->path, 0, why);
             return m_report;
         }
+        // What was written ahead stays if this plan writes it too, and the
+        // frames made for it with it.
+        if (m_ahead.active && !Written(m_plan))
+            StopAhead();
         m_widenSeam = -1;
-        if (MakeSeams())
+        if (MakeSeams(m_ahead.active ? m_ahead.run : 1))
             break;
         if (m_widenSeam < 0)
             return m_report;
         m_settings.widen.resize(std::max(m_settings.widen.size(), m_plan.pieces.size()), 0);
         ++m_settings.widen[static_cast<size_t>(m_widenSeam)];
     }
+    if (Stopped())
+        return m_report;
+    m_seamsMade = std::max<int64_t>(m_seamsMade, (m_phases.writeAt - m_phases.seamsAt) / SEAM_WORK);
+    Tell(true);
     if (!Write())
         return m_report;
     Report();
-    if (m_job.check)
-        Check();
+    // Checked before it is put in place, a file cancelled in the check
+    // leaves an existing target as it was; a file that differs is kept.
+    std::string written;
+    if (m_job.check) {
+        written = m_target->ReadablePath();
+        if (!written.empty())
+            Check(written);
+        if (m_report.result == CutResult::Cancelled)
+            return m_report;
+    }
+    if (Stopped())
+        return m_report;
+    if (!m_target->Commit()) {
+        Fail(CutResult::WriteFailed, m_job.target, m_target->error());
+        return m_report;
+    }
+    if (m_job.check && written.empty()) {
+        Check(m_job.target);
+        if (m_report.result == CutResult::Cancelled) {
+            std::error_code ignored;
+            std::filesystem::remove(PathFromUtf8(m_job.target), ignored);
+            return m_report;
+        }
+    }
+    if (m_report.ok())
+        m_progress.Mark(m_phases.total);
     return m_report;
 }
 
@@ -784,7 +1345,9 @@ struct SeamZone {
     double difference = 0;
 };
 
-void Joiner::Check()
+// Decodes the file written, read by the name `written`, and compares it with
+// the pieces kept.
+void Joiner::Check(const std::string& written)
 {
     const int64_t spf = m_settings.samplesPerFrame;
     const int64_t lead = m_plan.delay + DECODER_DELAY;
@@ -802,9 +1365,9 @@ void Joiner::Check()
         zones.push_back(zone);
     }
     m_report.checked = true;
-    StretchDecoder<float> written(m_job.target, SampleSpan{0, -1});
-    if (!written.ok()) {
-        Fail(CutResult::CheckFailed, m_job.target, 0, written.error());
+    StretchDecoder<float> file(written, SampleSpan{0, -1});
+    if (!file.ok()) {
+        Fail(CutResult::CheckFailed, m_job.target, 0, file.error());
         return;
     }
     std::vector<float> got(CHECK_BLOCK * static_cast<size_t>(m_channels));
@@ -823,13 +1386,17 @@ void Joiner::Check()
         int64_t left = piece.length;
         int64_t zerosLeft = zeros;
         while (left > 0) {
+            if (Stopped())
+                return;
+            m_checkedShare = double(position) / double(std::max<int64_t>(1, m_plan.length));
+            Tell();
             const size_t n = static_cast<size_t>(std::min<int64_t>(left, CHECK_BLOCK));
             const size_t z =
                 static_cast<size_t>(std::min<int64_t>(zerosLeft, static_cast<int64_t>(n)));
             std::fill(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(z * m_channels),
                       0.0f);
             const size_t fromSource = kept.Read(want.data() + z * m_channels, n - z);
-            const size_t fromFile = written.Read(got.data(), n);
+            const size_t fromFile = file.Read(got.data(), n);
             if (fromSource != n - z || fromFile != n) {
                 m_report.checkedSamples = position + static_cast<int64_t>(fromFile);
                 Fail(CutResult::CheckFailed, m_job.target, 0,
@@ -860,7 +1427,7 @@ void Joiner::Check()
         }
     }
     m_report.checkedSamples = position;
-    if (written.Read(got.data(), 1) != 0) {
+    if (file.Read(got.data(), 1) != 0) {
         Fail(CutResult::CheckFailed, m_job.target, 0,
              "it decodes to more samples than the " + std::to_string(m_plan.length) + " kept");
         return;

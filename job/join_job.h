@@ -37,15 +37,17 @@ struct JoinJob {
     // The first source's tags, with these texts, as an exact cut of it has.
     bool tagged = true;
     TagTexts texts;
-    // Once written, the file is decoded and compared with the kept samples.
+    // Once written, the file is decoded and compared with the kept samples,
+    // before it is put in place (where the system lets it be read unnamed:
+    // Linux without /proc checks it in place).
     bool check = false;
     // Set from another thread to stop the job: it stops soon (within a frame's
     // work or a buffer's copy), removes what it was writing and fails with
     // CutResult::Cancelled.
     const std::atomic<bool>* cancel = nullptr;
-    // Told, on the job's thread, how far it is: `done` of `total` (any unit, total > 0,
-    // done rising to total), often enough for a progress bar (at least every 1% or so) but not on
-    // every frame.
+    // Told, on the job's thread, how far it is: `done` of `total` (any unit,
+    // total > 0, done rising to total), often enough for a progress bar (at
+    // least every 1% or so) but not on every frame.
     std::function<void(int64_t done, int64_t total)> progress;
 };
 

@@ -67,6 +67,11 @@ void XingAccumulator::Sum(const uint8_t* bytes, size_t size)
     m_crc = LameCrc16(m_crc, bytes, size);
 }
 
+void XingAccumulator::SumOf(uint16_t crc, int64_t size)
+{
+    m_crc = LameCrc16Combine(m_crc, crc, static_cast<uint64_t>(size));
+}
+
 void XingAccumulator::NoteCrcAfter(size_t frame)
 {
     m_crcAfter[frame % CRC_HISTORY] = m_crc;

@@ -63,6 +63,9 @@ public:
             Add(frameLengths[i]);
     }
     void Sum(const uint8_t* bytes, size_t size);
+    // The same for `size` copied bytes summed elsewhere: `crc` is their own
+    // sum (from 0).
+    void SumOf(uint16_t crc, int64_t size);
     // The music CRC as it stands is the one after copied frame `frame` (its
     // index from 0), kept for the last CRC_HISTORY frames; or that one is
     // not known, its bytes being summed later with others.

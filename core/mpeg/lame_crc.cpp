@@ -218,6 +218,46 @@ uint16_t LameCrc16Portable(uint16_t crc, const uint8_t* data, size_t size)
     return crc;
 }
 
+namespace {
+
+// A linear map of the 16-bit sum: column i is the image of bit i.
+using SumMap = std::array<uint16_t, 16>;
+
+uint16_t Apply(const SumMap& map, uint16_t crc)
+{
+    uint16_t image = 0;
+    for (int i = 0; crc != 0; ++i, crc >>= 1)
+        if (crc & 1)
+            image ^= map[static_cast<size_t>(i)];
+    return image;
+}
+
+SumMap Twice(const SumMap& map)
+{
+    SumMap squared;
+    for (size_t i = 0; i < squared.size(); ++i)
+        squared[i] = Apply(map, map[i]);
+    return squared;
+}
+
+}  // namespace
+
+// A sum carried over zero bytes is linear in the sum: the map for one zero
+// byte, squared for 2, 4, 8, ... bytes, applied for each bit of the count.
+uint16_t LameCrc16Combine(uint16_t crc, uint16_t next, uint64_t size)
+{
+    SumMap map;
+    const uint8_t zero = 0;
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = LameCrc16Portable(static_cast<uint16_t>(1u << i), &zero, 1);
+    for (; size != 0 && crc != 0; size >>= 1) {
+        if (size & 1)
+            crc = Apply(map, crc);
+        map = Twice(map);
+    }
+    return static_cast<uint16_t>(crc ^ next);
+}
+
 uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size)
 {
 #if CORVANE_CLMUL_CRC

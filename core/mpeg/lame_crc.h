@@ -11,4 +11,10 @@ namespace corvane {
 // bytes with carry-less multiplication where the processor has it.
 uint16_t LameCrc16(uint16_t crc, const uint8_t* data, size_t size);
 
+// `crc` carried on over `size` bytes whose own sum (from 0) is `next`,
+// without the bytes: as LameCrc16(crc, bytes, size) gives. The sum of bytes
+// [a, b) of a stream is then the sum up to b and that up to a carried over
+// b - a zero bytes (LameCrc16Combine(upToA, 0, b - a) ^ upToB).
+uint16_t LameCrc16Combine(uint16_t crc, uint16_t next, uint64_t size);
+
 }  // namespace corvane

@@ -170,6 +170,30 @@ TEST(LameCrc, KnownValueAndPiecewiseSums)
     }
 }
 
+// A sum carried over bytes from their own sum and count alone is the sum
+// over the bytes: split anywhere in random data, and over runs of zeros of
+// every power of two's neighbours, with a sum carried in.
+TEST(LameCrc, CombinedFromTheSumsOfItsParts)
+{
+    std::mt19937 random(11);
+    Bytes data(3 * 1024 * 1024 + 5);
+    for (uint8_t& b : data)
+        b = static_cast<uint8_t>(random());
+    const uint16_t carried = 0x1D0F;
+    const uint16_t whole = LameCrc16(carried, data.data(), data.size());
+    for (size_t split : {size_t{0}, size_t{1}, size_t{16}, size_t{1045}, size_t{1} << 20,
+                         data.size() - 3, data.size()}) {
+        const uint16_t first = LameCrc16(carried, data.data(), split);
+        const uint16_t rest = LameCrc16(0, data.data() + split, data.size() - split);
+        EXPECT_EQ(LameCrc16Combine(first, rest, data.size() - split), whole) << split;
+    }
+    const Bytes zeros(data.size(), 0);
+    for (size_t power = 1; power < zeros.size(); power *= 2)
+        for (size_t size : {power - 1, power, power + 1})
+            EXPECT_EQ(LameCrc16Combine(carried, 0, size), LameCrc16(carried, zeros.data(), size))
+                << size;
+}
+
 TEST(SideInfo, MainDataBeginAfterTheCrc)
 {
     struct Case {
