@@ -27,6 +27,17 @@ done
 
 log=$(dirname "$shot")/corvane-wine.log
 mkdir -p "$(dirname "$shot")"
+
+# The window's settings in a folder of this run's own, so that nothing an
+# earlier run remembered (a folder, the mode) changes what it shows. They name
+# the texts' own language: Wine under C.UTF-8 displays Windows in English,
+# which the window would follow, and the dialog's caption waited for below
+# and the Song faces mapped above are the Chinese texts'.
+config=$(dirname "$shot")/config
+rm -rf "$config" && mkdir -p "$config/corvane"
+printf '[Window]\nLanguage=zh_CN\n' >"$config/corvane/corvane.conf"
+XDG_CONFIG_HOME=$(winepath -w "$config")
+export XDG_CONFIG_HOME
 wine "$exe" >"$log" 2>&1 &
 pid=$!
 trap 'wine_stop; wait $pid 2>/dev/null || true' EXIT
