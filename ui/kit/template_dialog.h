@@ -24,6 +24,15 @@
 #pragma once
 
 #include <wx/dialog.h>
+#ifdef __WXMSW__
+// windows.h makes GetDlgItemText and SetDlgItemText macros for its own
+// functions, which would rename these members in whichever source includes it
+// first (wx/evtloop.h does). Taken in here, before them, and the two macros
+// dropped: a later include of it changes nothing.
+#include <wx/msw/wrapwin.h>
+#undef GetDlgItemText
+#undef SetDlgItemText
+#endif
 
 #include "ui/kit/template_builder.h"
 
