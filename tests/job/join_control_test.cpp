@@ -19,12 +19,12 @@
 #include <id3v2tag.h>
 #include <mpegfile.h>
 
-#include "core/mpeg/lame_crc.h"
 #include "core/walk/frame_walk.h"
 #include "files/platform_files.h"
 #include "job/join_job.h"
 #include "job/progress_teller.h"
 #include "tests/support/case_name.h"
+#include "tests/job/xing_holds.h"
 #include "tests/support/fixtures.h"
 
 using namespace corvane;
@@ -233,16 +233,16 @@ TEST(JoinWrittenAhead, WrittenAnewWhereTheTagsTurnOutSmaller)
     const TagLib::ID3v2::FrameList length = tagged.ID3v2Tag()->frameListMap()["TLEN"];
     ASSERT_EQ(length.size(), 1u);
     EXPECT_EQ(length.front()->toString().toInt(), report.length * 1000 / 44100);
+    fixtures::ExpectXingFrameHolds(job.target, report.framesWritten);
+    // After the ID3v2 tag, the frames back to back and the ID3v1 tag: nothing
+    // of the file written first is left.
     std::FILE* file = std::fopen(job.target.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     const StreamSurvey survey = SurveyStream(file);
     std::fclose(file);
-    EXPECT_EQ(survey.xingFrame.frames, survey.frames);
-    EXPECT_EQ(survey.frames, report.framesWritten);
-    const std::vector<uint8_t> bytes = fixtures::ReadBytes(job.target);
-    EXPECT_EQ(survey.xingFrame.lame.musicCrc, LameCrc16(0, bytes.data() + survey.firstFrameOffset,
-                                                        static_cast<size_t>(survey.audioBytes)));
-    EXPECT_EQ(survey.layout.size, static_cast<int64_t>(bytes.size())) << "nothing after the tags";
+    EXPECT_EQ(survey.layout.skippedBytes, 0);
+    EXPECT_EQ(survey.firstFrameOffset + survey.audioBytes, survey.layout.audioEnd);
+    EXPECT_EQ(survey.layout.audioEnd + 128, survey.layout.size);
 }
 
 // --- A long source's Xing frame ------------------------------------------------
@@ -291,7 +291,7 @@ TEST_P(JoinLongSourceTest, XingTablePointsAtItsFrames)
     ASSERT_TRUE(xing.hasFrames && xing.hasBytes && xing.hasToc);
     const int64_t frames = static_cast<int64_t>(starts.size());
     EXPECT_GT(frames, 9000);
-    EXPECT_EQ(xing.frames, frames);
+    fixtures::ExpectXingFrameHolds(job.target, report.framesWritten);
     EXPECT_EQ(xing.bytes, end - xingAt);
     for (int64_t i = 0; i < 100; ++i) {
         const int64_t at = starts[static_cast<size_t>(i * frames / 100)] - xingAt;
@@ -299,8 +299,6 @@ TEST_P(JoinLongSourceTest, XingTablePointsAtItsFrames)
     }
     const std::vector<uint8_t> bytes = fixtures::ReadBytes(job.target);
     const std::vector<uint8_t> source = fixtures::ReadBytes(job.sources[0]);
-    EXPECT_EQ(xing.lame.musicCrc,
-              LameCrc16(0, bytes.data() + starts[0], static_cast<size_t>(end - starts[0])));
     // After the silent frame, the first source's frames from its first: the
     // 90 s before the seam (or before the first source's end) byte for byte.
     const size_t kept = source.size() * 90 / 250;

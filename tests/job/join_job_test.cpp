@@ -22,6 +22,7 @@
 #include "core/walk/frame_walk.h"
 #include "job/join_job.h"
 #include "tests/core/pcm_decode.h"
+#include "tests/job/xing_holds.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fixtures.h"
 
@@ -275,17 +276,7 @@ TEST_P(JoinJobTest, DecodesToTheKeptSamplesAndCopiesAllButTheSeams)
     EXPECT_EQ(differing, 0) << "first at sample " << first;
 
     // The Xing frame counts what follows it, and its CRCs hold.
-    std::FILE* file = std::fopen(job.target.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    const StreamSurvey survey = SurveyStream(file);
-    std::fclose(file);
-    EXPECT_EQ(survey.xingFrame.frames, survey.frames);
-    EXPECT_EQ(survey.frames, report.framesWritten);
-    EXPECT_TRUE(survey.xingFrame.lame.tagCrcMatches);
-    const std::vector<uint8_t> bytes = fixtures::ReadBytes(job.target);
-    const size_t audio = static_cast<size_t>(survey.firstFrameOffset);
-    EXPECT_EQ(survey.xingFrame.lame.musicCrc,
-              LameCrc16(0, bytes.data() + audio, static_cast<size_t>(survey.audioBytes)));
+    fixtures::ExpectXingFrameHolds(job.target, report.framesWritten);
     EXPECT_TRUE(report.checked);
     EXPECT_EQ(report.checkDifference, -1);
 }
