@@ -40,6 +40,7 @@ rm -rf "$config" && mkdir -p "$config/corvane"
 printf '[Window]\nLanguage=zh_CN\n' >"$config/corvane/corvane.conf"
 XDG_CONFIG_HOME=$(winepath -w "$config")
 export XDG_CONFIG_HOME
+wine_desktop
 wine "$exe" >"$log" 2>&1 &
 pid=$!
 trap 'wine_stop; wait $pid 2>/dev/null || true' EXIT
@@ -89,6 +90,7 @@ work=$(dirname "$shot")/window-cut
 rm -rf "$work" && mkdir -p "$work"
 cp "$3" "$work/source.mp3"
 linux_cut=$(realpath "$4")
+wine_desktop
 (cd "$work" && wine "$exe" source.mp3 >>"$log" 2>&1) &
 pid=$!
 wait_window '"CorvaneV[0-9].*\('
@@ -162,6 +164,7 @@ wait $pid 2>/dev/null || true
 # stretch, so the list is 1 s to 4 s and 6 s to the end, and joined it is
 # the source without 0-1 s and 4-6 s.
 printf 'FILE "source.mp3" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n  TRACK 02 AUDIO\n    INDEX 00 00:04:00\n    INDEX 01 00:06:00\n' >"$work/list.cue"
+wine_desktop
 (cd "$work" && wine "$exe" source.mp3 list.cue >>"$log" 2>&1) &
 pid=$!
 wait_window '"CorvaneV[0-9].*\('

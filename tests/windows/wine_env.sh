@@ -22,3 +22,22 @@ wine_prepare() {
 wine_stop() {
   wineserver --kill 2>/dev/null || true
 }
+
+# Starts this prefix's desktop unless it is up, and waits for its windows on
+# the X display. A program that starts first in a cold prefix starts the
+# desktop itself ("explorer.exe /desktop", as here), and when that is not up
+# in time it can make no window: corvane.exe then ends at once (wxWidgets:
+# "Failed to create dialog"), as seen now and then on a loaded machine and
+# every time with explorer.exe disabled.
+wine_desktop() {
+  local _
+  wine_desktop_shown && return 0
+  wine explorer.exe /desktop >/dev/null 2>&1 &
+  for _ in $(seq 300); do
+    wine_desktop_shown && return 0
+    sleep 0.2
+  done
+  echo "test-windows: the Wine desktop (explorer.exe) did not come up" >&2
+  return 1
+}
+wine_desktop_shown() { xwininfo -root -tree 2>/dev/null | grep -q '("explorer.exe"'; }

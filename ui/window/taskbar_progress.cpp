@@ -1,57 +1,39 @@
 #include "ui/window/taskbar_progress.h"
 
-#include <wx/defs.h>
-#if wxUSE_TASKBARBUTTON
-#include <wx/taskbarbutton.h>
-#endif
+#include <wx/appprogress.h>
+
+#include <algorithm>
 
 namespace corvane {
 
-#if wxUSE_TASKBARBUTTON
+TaskbarProgress::TaskbarProgress(wxWindow* window) : m_window(window) {}
 
-TaskbarProgress::~TaskbarProgress() { delete m_button; }
+TaskbarProgress::~TaskbarProgress() = default;
 
 void TaskbarProgress::Start(int range)
 {
-    if (!m_button)
-        m_button = wxTaskBarButton::New(m_window);
-    if (!m_button)
-        return;
-    if (range > 0) {
-        m_button->SetProgressState(wxTASKBAR_BUTTON_NORMAL);
-        m_button->SetProgressRange(range);
-        m_button->SetProgressValue(0);
-    } else {
-        m_button->PulseProgress();
-    }
+    // One indicator a job. wxWidgets keeps wxTaskBarButton itself to its
+    // frames; the indicator makes one for any shown window, and dropping it
+    // leaves the button without progress.
+    m_range = range;
+    m_indicator = std::make_unique<wxAppProgressIndicator>(m_window, std::max(range, 1));
+    if (range <= 0)
+        m_indicator->Pulse();
 }
 
 void TaskbarProgress::Set(int done)
 {
-    if (m_button)
-        m_button->SetProgressValue(done);
+    // The indicator asserts on a value beyond its range.
+    if (m_indicator && m_range > 0)
+        m_indicator->SetValue(std::clamp(done, 0, m_range));
 }
 
 void TaskbarProgress::Pulse()
 {
-    if (m_button)
-        m_button->PulseProgress();
+    if (m_indicator)
+        m_indicator->Pulse();
 }
 
-void TaskbarProgress::Stop()
-{
-    if (m_button)
-        m_button->SetProgressState(wxTASKBAR_BUTTON_NO_PROGRESS);
-}
-
-#else
-
-TaskbarProgress::~TaskbarProgress() = default;
-void TaskbarProgress::Start(int) {}
-void TaskbarProgress::Set(int) {}
-void TaskbarProgress::Pulse() {}
-void TaskbarProgress::Stop() {}
-
-#endif
+void TaskbarProgress::Stop() { m_indicator.reset(); }
 
 }  // namespace corvane

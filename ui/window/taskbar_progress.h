@@ -1,20 +1,24 @@
-// The running job's progress on the window's taskbar button, where the
-// platform has one (Windows 7 and later); nothing elsewhere.
+// The running job's progress on the window's taskbar button (Windows 7 and
+// later; the Dock's icon on macOS), through wxWidgets' wxAppProgressIndicator;
+// nothing elsewhere.
 #pragma once
 
+#include <memory>
+
 class wxWindow;
-class wxTaskBarButton;
+class wxAppProgressIndicator;
 
 namespace corvane {
 
 class TaskbarProgress {
 public:
-    explicit TaskbarProgress(wxWindow* window) : m_window(window) {}
+    // Both out of line: the indicator's type is whole only in the source.
+    explicit TaskbarProgress(wxWindow* window);
     ~TaskbarProgress();
     TaskbarProgress(const TaskbarProgress&) = delete;
     TaskbarProgress& operator=(const TaskbarProgress&) = delete;
 
-    // A job starts: `range` steps, or pulsing for 0.
+    // A job starts: `range` steps, or pulsing for 0. The window is shown.
     void Start(int range);
     void Set(int done);
     void Pulse();
@@ -23,9 +27,9 @@ public:
 
 private:
     wxWindow* m_window;
-    // Made at the first job where the platform has one; ours. A plain pointer:
-    // elsewhere the type is never declared whole.
-    wxTaskBarButton* m_button = nullptr;
+    int m_range = 0;
+    // The running job's, none between jobs.
+    std::unique_ptr<wxAppProgressIndicator> m_indicator;
 };
 
 }  // namespace corvane
