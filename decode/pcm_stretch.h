@@ -69,7 +69,7 @@ private:
 
     mpg123_handle_struct* m_handle = nullptr;
     PcmFormat m_format;
-    int64_t m_left = 0;  // sample frames still to give; -1 up to the end
+    int64_t m_left = 0;                      // sample frames still to give; -1 up to the end
     std::unique_ptr<WalkedSource> m_walked;  // what the library reads, when not the file
     std::string m_error;
     DecodeFailure m_failure = DecodeFailure::None;
